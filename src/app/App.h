@@ -1,0 +1,5 @@
+#pragma once
+
+namespace tv::app {
+int Main(int argc, char** argv);
+}

@@ -1,0 +1,241 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Templates.h"
+#include "platform/Time.h"
+
+namespace tv {
+
+Scene::Scene(std::string name) : m_Name(std::move(name)) {}
+
+Scene::~Scene() {
+    m_Unloading = true;
+    // Sequence frames may point at objects: they go first, then components are told, then
+    // objects are freed, and only then the services (physics world) they were registered with.
+    m_Sequences.StopEverything();
+    for (auto& object : m_Objects)
+        for (auto& c : object->m_Components) {
+            if (c->m_Destroyed) continue;
+            if (c->m_EnabledCalled) {
+                c->m_EnabledCalled = false;
+                c->OnDisable();
+            }
+            c->m_Destroyed = true;
+            if (c->m_Awoken) c->OnDestroy();
+        }
+    m_Sequences.StopEverything();
+    m_Live.clear();
+    m_Joining.clear();
+    m_Unstarted.clear();
+    m_Objects.clear();
+    m_ServiceOrder.clear();
+    m_Services.clear();
+}
+
+GameObject* Scene::CreateUnawake(std::string name, GameObject* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(this));
+    GameObject* raw = object.get();
+    raw->name = std::move(name);
+    raw->m_Serial = m_NextSerial++;
+    raw->m_Building = true;
+    m_Objects.push_back(std::move(object));
+    if (parent) {
+        raw->m_Parent = parent;
+        parent->m_Children.push_back(raw);
+        raw->m_ActiveInHierarchy = parent->m_ActiveInHierarchy && raw->m_ActiveSelf;
+    }
+    return raw;
+}
+
+void Scene::Awaken(GameObject* root) {
+    std::vector<GameObject*> order{root};
+    for (size_t i = 0; i < order.size(); ++i)
+        for (auto* child : order[i]->m_Children) order.push_back(child);
+    for (auto* g : order) {
+        g->m_Building = false;
+        g->RefreshActive(g->m_Parent ? g->m_Parent->m_ActiveInHierarchy : true);
+    }
+    for (auto* g : order)
+        for (size_t i = 0; i < g->m_Components.size(); ++i) {
+            Component* c = g->m_Components[i].get();
+            if (c->m_Awoken || c->m_Destroyed) continue;
+            c->m_Awoken = true;
+            c->Awake();
+        }
+    for (auto* g : order)
+        for (size_t i = 0; i < g->m_Components.size(); ++i) {
+            Component* c = g->m_Components[i].get();
+            if (!c->m_Destroyed && c->m_Enabled && g->m_ActiveInHierarchy && !c->m_EnabledCalled &&
+                !g->m_PendingDestroy) {
+                c->m_EnabledCalled = true;
+                c->OnEnable();
+            }
+        }
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    GameObject* g = CreateUnawake(std::move(name), parent);
+    g->m_Building = false;
+    return g;
+}
+
+GameObject* Scene::Instantiate(std::string_view templateName, GameObject* parent) {
+    return Templates::Instantiate(*this, templateName, parent);
+}
+
+GameObject* Scene::Instantiate(std::string_view templateName, Vec3 position, GameObject* parent) {
+    GameObject* g = Templates::Instantiate(*this, templateName, parent);
+    if (g) g->SetPosition(position);
+    return g;
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+    if (!object || object->m_PendingDestroy || m_Unloading) return;
+    if (delay > 0) {
+        // Owned by the scene's scheduler under no component: ends with the scene.
+        // The timer belongs to no component and ends with the scene; it finds its object by
+        // serial, so an object destroyed earlier is simply not found.
+        struct Timer {
+            static Sequence Run(Scene* scene, std::pair<GameObject*, uint64_t> target, float seconds) {
+                co_await WaitSeconds{seconds};
+                auto& targets = scene->m_DelayedTargets;
+                if (std::find(targets.begin(), targets.end(), target) != targets.end()) scene->Destroy(target.first);
+            }
+        };
+        std::pair<GameObject*, uint64_t> target{object, object->m_Serial};
+        m_DelayedTargets.push_back(target);
+        m_Sequences.Start(nullptr, Timer::Run(this, target, delay));
+        return;
+    }
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->m_PendingDestroy) continue;
+        g->m_PendingDestroy = true;
+        m_DestroyQueue.push_back(g);
+        for (auto* child : g->m_Children) stack.push_back(child);
+    }
+    m_Dirty = true;
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->m_Destroyed || m_Unloading) return;
+    m_ComponentDestroyQueue.push_back(component);
+    m_Dirty = true;
+}
+
+GameObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
+    for (auto& o : m_Objects)
+        if (!o->m_PendingDestroy && o->name == name && (includeInactive || o->activeInHierarchy())) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : m_Objects)
+        if (!o->m_PendingDestroy && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : m_Objects)
+        if (!o->m_Parent && !o->m_PendingDestroy) out.push_back(o.get());
+    return out;
+}
+
+void Scene::ForEachLive(void (Component::*method)()) {
+    // Components created during the pass wait in m_Joining until EndStep.
+    for (size_t i = 0, n = m_Live.size(); i < n; ++i) {
+        Component* c = m_Live[i];
+        if (!c->m_Started || c->m_Destroyed || !c->m_Enabled) continue;
+        const GameObject& g = *c->m_Object;
+        if (!g.m_ActiveInHierarchy || g.m_PendingDestroy) continue;
+        (c->*method)();
+    }
+}
+
+void Scene::BeginFrame() {
+    m_Sequences.BeginFrame(Time::frameCount, Time::time, Time::unscaledTime);
+    if (m_Unstarted.empty()) return;
+    std::vector<Component*> pending;
+    pending.swap(m_Unstarted);
+    for (Component* c : pending) {
+        if (c->m_Destroyed) continue;
+        if (c->isActiveAndEnabled() && !c->m_Object->m_PendingDestroy) {
+            c->m_Started = true;
+            c->Start();
+        } else {
+            m_Unstarted.push_back(c);  // starts when first enabled
+        }
+    }
+}
+
+void Scene::FixedStep(float dt) {
+    ForEachLive(&Component::FixedUpdate);
+    for (size_t i = 0; i < m_ServiceOrder.size(); ++i) m_ServiceOrder[i]->FixedStep(dt);
+}
+
+void Scene::Update() {
+    ForEachLive(&Component::Update);
+    m_Sequences.ResumePass();
+    ForEachLive(&Component::LateUpdate);
+}
+
+void Scene::RemoveNow(GameObject* g) {
+    for (auto& c : g->m_Components) {
+        if (c->m_Destroyed) continue;
+        if (c->m_EnabledCalled) {
+            c->m_EnabledCalled = false;
+            c->OnDisable();
+        }
+        c->StopAllSequences();
+        c->m_Destroyed = true;
+        if (c->m_Awoken) c->OnDestroy();
+    }
+    std::erase_if(m_DelayedTargets, [g](auto& t) { return t.first == g; });
+}
+
+void Scene::EndStep() {
+    // Destruction first: callbacks may queue more, so drain until quiet.
+    while (!m_DestroyQueue.empty() || !m_ComponentDestroyQueue.empty()) {
+        std::vector<Component*> components;
+        components.swap(m_ComponentDestroyQueue);
+        for (Component* c : components) {
+            if (c->m_Destroyed) continue;
+            if (c->m_EnabledCalled) {
+                c->m_EnabledCalled = false;
+                c->OnDisable();
+            }
+            c->StopAllSequences();
+            c->m_Destroyed = true;
+            if (c->m_Awoken) c->OnDestroy();
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(m_DestroyQueue);
+        for (GameObject* g : objects) RemoveNow(g);
+    }
+    if (m_Dirty) {
+        m_Dirty = false;
+        auto dead = [](Component* c) { return c->m_Destroyed; };
+        std::erase_if(m_Live, dead);
+        std::erase_if(m_Joining, dead);
+        std::erase_if(m_Unstarted, dead);
+        for (auto& o : m_Objects) {
+            if (o->m_PendingDestroy) continue;
+            std::erase_if(o->m_Components, [](auto& c) { return c->m_Destroyed; });
+            std::erase_if(o->m_Children, [](GameObject* child) { return child->m_PendingDestroy; });
+        }
+        std::erase_if(m_Objects, [](auto& o) { return o->m_PendingDestroy; });
+    }
+    for (Component* c : m_Joining) {
+        m_Live.push_back(c);
+        m_Unstarted.push_back(c);
+    }
+    m_Joining.clear();
+}
+
+}  // namespace tv

@@ -1,0 +1,142 @@
+#pragma once
+// A scene owns its game objects and the per-scene services (physics world, draw lists).
+// Creating and destroying objects during a step is deferred: new objects join the update
+// lists, and destroyed ones leave them, at the end of the step.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Sequence.h"
+
+namespace tv {
+
+// Something a scene holds for its whole life, created on first use (physics world, draw lists).
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+    virtual void FixedStep(float dt) {}  // after the components' FixedUpdate
+};
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return m_Name; }
+
+    // A new empty object; it is updated from the next frame on.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // A new object hierarchy from a named template (see Templates.h). Components are awake
+    // and their fields set when this returns; Start runs on the next frame. nullptr (and a
+    // log line) for an unknown name.
+    GameObject* Instantiate(std::string_view templateName, GameObject* parent = nullptr);
+    GameObject* Instantiate(std::string_view templateName, Vec3 position, GameObject* parent = nullptr);
+
+    // Removes the object and its children at the end of this step (or after `delay` seconds
+    // of game time).
+    void Destroy(GameObject* object, float delay = 0);
+    void Destroy(Component* component);
+
+    // Objects by name: active ones only unless asked.
+    GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    template <class T> T* FindComponent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const;
+    std::vector<GameObject*> Roots() const;
+    size_t ObjectCount() const { return m_Objects.size(); }
+
+    SequenceScheduler& Sequences() { return m_Sequences; }
+
+    template <class S> S& Service();
+    template <class S> S* FindService() const;
+
+    // Steps of one frame, driven by the frame loop in this order.
+    void BeginFrame();        // Start for components created before this frame
+    void FixedStep(float dt); // FixedUpdate, then services (physics and its contacts)
+    void Update();            // Update, sequences, LateUpdate
+    void EndStep();           // applies deferred creation and destruction
+
+    // Builds an object hierarchy without waking it; used by the template loader.
+    GameObject* CreateUnawake(std::string name, GameObject* parent);
+    void Awaken(GameObject* root);  // Awake + OnEnable for a built hierarchy, depth first
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Join(GameObject* object);
+    void RemoveNow(GameObject* object);
+    void ForEachLive(void (Component::*method)());
+
+    std::string m_Name;
+    std::vector<std::unique_ptr<GameObject>> m_Objects;
+    std::vector<Component*> m_Live;     // components in update order
+    std::vector<Component*> m_Joining;  // created this step
+    std::vector<Component*> m_Unstarted;
+    std::vector<GameObject*> m_DestroyQueue;
+    std::vector<Component*> m_ComponentDestroyQueue;
+    std::vector<std::pair<GameObject*, uint64_t>> m_DelayedTargets;  // (object, serial)
+    uint64_t m_NextSerial = 1;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> m_Services;
+    std::vector<SceneService*> m_ServiceOrder;
+    SequenceScheduler m_Sequences;
+    bool m_Unloading = false;
+    bool m_Dirty = false;
+};
+
+template <class S>
+S& Scene::Service() {
+    auto it = m_Services.find(typeid(S));
+    if (it != m_Services.end()) return static_cast<S&>(*it->second);
+    auto service = std::make_unique<S>(*this);
+    S& ref = *service;
+    m_ServiceOrder.push_back(service.get());
+    m_Services.emplace(typeid(S), std::move(service));
+    return ref;
+}
+
+template <class S>
+S* Scene::FindService() const {
+    auto it = m_Services.find(typeid(S));
+    return it == m_Services.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+template <class T>
+T* Scene::FindComponent(bool includeInactive) const {
+    for (auto& o : m_Objects)
+        if (!o->m_PendingDestroy && (includeInactive || o->activeInHierarchy()))
+            if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& o : m_Objects)
+        if (!o->m_PendingDestroy && (includeInactive || o->activeInHierarchy()))
+            for (auto& c : o->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+// A list of the scene's components of one kind (renderers, colliders), kept by the
+// components themselves in OnEnable/OnDisable so systems need not search the scene.
+template <class T>
+class ComponentList : public SceneService {
+public:
+    explicit ComponentList(Scene&) {}
+    void Add(T* item) { m_Items.push_back(item); }
+    void Remove(T* item) { std::erase(m_Items, item); }
+    const std::vector<T*>& Items() const { return m_Items; }
+
+private:
+    std::vector<T*> m_Items;
+};
+
+}  // namespace tv
