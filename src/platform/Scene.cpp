@@ -158,8 +158,18 @@ void Scene::ForEachLive(void (Component::*method)()) {
     }
 }
 
+void Scene::JoinNewcomers() {
+    for (Component* c : m_Joining) {
+        if (c->m_Destroyed) continue;
+        m_Live.push_back(c);
+        m_Unstarted.push_back(c);
+    }
+    m_Joining.clear();
+}
+
 void Scene::BeginFrame() {
     m_Sequences.BeginFrame(Time::frameCount, Time::time, Time::unscaledTime);
+    JoinNewcomers();  // created between frames (by the program or a test): they start now
     if (m_Unstarted.empty()) return;
     std::vector<Component*> pending;
     pending.swap(m_Unstarted);
@@ -231,11 +241,7 @@ void Scene::EndStep() {
         }
         std::erase_if(m_Objects, [](auto& o) { return o->m_PendingDestroy; });
     }
-    for (Component* c : m_Joining) {
-        m_Live.push_back(c);
-        m_Unstarted.push_back(c);
-    }
-    m_Joining.clear();
+    JoinNewcomers();
 }
 
 }  // namespace tv

@@ -70,7 +70,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    void Join(GameObject* object);
+    void JoinNewcomers();
     void RemoveNow(GameObject* object);
     void ForEachLive(void (Component::*method)());
 

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Templates.h"
+
+namespace tv {
+namespace {
+
+std::vector<std::string>* g_Events = nullptr;
+
+struct Probe : Component {
+    std::string m_Label;
+    int m_Count = 0;
+    GameObject* m_Partner = nullptr;
+    std::string m_SpawnOnUpdate;  // template to create from Update, once
+    bool m_DestroySelfOnUpdate = false;
+
+    void Reflect(FieldVisitor& v) override {
+        v.Field("m_Label", m_Label);
+        v.Field("m_Count", m_Count);
+        v.Field("m_Partner", m_Partner);
+        v.Field("m_SpawnOnUpdate", m_SpawnOnUpdate);
+    }
+    void Note(const char* what) {
+        if (g_Events) g_Events->push_back(m_Label + ":" + what);
+    }
+    void Awake() override { Note("awake"); }
+    void Start() override { Note("start"); }
+    void Update() override {
+        Note("update");
+        if (!m_SpawnOnUpdate.empty()) {
+            scene().Instantiate(std::exchange(m_SpawnOnUpdate, ""));
+        }
+        if (m_DestroySelfOnUpdate) scene().Destroy(&gameObject());
+    }
+    void OnDestroy() override { Note("destroy"); }
+};
+TV_COMPONENT(Probe);
+
+class SceneTest : public test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        g_Events = &events;
+        Templates::Clear();
+        auto problems = Templates::LoadText(R"({"templates": [
+          {"name": "Pair", "components": [{"type": "Probe", "m_Label": "root", "m_Partner": "right"}],
+           "children": [
+             {"name": "left", "position": [-10, 0, 0], "components": [{"type": "Probe", "m_Label": "left"}]},
+             {"name": "hidden", "active": false, "children": [{"name": "deep"}]},
+             {"name": "right", "position": [10, 5, 0], "components": [{"type": "Probe", "m_Label": "right", "m_Count": 3}]}
+           ]},
+          {"name": "Child", "components": [{"type": "Probe", "m_Label": "spawned"}]},
+          {"name": "Wrapper", "children": [{"template": "Pair", "name": "inner", "set": {"right": {"position": [20, 0]}}}]}
+        ]})", "test-templates");
+        ASSERT_TRUE(problems.empty()) << problems[0];
+    }
+    void TearDown() override {
+        g_Events = nullptr;
+        Templates::Clear();
+        SceneFixture::TearDown();
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(SceneTest, TemplateBuildsHierarchyWithFieldsAndReferences) {
+    GameObject* pair = scene->Instantiate("Pair");
+    ASSERT_NE(pair, nullptr);
+    auto* root = pair->GetComponent<Probe>();
+    ASSERT_NE(root->m_Partner, nullptr);
+    EXPECT_EQ(root->m_Partner->name, "right");
+    EXPECT_EQ(root->m_Partner->GetComponent<Probe>()->m_Count, 3);
+    // Found by name anywhere in the hierarchy, inactive ones included.
+    ASSERT_NE(pair->Find("deep"), nullptr);
+    EXPECT_FALSE(pair->Find("deep")->activeInHierarchy());
+    EXPECT_EQ(pair->Find("hidden/deep"), pair->Find("deep"));
+    EXPECT_EQ(pair->Find("nothing"), nullptr);
+    // Awake ran for all before returning; Start waits for the next frame.
+    EXPECT_EQ(events, (std::vector<std::string>{"root:awake", "left:awake", "right:awake"}));
+    events.clear();
+    Step();
+    EXPECT_EQ(events[0], "root:start");
+}
+
+TEST_F(SceneTest, NestedTemplateTakesOverrides) {
+    GameObject* w = scene->Instantiate("Wrapper");
+    ASSERT_NE(w, nullptr);
+    GameObject* inner = w->Find("inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->Find("right")->localPosition, (Vec3{20, 0, 0}));
+    EXPECT_EQ(inner->GetComponent<Probe>()->m_Partner, inner->Find("right"));
+}
+
+TEST_F(SceneTest, BadTemplatesAreReportedWithTheirOrigin) {
+    auto problems = Templates::LoadText(R"({"name": "Broken", "components": [{"type": "NoSuchThing"}, {"type": "Probe", "m_Typo": 1, "m_Count": "x"}]})", "broken.json");
+    ASSERT_TRUE(problems.empty());
+    auto found = Templates::Check();
+    ASSERT_EQ(found.size(), 3u);
+    for (auto& p : found) EXPECT_NE(p.find("broken.json"), std::string::npos) << p;
+    EXPECT_EQ(scene->Instantiate("NotATemplate"), nullptr);
+}
+
+TEST_F(SceneTest, InstantiateDuringUpdateJoinsAfterTheStep) {
+    GameObject* g = scene->CreateObject("spawner");
+    auto* p = g->AddComponent<Probe>();
+    p->m_Label = "spawner";
+    p->m_SpawnOnUpdate = "Child";
+    events.clear();  // its Awake ran before the label was set
+    Step();  // spawner starts, updates and spawns
+    EXPECT_EQ(events, (std::vector<std::string>{"spawner:start", "spawner:update", "spawned:awake"}));
+    events.clear();
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"spawned:start", "spawner:update", "spawned:update"}));
+}
+
+TEST_F(SceneTest, DestroyDuringUpdateIsDeferredAndSafe) {
+    std::vector<Probe*> probes;
+    for (const char* label : {"a", "b", "c"}) {
+        auto* p = scene->CreateObject(label)->AddComponent<Probe>();
+        p->m_Label = label;
+        probes.push_back(p);
+    }
+    Step();
+    events.clear();
+    probes[0]->m_DestroySelfOnUpdate = true;
+    Step();
+    // a asked to go during its Update; b and c still updated, then a was destroyed.
+    EXPECT_EQ(events, (std::vector<std::string>{"a:update", "b:update", "c:update", "a:destroy"}));
+    EXPECT_EQ(scene->FindObject("a"), nullptr);
+    events.clear();
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"b:update", "c:update"}));
+}
+
+TEST_F(SceneTest, DelayedDestroyAndDestroyOfChildren) {
+    GameObject* pair = scene->Instantiate("Pair");
+    scene->Destroy(pair, 0.5f);
+    StepSeconds(0.3f);
+    EXPECT_NE(scene->FindObject("Pair"), nullptr);
+    StepSeconds(0.3f);
+    EXPECT_EQ(scene->FindObject("Pair"), nullptr);
+    EXPECT_EQ(scene->FindObject("left", true), nullptr);
+    EXPECT_EQ(scene->ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, ReloadRebuildsTheSceneFromScratch) {
+    int builds = 0;
+    SceneManager::RegisterSetup("reloadable", [&](Scene& s) {
+        ++builds;
+        s.CreateObject("marker");
+    });
+    SceneManager::LoadScene("reloadable");
+    Step();
+    ASSERT_EQ(SceneManager::ActiveName(), "reloadable");
+    scene->FindObject("marker")->name = "changed";
+    SceneManager::ReloadScene();
+    Step();
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(scene->FindObject("marker"), nullptr);
+    EXPECT_EQ(scene->FindObject("changed"), nullptr);
+}
+
+TEST_F(SceneTest, BackgroundLoadWaitsForPermission) {
+    SceneManager::RegisterSetup("next", [](Scene&) {});
+    auto load = SceneManager::LoadSceneAsync("next");
+    load->allowSceneActivation = false;
+    Step(10);
+    EXPECT_EQ(SceneManager::ActiveName(), "test-empty");
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    load->allowSceneActivation = true;
+    Step();
+    EXPECT_EQ(SceneManager::ActiveName(), "next");
+    EXPECT_TRUE(load->isDone);
+}
+
+TEST_F(SceneTest, TransformFollowsParent) {
+    GameObject* parent = scene->CreateObject("p");
+    GameObject* child = scene->CreateObject("c", parent);
+    parent->localPosition = {100, 0, 0};
+    parent->localRotation = 90;
+    parent->localScale = {2, 2};
+    child->localPosition = {10, 0, 1};
+    Vec3 world = child->Position();
+    EXPECT_NEAR(world.x, 100, 1e-3);
+    EXPECT_NEAR(world.y, 20, 1e-3);
+    EXPECT_NEAR(world.z, 1, 1e-3);
+    child->SetParent(nullptr);
+    EXPECT_NEAR(child->Position().y, 20, 1e-3);
+    EXPECT_NEAR(child->localScale.x, 2, 1e-3);
+}
+
+TEST_F(SceneTest, StartWaitsUntilFirstEnabled) {
+    auto* p = scene->CreateObject("late")->AddComponent<Probe>();
+    p->m_Label = "late";
+    p->SetEnabled(false);
+    Step(3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "late:start"), 0);
+    p->SetEnabled(true);
+    Step();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "late:start"), 1);
+}
+
+}  // namespace
+}  // namespace tv
