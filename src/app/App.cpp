@@ -1,10 +1,119 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "app/Startup.h"
+#include "app/Tools.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
 
 namespace tv::app {
-int Main(int argc, char** argv) {
-    std::puts("tarvona");
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// F12 keeps what the window shows, for bug reports and for the window checks.
+void SaveWindowShot(Window& window) {
+    static int count = 0;
+    std::string folder = DataDirectory() + "/screenshots";
+    std::filesystem::create_directories(folder);
+    std::string path = folder + "/tarvona-" + std::to_string(++count) + ".png";
+    if (window.SaveLastFrame(path)) Log::Infof("Screenshot saved: {}", path);
+}
+
+int PlayInWindow(const Options& options, const AppConfig& config) {
+    auto window = Window::Open(config.m_WindowTitle, options.width, options.height);
+    if (!window) return 1;
+    Audio::Init();
+    SceneManager::LoadNow(StartScene(options, config));
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (;;) {
+        Input::BeginFrame();
+        if (!window->PumpEvents()) break;
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        Engine::Step(dt);
+        window->Present(SceneManager::Active());
+        if (Input::GetKeyDown("f12")) SaveWindowShot(*window);
+    }
     return 0;
 }
+
+int RunHeadless(const Options& options, const AppConfig& config) {
+    Screen::width = options.width;
+    Screen::height = options.height;
+    SceneManager::LoadNow(StartScene(options, config));
+    if (!options.script.empty()) {
+        ScriptRunner runner;
+        return runner.Run(options.script);
+    }
+    int frames = options.frames < 0 ? 60 : options.frames;
+    for (int i = 0; i < frames; ++i) {
+        Input::BeginFrame();
+        Engine::Step(kHeadlessFrame);
+    }
+    return 0;
+}
+
+int TakeScreenshot(const Options& options) {
+    Screen::width = options.width;
+    Screen::height = options.height;
+    SceneManager::LoadNow(options.scene);
+    int frames = options.frames < 0 ? 30 : options.frames;
+    for (int i = 0; i < frames; ++i) {
+        Input::BeginFrame();
+        Engine::Step(kHeadlessFrame);
+    }
+    Scene* scene = SceneManager::Active();
+    if (!scene || !RenderSceneToPng(*scene, options.width, options.height, options.out)) {
+        std::fprintf(stderr, "screenshot: could not write %s\n", options.out.c_str());
+        return 1;
+    }
+    std::printf("%s\n", options.out.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    Options options;
+    if (auto error = ParseCommandLine(argc, argv, options)) {
+        if (!error->empty()) std::fprintf(stderr, "tarvona: %s\n", error->c_str());
+        std::fputs(Usage(), error->empty() ? stdout : stderr);
+        for (auto& [name, summary] : Tools::List()) std::fprintf(error->empty() ? stdout : stderr, "       tarvona %s ...  %s\n", name.c_str(), summary.c_str());
+        return error->empty() ? 0 : 2;
+    }
+    AppConfig config;
+    if (!Startup(options, config)) return 1;
+    int code = 0;
+    if (options.command == "screenshot") {
+        code = TakeScreenshot(options);
+    } else if (!options.command.empty()) {
+        const Tools::Run* tool = Tools::Find(options.command);
+        if (!tool) {
+            std::fprintf(stderr, "tarvona: unknown command %s\n%s", options.command.c_str(), Usage());
+            code = 2;
+        } else {
+            code = (*tool)(options);
+        }
+    } else if (options.headless) {
+        code = RunHeadless(options, config);
+    } else {
+        code = PlayInWindow(options, config);
+    }
+    Shutdown();
+    return code;
+}
+
 }  // namespace tv::app

@@ -48,29 +48,41 @@ void Component::Invoke(std::function<void()> fn, float seconds) { StartSequence(
 
 // ---- GameObject transform ---------------------------------------------------------------
 
+// Transforms compose level by level (scale, then rotation, then translation), so a child of a
+// mirrored parent (scale.x = -1, a fighter facing left) is mirrored with it, rotations included.
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    Vec3 origin = Position();
-    Vec2 scale = LossyScale();
-    Vec2 p = Vec2{local.x * scale.x, local.y * scale.y}.Rotated(Rotation());
-    return {origin.x + p.x, origin.y + p.y, origin.z + local.z};
+    Vec2 p = Vec2{local.x * localScale.x, local.y * localScale.y}.Rotated(localRotation);
+    Vec3 inParent{localPosition.x + p.x, localPosition.y + p.y, localPosition.z + local.z};
+    return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    Vec3 origin = Position();
-    Vec2 scale = LossyScale();
-    Vec2 d = Vec2{world.x - origin.x, world.y - origin.y}.Rotated(-Rotation());
+    Vec3 q = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    Vec2 d = Vec2{q.x - localPosition.x, q.y - localPosition.y}.Rotated(-localRotation);
     auto safeDiv = [](float v, float s) { return std::fabs(s) < 1e-6f ? 0.0f : v / s; };
-    return {safeDiv(d.x, scale.x), safeDiv(d.y, scale.y), world.z - origin.z};
+    return {safeDiv(d.x, localScale.x), safeDiv(d.y, localScale.y), q.z - localPosition.z};
 }
 
 Vec3 GameObject::Position() const { return m_Parent ? m_Parent->TransformPoint(localPosition) : localPosition; }
 
 void GameObject::SetPosition(Vec3 world) { localPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world; }
 
-float GameObject::Rotation() const { return m_Parent ? m_Parent->Rotation() + localRotation : localRotation; }
+namespace {
+bool Mirrored(Vec2 scale) { return scale.x * scale.y < 0; }
+}  // namespace
+
+float GameObject::Rotation() const {
+    if (!m_Parent) return localRotation;
+    return m_Parent->Rotation() + (Mirrored(m_Parent->LossyScale()) ? -localRotation : localRotation);
+}
 
 void GameObject::SetRotation(float worldDegrees) {
-    localRotation = m_Parent ? worldDegrees - m_Parent->Rotation() : worldDegrees;
+    if (!m_Parent) {
+        localRotation = worldDegrees;
+        return;
+    }
+    float relative = worldDegrees - m_Parent->Rotation();
+    localRotation = Mirrored(m_Parent->LossyScale()) ? -relative : relative;
 }
 
 Vec2 GameObject::LossyScale() const {

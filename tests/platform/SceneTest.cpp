@@ -190,6 +190,24 @@ TEST_F(SceneTest, TransformFollowsParent) {
     EXPECT_NEAR(child->localScale.x, 2, 1e-3);
 }
 
+TEST_F(SceneTest, MirroredParentMirrorsChildRotation) {
+    GameObject* figure = scene->CreateObject("figure");
+    GameObject* arm = scene->CreateObject("arm", figure);
+    GameObject* hand = scene->CreateObject("hand", arm);
+    figure->localScale = {-1, 1};  // facing left
+    arm->localRotation = 90;       // raised arm
+    hand->localPosition = {10, 0, 0};
+    // Facing right the hand would be above the shoulder at (0, 10); mirrored it must be too.
+    EXPECT_NEAR(hand->Position().x, 0, 1e-3);
+    EXPECT_NEAR(hand->Position().y, 10, 1e-3);
+    EXPECT_NEAR(arm->Rotation(), -90, 1e-3);
+    arm->SetRotation(-45);
+    EXPECT_NEAR(arm->localRotation, 45, 1e-3);
+    Vec3 back = arm->InverseTransformPoint(hand->Position());
+    EXPECT_NEAR(back.x, 10, 1e-3);
+    EXPECT_NEAR(back.y, 0, 1e-3);
+}
+
 TEST_F(SceneTest, StartWaitsUntilFirstEnabled) {
     auto* p = scene->CreateObject("late")->AddComponent<Probe>();
     p->m_Label = "late";

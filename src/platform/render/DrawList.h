@@ -29,7 +29,8 @@ struct DrawItem {
     bool grey = false;           // drawn in shades of grey (locked buttons)
     FillMethod fill = FillMethod::None;
     float fillAmount = 1;        // 0..1 of the picture shown, from the left / bottom / 12 o'clock
-    float slice = 0;             // 9-slice border as a fraction of the picture (0 = stretch)
+    float slice = 0;             // 9-slice border as a fraction of the picture's shorter side
+                                 // (0 = stretch); the corners keep the picture's own size
     float cornerRadius = 0;      // Rect only, in the item's units
 
     // Text: UTF-8 in display order, drawn inside the box (center/size) with alignment.
@@ -38,8 +39,9 @@ struct DrawItem {
     TextAlign hAlign = TextAlign::Center, vAlign = TextAlign::Center;
     bool wrap = false;           // already wrapped by the caller: lines separated by '\n'
     Color outline = Color::Clear();  // a dark edge for text over pictures
+    bool bold = false;
 
-    // Line: a polyline.
+    // Circle: an ellipse filling the box. Line: a polyline.
     std::vector<Vec2> points;
     float width = 4;
 

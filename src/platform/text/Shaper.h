@@ -15,8 +15,8 @@ std::string Shape(std::string_view logicalUtf8);
 // Wraps in logical order to `maxWidth` (measured on the shaped line), then shapes each line.
 std::vector<std::string> ShapeWrapped(std::string_view logicalUtf8, float maxWidth,
                                       const std::function<float(const std::string& shapedLine)>& measure);
-// True when the text holds Arabic presentation forms (U+FB50..U+FDFF, U+FE70..U+FEFF):
-// it was shaped before and must be drawn as it is.
+// True when the text holds Arabic presentation forms (U+FB50..U+FDFF, U+FE70..U+FEFC):
+// it was shaped before and must be drawn as it is. (U+FEFF is the byte-order mark, not a form.)
 bool IsShaped(std::string_view utf8);
 // True when the text holds any right-to-left letter.
 bool HasRtl(std::string_view utf8);

@@ -1,0 +1,2 @@
+def make_all(out):
+    pass

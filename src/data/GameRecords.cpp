@@ -1,0 +1,48 @@
+#include "data/GameRecords.h"
+
+#include <cassert>
+#include <memory>
+
+#include "data/CatalogueLoader.h"
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+namespace tv {
+
+namespace {
+GameRecords* g_Current = nullptr;
+std::unique_ptr<GameRecords> g_Owned;  // the program's instance (LoadGameRecords)
+}  // namespace
+
+GameRecords::GameRecords() {
+    assert(!g_Current && "one GameRecords per run");
+    if (g_Current) Log::Error("Error: a second GameRecords replaces the first");
+    g_Current = this;
+    m_DataStorage.m_PlayerData = &m_PlayerData;
+    m_DataStorage.m_Contents = &m_Contents;
+}
+
+GameRecords::~GameRecords() {
+    if (g_Current == this) g_Current = nullptr;
+}
+
+GameRecords& GameRecords::Get() {
+    assert(g_Current && "GameRecords used before start-up created it");
+    return *g_Current;
+}
+
+GameRecords* GameRecords::Current() { return g_Current; }
+
+std::vector<std::string> LoadGameRecords() {
+    g_Owned.reset();
+    g_Owned = std::make_unique<GameRecords>();
+    auto problems = LoadCatalogue(Assets::Path("catalogue"), *g_Owned);
+    for (auto& p : problems) Log::Errorf("Error: {}", p);
+    g_Owned->m_DataStorage.LoadData();
+    g_Owned->m_PlayerData.LoadData();
+    return problems;
+}
+
+void UnloadGameRecords() { g_Owned.reset(); }
+
+}  // namespace tv

@@ -1,0 +1,517 @@
+#include "platform/render/DrawBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/SpriteFiles.h"
+
+namespace tv {
+namespace {
+
+constexpr float kBucketStep = 1.25f;
+constexpr float kMaxTextureSide = 4096;
+constexpr float kCanvasHeight = 900;
+
+Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+uint32_t Pack(Color c) { return (uint32_t(Byte(c.r)) << 24) | (Byte(c.g) << 16) | (Byte(c.b) << 8) | Byte(c.a); }
+
+Color GreyOf(Color c) {
+    float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    return {l, l, l, c.a};
+}
+
+void MakeGrey(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t p = row[x];
+            uint32_t l = (77 * ((p >> 16) & 0xFF) + 151 * ((p >> 8) & 0xFF) + 28 * (p & 0xFF)) >> 8;
+            row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+SDL_Vertex Vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) { return SDL_Vertex{{p.x, p.y}, c, {uv.x, uv.y}}; }
+
+// A convex polygon (pixels, either winding) with a one-pixel soft edge, so shapes drawn with
+// geometry look anti-aliased like the rasterised art next to them.
+void FillConvexSoft(SDL_Renderer* r, const std::vector<Vec2>& pts, SDL_Color color) {
+    size_t n = pts.size();
+    if (n < 3 || color.a == 0) return;
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    float outward = area > 0 ? -1.f : 1.f;
+    std::vector<Vec2> normals(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 e = (pts[(i + 1) % n] - pts[i]).Normalized();
+        normals[i] = Vec2{e.y, -e.x} * outward;
+    }
+    Vec2 centroid;
+    for (auto& p : pts) centroid += p;
+    centroid = centroid / float(n);
+    SDL_Color clear = color;
+    clear.a = 0;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.push_back(Vertex(centroid, color));
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 n1 = normals[(i + n - 1) % n], n2 = normals[i];
+        Vec2 m = (n1 + n2).Normalized();
+        float d = Vec2::Dot(m, n2);
+        Vec2 off = m * (0.5f / std::max(d, 0.25f));
+        v.push_back(Vertex(pts[i] - off, color));
+        v.push_back(Vertex(pts[i] + off, clear));
+    }
+    for (int i = 0; i < int(n); ++i) {
+        int in0 = 1 + 2 * i, out0 = in0 + 1;
+        int in1 = 1 + 2 * ((i + 1) % int(n)), out1 = in1 + 1;
+        idx.insert(idx.end(), {0, in0, in1, in0, out0, in1, in1, out0, out1});
+    }
+    SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+std::vector<Vec2> CirclePoints(Vec2 c, float radius, int segments) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * float(i) / float(segments);
+        pts.push_back(c + Vec2{std::cos(a), std::sin(a)} * radius);
+    }
+    return pts;
+}
+
+int SegmentsFor(float radiusPx) { return std::clamp(int(radiusPx * 0.8f), 12, 128); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- sprites
+
+SpriteCache::~SpriteCache() { Clear(); }
+
+void SpriteCache::Clear() {
+    for (auto& [key, t] : m_Textures)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    m_Textures.clear();
+}
+
+float SpriteCache::BucketScale(float scale) {
+    int k = int(std::ceil(std::log(std::max(scale, 1e-3f)) / std::log(kBucketStep) - 1e-3f));
+    return std::pow(kBucketStep, float(k));
+}
+
+SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
+    const auto& info = SpriteFiles::Find(sprite);
+    if (info.path.empty()) return {};
+    int bucket = 0;
+    float scale = 1;
+    if (info.svg) {
+        float need = std::max(pixelW / info.size.x, pixelH / info.size.y);
+        need = std::clamp(need, 1.f / 64.f, kMaxTextureSide / std::max(info.size.x, info.size.y));
+        bucket = int(std::ceil(std::log(need) / std::log(kBucketStep) - 1e-3f));
+        // A raster up to two steps larger is still sharp when drawn smaller; beyond that,
+        // or when drawn larger, the vector art is rasterised again.
+        for (int b = bucket; b <= bucket + 2; ++b)
+            if (auto it = m_Textures.find({info.path, b, grey}); it != m_Textures.end()) return it->second;
+        scale = std::pow(kBucketStep, float(bucket));
+    }
+    auto key = std::make_tuple(info.path, bucket, grey);
+    if (auto it = m_Textures.find(key); it != m_Textures.end()) return it->second;
+
+    SDL_Surface* surface = nullptr;
+    if (info.svg) {
+        SDL_RWops* rw = SDL_RWFromConstMem(info.bytes.data(), int(info.bytes.size()));
+        int w = std::max(1, int(std::ceil(info.size.x * scale))), h = std::max(1, int(std::ceil(info.size.y * scale)));
+        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load(info.path.c_str());
+    }
+    Texture t;
+    if (!surface) {
+        Log::Errorf("sprite {}: cannot be drawn: {}", sprite.name, IMG_GetError());
+        m_Textures[key] = t;
+        return t;
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    if (surface) {
+        if (grey) MakeGrey(surface);
+        t.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+        t.width = surface->w;
+        t.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (t.texture) {
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        }
+    }
+    m_Textures[key] = t;
+    return t;
+}
+
+// ---------------------------------------------------------------- backend
+
+DrawBackend::DrawBackend(SDL_Renderer* renderer) : m_Renderer(renderer), m_Sprites(renderer) {
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
+    m_White = SDL_CreateTextureFromSurface(m_Renderer, white);
+    SDL_FreeSurface(white);
+    SDL_SetTextureBlendMode(m_White, SDL_BLENDMODE_BLEND);
+    SetCanvasView();
+}
+
+DrawBackend::~DrawBackend() {
+    ReleaseTextures();
+    if (m_White) SDL_DestroyTexture(m_White);
+}
+
+void DrawBackend::ReleaseTextures() {
+    m_Sprites.Clear();
+    for (auto& [key, t] : m_Text)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    m_Text.clear();
+}
+
+Vec2 DrawBackend::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+    return {float(w), float(h)};
+}
+
+void DrawBackend::SetWorldView(Vec2 center, float halfHeight) {
+    Vec2 out = OutputSize();
+    m_Center = center;
+    m_PixelsPerUnit = halfHeight > 0 ? out.y / (2 * halfHeight) : 1;
+}
+
+void DrawBackend::SetCanvasView() {
+    Vec2 out = OutputSize();
+    m_PixelsPerUnit = out.y > 0 ? out.y / kCanvasHeight : 1;
+    m_Center = CanvasSize() * 0.5f;
+}
+
+Vec2 DrawBackend::CanvasSize() const {
+    Vec2 out = OutputSize();
+    return {out.y > 0 ? out.x / out.y * kCanvasHeight : kCanvasHeight, kCanvasHeight};
+}
+
+Vec2 DrawBackend::ToPixels(Vec2 u) const {
+    Vec2 out = OutputSize();
+    return {(u.x - m_Center.x) * m_PixelsPerUnit + out.x * 0.5f, out.y * 0.5f - (u.y - m_Center.y) * m_PixelsPerUnit};
+}
+
+void DrawBackend::Clear(Color color) {
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    m_Clip = Rect{};
+    SDL_SetRenderDrawColor(m_Renderer, Byte(color.r), Byte(color.g), Byte(color.b), 255);
+    SDL_RenderClear(m_Renderer);
+}
+
+void DrawBackend::ApplyClip(const Rect& clip) {
+    if (clip.x == m_Clip.x && clip.y == m_Clip.y && clip.w == m_Clip.w && clip.h == m_Clip.h) return;
+    m_Clip = clip;
+    if (clip.w <= 0) {
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        return;
+    }
+    Vec2 tl = ToPixels({clip.x, clip.y + clip.h}), br = ToPixels({clip.x + clip.w, clip.y});
+    int x0 = int(std::floor(tl.x)), y0 = int(std::floor(tl.y));
+    SDL_Rect r{x0, y0, std::max(0, int(std::ceil(br.x)) - x0), std::max(0, int(std::ceil(br.y)) - y0)};
+    SDL_RenderSetClipRect(m_Renderer, &r);
+}
+
+void DrawBackend::Draw(const DrawList& list) {
+    for (auto& item : list.items) Draw(item);
+    ApplyClip(Rect{});
+}
+
+void DrawBackend::Draw(const DrawItem& item) {
+    ApplyClip(item.clip);
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite: DrawSprite(item); break;
+        case DrawItem::Kind::Rect:
+            if (item.cornerRadius > 0) DrawRoundedRect(item);
+            else DrawSprite(item);
+            break;
+        case DrawItem::Kind::Circle: DrawCircle(item); break;
+        case DrawItem::Kind::Line: DrawLine(item); break;
+        case DrawItem::Kind::Text: DrawText(item); break;
+    }
+}
+
+namespace {
+// Where a point of an item's box, given as a fraction of the box (0..1, y up), lands.
+Vec2 BoxPoint(const DrawBackend& b, const DrawItem& it, Vec2 f) {
+    Vec2 local{(f.x - it.pivot.x) * std::fabs(it.size.x), (f.y - it.pivot.y) * std::fabs(it.size.y)};
+    return b.ToPixels(it.center + local.Rotated(it.rotation));
+}
+}  // namespace
+
+void DrawBackend::DrawSprite(const DrawItem& it) {
+    const float ppu = m_PixelsPerUnit;
+    const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
+    if (boxW < 0.05f || boxH < 0.05f || it.color.a <= 0) return;
+    if (it.fill != FillMethod::None && it.fillAmount <= 0) return;
+
+    SDL_Texture* tex = m_White;
+    int tw = 4, th = 4;
+    Color color = it.grey ? GreyOf(it.color) : it.color;
+    Vec2 picture{1, 1};
+    bool textured = false;
+    if (!it.sprite.empty()) {
+        const auto& info = SpriteFiles::Find(it.sprite);
+        float rw = boxW, rh = boxH;
+        if (it.slice > 0 && info.size.x > 0) {
+            rw = info.size.x * ppu;
+            rh = info.size.y * ppu;
+        }
+        auto t = m_Sprites.Get(it.sprite, rw, rh, it.grey);
+        if (t.texture) {
+            tex = t.texture;
+            tw = t.width;
+            th = t.height;
+            picture = info.size;
+            textured = true;
+        } else {
+            color = Color{1, 0, 1, it.color.a};  // missing picture
+        }
+    }
+    const bool flipX = it.flipX != (it.size.x < 0), flipY = it.flipY != (it.size.y < 0);
+    SDL_Color c = ToSdl(color);
+    const Vec2 pivotPx = ToPixels(it.center);
+
+    if (it.fill == FillMethod::Radial360 && it.fillAmount < 1) {
+        // A fan from the middle, clockwise from 12 o'clock.
+        float sweep = Mathf::Clamp01(it.fillAmount) * 360.f;
+        std::vector<float> angles{0};
+        for (float corner : {45.f, 135.f, 225.f, 315.f})
+            if (corner < sweep) angles.push_back(corner);
+        angles.push_back(sweep);
+        std::vector<SDL_Vertex> v;
+        auto add = [&](Vec2 f) {
+            Vec2 shown{flipX ? 1 - f.x : f.x, flipY ? 1 - f.y : f.y};
+            Vec2 uv = textured ? Vec2{f.x, 1 - f.y} : Vec2{0.5f, 0.5f};
+            v.push_back(Vertex(BoxPoint(*this, it, shown), c, uv));
+        };
+        add({0.5f, 0.5f});
+        for (float a : angles) {
+            Vec2 d{std::sin(a * kDeg2Rad), std::cos(a * kDeg2Rad)};
+            float t = 0.5f / std::max(std::fabs(d.x), std::fabs(d.y));
+            add(Vec2{0.5f, 0.5f} + d * t);
+        }
+        std::vector<int> idx;
+        for (int i = 1; i + 1 < int(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(m_Renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        return;
+    }
+
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    const bool upright = std::fabs(std::remainder(it.rotation, 360.f)) < 1e-3f;
+    const SDL_RendererFlip flip = SDL_RendererFlip((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+    // One axis-aligned piece of the box (fractions, y up) showing a piece of the texture
+    // (fractions, y up), turned about the item's pivot.
+    auto piece = [&](float u0, float u1, float v0, float v1, float s0, float s1, float t0, float t1) {
+        if (u1 <= u0 || v1 <= v0) return;
+        if (flipX) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
+        if (flipY) std::tie(v0, v1) = std::pair(1 - v1, 1 - v0);
+        float x0 = pivotPx.x + (u0 - it.pivot.x) * boxW, x1 = pivotPx.x + (u1 - it.pivot.x) * boxW;
+        float y0 = pivotPx.y - (v1 - it.pivot.y) * boxH, y1 = pivotPx.y - (v0 - it.pivot.y) * boxH;
+        if (upright) {
+            // Whole pixels, so neighbouring pieces (9-slice) meet without a seam.
+            x0 = std::round(x0), x1 = std::round(x1), y0 = std::round(y0), y1 = std::round(y1);
+            if (x1 <= x0 || y1 <= y0) return;
+        }
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        int sx0 = int(std::lround(s0 * tw)), sx1 = int(std::lround(s1 * tw));
+        int sy0 = int(std::lround((1 - t1) * th)), sy1 = int(std::lround((1 - t0) * th));
+        SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+        if (!textured) src = SDL_Rect{1, 1, 2, 2};
+        SDL_FPoint center{pivotPx.x - dst.x, pivotPx.y - dst.y};
+        SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, -double(it.rotation), &center, flip);
+    };
+
+    if (it.fill == FillMethod::Horizontal) {
+        float f = Mathf::Clamp01(it.fillAmount);
+        piece(0, f, 0, 1, 0, f, 0, 1);
+    } else if (it.fill == FillMethod::Vertical) {
+        float f = Mathf::Clamp01(it.fillAmount);
+        piece(0, 1, 0, f, 0, 1, 0, f);
+    } else if (it.slice > 0 && textured) {
+        // Corners keep the picture's own size; edges stretch along one axis, the middle both.
+        float border = it.slice * std::min(picture.x, picture.y);
+        float bs = border / picture.x, bt = border / picture.y;
+        float bu = std::min(0.5f, border / std::fabs(it.size.x)), bv = std::min(0.5f, border / std::fabs(it.size.y));
+        const float us[4] = {0, bu, 1 - bu, 1}, ss[4] = {0, bs, 1 - bs, 1};
+        const float vs[4] = {0, bv, 1 - bv, 1}, ts[4] = {0, bt, 1 - bt, 1};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) piece(us[i], us[i + 1], vs[j], vs[j + 1], ss[i], ss[i + 1], ts[j], ts[j + 1]);
+    } else {
+        piece(0, 1, 0, 1, 0, 1, 0, 1);
+    }
+}
+
+void DrawBackend::DrawRoundedRect(const DrawItem& it) {
+    float w = std::fabs(it.size.x), h = std::fabs(it.size.y);
+    if (w <= 0 || h <= 0) return;
+    float r = std::min(it.cornerRadius, std::min(w, h) * 0.5f);
+    int steps = std::clamp(int(r * m_PixelsPerUnit * 0.5f), 2, 24);
+    std::vector<Vec2> pts;
+    const Vec2 corners[4] = {{w - r, h - r}, {r, h - r}, {r, r}, {w - r, r}};
+    for (int k = 0; k < 4; ++k)
+        for (int s = 0; s <= steps; ++s) {
+            float a = (90.f * k + 90.f * float(s) / float(steps)) * kDeg2Rad;
+            Vec2 p = corners[k] + Vec2{std::cos(a), std::sin(a)} * r;
+            pts.push_back(BoxPoint(*this, it, {p.x / w, p.y / h}));
+        }
+    FillConvexSoft(m_Renderer, pts, ToSdl(it.grey ? GreyOf(it.color) : it.color));
+}
+
+void DrawBackend::DrawCircle(const DrawItem& it) {
+    float rx = std::fabs(it.size.x) * 0.5f * m_PixelsPerUnit, ry = std::fabs(it.size.y) * 0.5f * m_PixelsPerUnit;
+    if (rx <= 0 || ry <= 0) return;
+    int n = SegmentsFor(std::max(rx, ry));
+    std::vector<Vec2> pts;
+    for (int i = 0; i < n; ++i) {
+        float a = 2 * kPi * float(i) / float(n);
+        pts.push_back(BoxPoint(*this, it, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}));
+    }
+    FillConvexSoft(m_Renderer, pts, ToSdl(it.grey ? GreyOf(it.color) : it.color));
+}
+
+void DrawBackend::DrawLine(const DrawItem& it) {
+    if (it.points.size() < 2) return;
+    Color color = it.grey ? GreyOf(it.color) : it.color;
+    float widthPx = it.width * m_PixelsPerUnit;
+    if (widthPx < 1) {
+        color.a *= std::max(widthPx, 0.f);  // hairlines fade instead of vanishing
+        widthPx = 1;
+    }
+    SDL_Color c = ToSdl(color), clear = c;
+    clear.a = 0;
+    if (c.a == 0) return;
+    std::vector<Vec2> pts;
+    for (auto& p : it.points) {
+        Vec2 px = ToPixels(p);
+        if (pts.empty() || (px - pts.back()).SqrLength() > 1e-4f) pts.push_back(px);
+    }
+    if (pts.size() < 2) return;
+    float core = std::max(widthPx * 0.5f - 0.5f, 0.f), edge = widthPx * 0.5f + 0.5f;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        Vec2 a = pts[i], b = pts[i + 1];
+        Vec2 d = (b - a).Normalized(), n{-d.y, d.x};
+        int base = int(v.size());
+        // outer-left, core-left, core-right, outer-right at a, then the same at b
+        for (Vec2 p : {a, b}) {
+            v.push_back(Vertex(p + n * edge, clear));
+            v.push_back(Vertex(p + n * core, c));
+            v.push_back(Vertex(p - n * core, c));
+            v.push_back(Vertex(p - n * edge, clear));
+        }
+        for (int k = 0; k < 3; ++k) {
+            int a0 = base + k, a1 = base + k + 1, b0 = base + 4 + k, b1 = base + 5 + k;
+            idx.insert(idx.end(), {a0, a1, b1, a0, b1, b0});
+        }
+    }
+    SDL_RenderGeometry(m_Renderer, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    // Round joins; skipped for see-through lines, where the overlap would show darker.
+    if (c.a == 255 && widthPx >= 3)
+        for (size_t i = 1; i + 1 < pts.size(); ++i)
+            FillConvexSoft(m_Renderer, CirclePoints(pts[i], widthPx * 0.5f, SegmentsFor(widthPx * 0.5f)), c);
+}
+
+DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px, bool bold, Color color, Color outline,
+                                                int outlinePx) {
+    Color opaque{color.r, color.g, color.b, 1};
+    auto key = std::make_tuple(line, px, bold, Pack(opaque), Pack(outline), outlinePx);
+    auto it = m_Text.find(key);
+    if (it == m_Text.end()) {
+        TextTexture t;
+        if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
+            t.texture = SDL_CreateTextureFromSurface(m_Renderer, s);
+            t.width = s->w;
+            t.height = s->h;
+            SDL_FreeSurface(s);
+            if (t.texture) {
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            }
+        }
+        it = m_Text.emplace(key, t).first;
+    }
+    it->second.lastUsed = m_Frame;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void DrawBackend::DrawText(const DrawItem& it) {
+    if (it.text.empty() || it.color.a <= 0) return;
+    const float ppu = m_PixelsPerUnit;
+    int px = std::clamp(int(std::lround(it.fontSize * ppu)), 1, 1024);
+    Color color = it.grey ? GreyOf(it.color) : it.color;
+    Color outline = it.grey ? GreyOf(it.outline) : it.outline;
+    int outlinePx = outline.a > 0 ? std::max(1, int(std::lround(px * 0.08f))) : 0;
+
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = it.text.find('\n', start);
+        lines.push_back(it.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    const float skip = float(Fonts::LineSkip(px, it.bold));
+    const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
+    const Vec2 pivotPx = ToPixels(it.center);
+    const float left = pivotPx.x - it.pivot.x * boxW, top = pivotPx.y - (1 - it.pivot.y) * boxH;
+    const float blockH = skip * float(lines.size());
+    float y = it.vAlign == TextAlign::Start ? top
+              : it.vAlign == TextAlign::End ? top + boxH - blockH
+                                            : top + (boxH - blockH) * 0.5f;
+    for (auto& line : lines) {
+        TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
+        if (t) {
+            float w = float(t->width), h = float(t->height), o = float(outlinePx);
+            float x = it.hAlign == TextAlign::Start ? left - o
+                      : it.hAlign == TextAlign::End ? left + boxW - w + o
+                                                    : left + (boxW - w) * 0.5f;
+            SDL_FRect dst{std::round(x), std::round(y + (skip - h) * 0.5f), w, h};
+            SDL_FPoint center{pivotPx.x - dst.x, pivotPx.y - dst.y};
+            SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t->texture, Byte(color.a));
+            SDL_RenderCopyExF(m_Renderer, t->texture, nullptr, &dst, -double(it.rotation), &center, SDL_FLIP_NONE);
+        }
+        y += skip;
+    }
+}
+
+void DrawBackend::EndFrame() {
+    ++m_Frame;
+    if (m_Frame % 120 != 0) return;
+    for (auto it = m_Text.begin(); it != m_Text.end();) {
+        if (m_Frame - it->second.lastUsed > 240) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_Text.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace tv

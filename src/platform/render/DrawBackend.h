@@ -1,0 +1,101 @@
+#pragma once
+// Executes draw lists on one SDL renderer (a window's or an off-screen software one). Each
+// backend owns its textures: sprites rasterised at the size they are drawn at, text lines,
+// a grey variant for `grey` items. Units become pixels through the current view.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace tv {
+
+// Textures of sprites for one renderer. SVGs are rasterised per size bucket (steps of 25 %)
+// so a picture drawn larger is drawn again from the vector art instead of stretched.
+class SpriteCache {
+public:
+    struct Texture {
+        SDL_Texture* texture = nullptr;  // nullptr: the picture is missing
+        int width = 0, height = 0;
+    };
+    explicit SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // A texture of the picture good for drawing it `pixelW` x `pixelH` pixels large.
+    Texture Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey);
+    void Clear();
+    size_t Count() const { return m_Textures.size(); }
+
+    // The raster scale the bucket for `scale` uses (exposed for tests).
+    static float BucketScale(float scale);
+
+private:
+    SDL_Renderer* m_Renderer;
+    // (path, bucket scale index, grey)
+    std::map<std::tuple<std::string, int, bool>, Texture> m_Textures;
+};
+
+class DrawBackend {
+public:
+    explicit DrawBackend(SDL_Renderer* renderer);  // not owned
+    ~DrawBackend();
+    DrawBackend(const DrawBackend&) = delete;
+    DrawBackend& operator=(const DrawBackend&) = delete;
+
+    SDL_Renderer* Renderer() const { return m_Renderer; }
+    Vec2 OutputSize() const;  // pixels
+
+    // World view: `center` at the middle of the output, `halfHeight` units above and below.
+    void SetWorldView(Vec2 center, float halfHeight);
+    // Canvas view: 900 units high, as wide as the output's shape, origin bottom-left.
+    void SetCanvasView();
+    Vec2 CanvasSize() const;
+    // Units to SDL pixels (top-left origin) with the current view.
+    Vec2 ToPixels(Vec2 units) const;
+    float PixelsPerUnit() const { return m_PixelsPerUnit; }
+
+    void Clear(Color color);
+    void Draw(const DrawList& list);
+    void Draw(const DrawItem& item);
+
+    // Once a frame: text pictures that were not used for a while are let go.
+    void EndFrame();
+    // After the renderer lost its textures (device reset), or to free memory.
+    void ReleaseTextures();
+
+    SpriteCache& Sprites() { return m_Sprites; }
+
+private:
+    void DrawSprite(const DrawItem& item);
+    void DrawRoundedRect(const DrawItem& item);
+    void DrawCircle(const DrawItem& item);
+    void DrawLine(const DrawItem& item);
+    void DrawText(const DrawItem& item);
+    void ApplyClip(const Rect& clip);
+
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx);
+
+    SDL_Renderer* m_Renderer;
+    SpriteCache m_Sprites;
+    SDL_Texture* m_White = nullptr;
+    Vec2 m_Center;
+    float m_PixelsPerUnit = 1;
+    Rect m_Clip;
+    // (text, pixel size, bold, rgb, outline rgba, outline px)
+    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, TextTexture> m_Text;
+    uint64_t m_Frame = 0;
+};
+
+}  // namespace tv

@@ -1,0 +1,41 @@
+#include <cmath>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/SpriteFiles.h"
+
+namespace tv::Measure {
+namespace {
+// Text is measured at its size rounded to whole pixels, one unit taken as one pixel, and
+// scaled back; drawing aligns with the pixels it actually gets, so small differences do not add up.
+int PixelSize(float fontSize) { return std::clamp(int(std::lround(fontSize)), 1, 1024); }
+}  // namespace
+
+Vec2 SpriteSize(const SpriteRef& sprite) {
+    if (sprite.empty()) return {};
+    return SpriteFiles::Find(sprite).size;
+}
+
+float TextWidth(const std::string& displayText, float fontSize) {
+    if (displayText.empty() || fontSize <= 0) return 0;
+    int px = PixelSize(fontSize);
+    float widest = 0;
+    size_t start = 0;
+    while (true) {
+        size_t nl = displayText.find('\n', start);
+        std::string_view line = std::string_view(displayText).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        float w = Fonts::Ready() ? float(Fonts::LineWidth(line, px, false)) : float(line.size()) * 0.5f * float(px);
+        widest = std::max(widest, w);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return widest * fontSize / float(px);
+}
+
+float LineHeight(float fontSize) {
+    if (fontSize <= 0) return 0;
+    int px = PixelSize(fontSize);
+    return float(Fonts::LineSkip(px, false)) * fontSize / float(px);
+}
+
+}  // namespace tv::Measure

@@ -1,0 +1,28 @@
+#pragma once
+// The game's window: SDL events become Input and Screen state, scenes become pixels.
+// Accelerated rendering with vsync where there is a GPU, SDL's software renderer elsewhere.
+#include <memory>
+#include <string>
+
+namespace tv {
+
+class Scene;
+
+class Window {
+public:
+    // nullptr (and a log line) when no window can be opened.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
+    ~Window();
+    // Feeds this frame's events into Input and Screen (call after Input::BeginFrame()); false
+    // once the user closed the window.
+    bool PumpEvents();
+    void Present(Scene* scene);  // draws the scene (or a plain sky colour) and shows it
+    bool SaveLastFrame(const std::string& pngPath);  // what was last presented
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace tv

@@ -1,0 +1,207 @@
+#include "platform/ui/Graphics.h"
+
+#include <cmath>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/text/Shaper.h"
+
+namespace tv {
+
+TV_COMPONENT(Image);
+TV_COMPONENT_NAMED(UIText, "Text");
+
+namespace {
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+std::vector<std::string> SplitLines(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t nl = s.find('\n', start);
+        out.push_back(s.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Image
+
+void Image::Reflect(FieldVisitor& v) {
+    v.Field("m_Sprite", m_Sprite);
+    v.Field("m_Color", m_Color);
+    v.Field("m_FillMethod", m_FillMethod);
+    v.Field("m_FillAmount", m_FillAmount);
+    v.Field("m_FillOrigin", m_FillOrigin);
+    v.Field("m_Grey", m_Grey);
+    v.Field("m_Slice", m_Slice);
+    v.Field("m_PreserveAspect", m_PreserveAspect);
+    v.Field("m_CornerRadius", m_CornerRadius);
+    v.Field("m_RaycastTarget", m_RaycastTarget);
+}
+
+void Image::EmitDraw(DrawList& out, const UIElement& e) {
+    Color color = Mul(m_Color, e.tint);
+    if (color.a <= 0) return;
+    Rect box = e.rect;
+    if (m_PreserveAspect && !m_Sprite.empty()) {
+        Vec2 own = Measure::SpriteSize(m_Sprite);
+        if (own.x > 0 && own.y > 0 && box.w > 0 && box.h > 0) {
+            float k = std::min(box.w / own.x, box.h / own.y);
+            Vec2 c = box.Center();
+            box = {c.x - own.x * k * 0.5f, c.y - own.y * k * 0.5f, own.x * k, own.y * k};
+        }
+    }
+    DrawItem it = e.Box(m_Sprite.empty() ? DrawItem::Kind::Rect : DrawItem::Kind::Sprite, box);
+    it.sprite = m_Sprite;
+    it.color = color;
+    it.grey = it.grey || m_Grey;
+    it.slice = m_Slice;
+    if (m_Sprite.empty()) it.cornerRadius = m_CornerRadius * e.UniformScale();
+    float amount = Mathf::Clamp01(m_FillAmount);
+    if (m_FillMethod != FillMethod::None) {
+        if (amount <= 0) return;
+        bool fromFar = m_FillOrigin == 1 && m_FillMethod != FillMethod::Radial360;
+        if (fromFar) {
+            // The renderer fills from the left / bottom; from the other side is a clip.
+            Rect shown = box;
+            if (m_FillMethod == FillMethod::Horizontal) {
+                shown.x += box.w * (1 - amount);
+                shown.w *= amount;
+            } else {
+                shown.y += box.h * (1 - amount);
+                shown.h *= amount;
+            }
+            it.clip = UI::IntersectClip(it.clip, e.toCanvas.Bounds(shown));
+        } else {
+            it.fill = m_FillMethod;
+            it.fillAmount = amount;
+        }
+    }
+    out.Add(std::move(it));
+}
+
+// ---------------------------------------------------------------- Text
+
+namespace UI {
+bool ParseHAlign(const std::string& name, bool rtl, TextAlign& out) {
+    if (name == "auto" || name.empty()) out = rtl ? TextAlign::End : TextAlign::Start;
+    else if (name == "left") out = TextAlign::Start;
+    else if (name == "center" || name == "middle") out = TextAlign::Center;
+    else if (name == "right") out = TextAlign::End;
+    else {
+        out = TextAlign::Center;
+        return false;
+    }
+    return true;
+}
+
+bool ParseVAlign(const std::string& name, TextAlign& out) {
+    if (name == "top") out = TextAlign::Start;
+    else if (name == "middle" || name == "center" || name.empty()) out = TextAlign::Center;
+    else if (name == "bottom") out = TextAlign::End;
+    else {
+        out = TextAlign::Center;
+        return false;
+    }
+    return true;
+}
+}  // namespace UI
+
+void UIText::Reflect(FieldVisitor& v) {
+    v.Field("m_Text", m_Text);
+    v.Field("m_FontSize", m_FontSize);
+    v.Field("m_Color", m_Color);
+    v.Field("m_HAlign", m_HAlign);
+    v.Field("m_VAlign", m_VAlign);
+    v.Field("m_Wrap", m_Wrap);
+    v.Field("m_ShrinkToFit", m_ShrinkToFit);
+    v.Field("m_Outline", m_Outline);
+    v.Field("m_Bold", m_Bold);
+    v.Field("m_RaycastTarget", m_RaycastTarget);
+}
+
+void UIText::Awake() {
+    TextAlign a;
+    if (!UI::ParseHAlign(m_HAlign, false, a))
+        Log::Errorf("Error: text {}: unknown m_HAlign \"{}\" (auto, left, center, right)", gameObject().name, m_HAlign);
+    if (!UI::ParseVAlign(m_VAlign, a))
+        Log::Errorf("Error: text {}: unknown m_VAlign \"{}\" (top, middle, bottom)", gameObject().name, m_VAlign);
+}
+
+TextAlign UIText::ResolvedHAlign() const {
+    TextAlign a;
+    UI::ParseHAlign(m_HAlign, Text::HasRtl(m_Text), a);
+    return a;
+}
+
+TextAlign UIText::ResolvedVAlign() const {
+    TextAlign a;
+    UI::ParseVAlign(m_VAlign, a);
+    return a;
+}
+
+std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
+    Cache& c = m_Cache;
+    if (c.text != m_Text || c.width != width || c.fontSize != m_FontSize || c.wrap != m_Wrap || c.shrink != m_ShrinkToFit) {
+        c.text = m_Text;
+        c.width = width;
+        c.fontSize = m_FontSize;
+        c.wrap = m_Wrap;
+        c.shrink = m_ShrinkToFit;
+        c.finalSize = m_FontSize;
+        c.lines.clear();
+        bool shaped = Text::IsShaped(m_Text);
+        float size = m_FontSize;
+        for (const std::string& logical : SplitLines(m_Text)) {
+            if (shaped) {
+                c.lines.push_back(logical);
+            } else if (m_Wrap && width > 0) {
+                auto wrapped = Text::ShapeWrapped(logical, width,
+                                                  [size](const std::string& line) { return Measure::TextWidth(line, size); });
+                if (wrapped.empty()) wrapped.emplace_back();
+                c.lines.insert(c.lines.end(), wrapped.begin(), wrapped.end());
+            } else {
+                c.lines.push_back(Text::Shape(logical));
+            }
+        }
+        if (m_ShrinkToFit && !m_Wrap && width > 0) {
+            float widest = Measure::TextWidth(Join(c.lines), m_FontSize);
+            if (widest > width) c.finalSize = m_FontSize * width / widest;
+        }
+    }
+    if (fontSize) *fontSize = c.finalSize;
+    return c.lines;
+}
+
+void UIText::EmitDraw(DrawList& out, const UIElement& e) {
+    if (m_Text.empty()) return;
+    Color color = Mul(m_Color, e.tint);
+    if (color.a <= 0) return;
+    float size = m_FontSize;
+    auto lines = DisplayLines(e.rect.w, &size);
+    DrawItem it = e.Box(DrawItem::Kind::Text, e.rect);
+    it.text = Join(lines);
+    it.wrap = lines.size() > 1;
+    it.fontSize = size * e.UniformScale();
+    it.hAlign = ResolvedHAlign();
+    it.vAlign = ResolvedVAlign();
+    it.color = color;
+    it.outline = m_Outline;
+    it.outline.a *= e.tint.a;
+    it.bold = m_Bold;
+    out.Add(std::move(it));
+}
+
+}  // namespace tv

@@ -1,0 +1,79 @@
+#pragma once
+// What UI elements show: pictures and texts.
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/Canvas.h"
+
+namespace tv {
+
+// A picture (or, without one, a plain rectangle of m_Color) filling the element.
+class Image : public Component, public UIGraphic {
+public:
+    SpriteRef m_Sprite;
+    Color m_Color = Color::White();
+    FillMethod m_FillMethod = FillMethod::None;  // 0 none, 1 horizontal, 2 vertical, 3 radial
+    float m_FillAmount = 1;
+    int m_FillOrigin = 0;         // horizontal / vertical: 0 from the left / bottom, 1 from the right / top
+    bool m_Grey = false;
+    float m_Slice = 0;            // 9-slice border as a fraction of the picture's shorter side
+    bool m_PreserveAspect = false;  // fit the picture's shape inside the rectangle, centred
+    float m_CornerRadius = 0;     // plain rectangles only
+    bool m_RaycastTarget = true;
+
+    void Reflect(FieldVisitor& v) override;
+    void EmitDraw(DrawList& out, const UIElement& element) override;
+    bool IsRaycastTarget() const override { return m_RaycastTarget; }
+
+    void SetSprite(SpriteRef sprite) { m_Sprite = std::move(sprite); }
+    void SetAlpha(float a) { m_Color.a = a; }
+};
+
+// Text in its element's rectangle. m_Text is written in logical order (as authored or typed)
+// and shaped for display when drawn, unless it already holds presentation forms.
+// Alignment by name: m_HAlign "auto" (right for right-to-left text, else left), "left",
+// "center", "right"; m_VAlign "top", "middle", "bottom".
+class UIText : public Component, public UIGraphic {
+public:
+    std::string m_Text;
+    float m_FontSize = 36;
+    Color m_Color = Color::FromHex("#2B1D14");
+    std::string m_HAlign = "auto";
+    std::string m_VAlign = "middle";
+    bool m_Wrap = false;
+    bool m_ShrinkToFit = false;   // one line: a smaller size instead of overflowing the width
+    Color m_Outline = Color::Clear();
+    bool m_Bold = false;
+    bool m_RaycastTarget = false;
+
+    void Reflect(FieldVisitor& v) override;
+    void Awake() override;
+    void EmitDraw(DrawList& out, const UIElement& element) override;
+    bool IsRaycastTarget() const override { return m_RaycastTarget; }
+
+    void SetText(std::string text) { m_Text = std::move(text); }
+    const std::string& text() const { return m_Text; }
+    // The lines as drawn at a width (display order), and the font size they get.
+    std::vector<std::string> DisplayLines(float width, float* fontSize = nullptr);
+    TextAlign ResolvedHAlign() const;
+    TextAlign ResolvedVAlign() const;
+
+private:
+    struct Cache {
+        std::string text;
+        float width = -1, fontSize = -1;
+        bool wrap = false, shrink = false;
+        std::vector<std::string> lines;
+        float finalSize = 0;
+    } m_Cache;
+};
+
+namespace UI {
+// Alignment names as texts and text fields use them; false for a name it does not know.
+bool ParseHAlign(const std::string& name, bool rtl, TextAlign& out);
+bool ParseVAlign(const std::string& name, TextAlign& out);
+}  // namespace UI
+
+}  // namespace tv

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/Layers.h"
+#include "platform/Log.h"
+#include "platform/render/DrawBackend.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace tv {
+namespace {
+
+using test::Describe;
+using test::Near;
+using test::RectItem;
+using test::RenderFixture;
+
+const Color kSky = Color::FromHex("#7EC8F2");
+const Color kRed{1, 0, 0, 1};
+const Color kGreen = Color::FromHex("#00C000");
+
+// 1600 x 900 pixels: one canvas unit is one pixel, and so is one world unit for a camera of
+// half height 450.
+constexpr int kW = 1600, kH = 900;
+
+TEST(RenderDraw, RedRectOnTheCanvasLandsWhereItWasPut) {
+    Scene scene("draw");
+    scene.CreateObject("cam")->AddComponent<Camera>();
+    auto* canvas = scene.CreateObject("ui")->AddComponent<test::ItemsCanvas>();
+    canvas->items.Add(RectItem({100, 100}, {200, 100}, kRed));
+    OffscreenImage image(kW, kH);
+    ASSERT_TRUE(image.Ok());
+    RenderScene(scene, image.Backend());
+    struct Probe {
+        int x, y;
+        Color expected;
+    };
+    const Probe probes[] = {{200, 150, kRed}, {102, 102, kRed}, {297, 197, kRed},
+                            {97, 150, kSky},  {303, 150, kSky}, {200, 203, kSky}, {1200, 700, kSky}};
+    for (auto p : probes)
+        EXPECT_TRUE(Near(image.Pixel(p.x, p.y), p.expected)) << p.x << "," << p.y << " is " << Describe(image.Pixel(p.x, p.y));
+}
+
+TEST(RenderDraw, WorldSpritesFollowTheCameraDepthAndCullingMask) {
+    Scene scene("world");
+    auto* cam = scene.CreateObject("cam");
+    cam->localPosition = {200, 0, -100};
+    cam->AddComponent<Camera>()->m_CullingMask = ~(1u << 3);
+
+    // Created first but nearer (smaller z): drawn over the box.
+    auto* front = scene.CreateObject("front");
+    front->localPosition = {200, 0, -1};
+    auto* frontSprite = front->AddComponent<SpriteRenderer>();
+    frontSprite->m_Sprite = RenderFixture("tall-viewbox.svg");
+    frontSprite->m_Size = {10, 10};
+    auto* box = scene.CreateObject("box");
+    box->localPosition = {200, 0, 0};
+    box->AddComponent<SpriteRenderer>()->m_Sprite = RenderFixture("green-box.svg");
+    // On a layer the camera does not see.
+    auto* hidden = scene.CreateObject("hidden");
+    hidden->layer = 3;
+    hidden->localPosition = {200, 100, -5};
+    hidden->AddComponent<SpriteRenderer>()->m_Sprite = RenderFixture("tall-viewbox.svg");
+
+    OffscreenImage image(kW, kH);
+    RenderScene(scene, image.Backend());
+    const Color red = Color::FromHex("#E5484D");
+    EXPECT_TRUE(Near(image.Pixel(800, 450), red)) << Describe(image.Pixel(800, 450));
+    EXPECT_TRUE(Near(image.Pixel(800 + 20, 450), kGreen)) << Describe(image.Pixel(820, 450));
+    EXPECT_TRUE(Near(image.Pixel(800 + 40, 450), kSky)) << "the box is 64 wide";
+    EXPECT_TRUE(Near(image.Pixel(800, 550), kSky)) << "layer 3 is culled";
+    Rect bounds = box->GetComponent<SpriteRenderer>()->Bounds();
+    EXPECT_FLOAT_EQ(bounds.x, 168);
+    EXPECT_FLOAT_EQ(bounds.w, 64);
+    EXPECT_FLOAT_EQ(bounds.h, 32);
+}
+
+TEST(RenderDraw, SvgSizesAreReadWithoutRasterising) {
+    EXPECT_EQ(Measure::SpriteSize(RenderFixture("green-box.svg")), Vec2(64, 32));
+    EXPECT_EQ(Measure::SpriteSize(RenderFixture("tall-viewbox.svg")), Vec2(40, 80));
+    EXPECT_EQ(Measure::SpriteSize(SpriteRef{}), Vec2(0, 0));
+}
+
+TEST(RenderDraw, SvgDrawsItsColourAndItsGreyLook) {
+    OffscreenImage image(kW, kH);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(kSky);
+    DrawItem item = RectItem({100, 100}, {200, 100}, Color::White());
+    item.kind = DrawItem::Kind::Sprite;
+    item.sprite = RenderFixture("green-box.svg");
+    b.Draw(item);
+    item.center = {400, 100};
+    item.grey = true;
+    b.Draw(item);
+    EXPECT_TRUE(Near(image.Pixel(200, 150), kGreen)) << Describe(image.Pixel(200, 150));
+    Color g = image.Pixel(500, 150);
+    EXPECT_NEAR(g.r, g.g, 0.02f);
+    EXPECT_NEAR(g.g, g.b, 0.02f);
+    EXPECT_GT(g.r, 0.2f);
+}
+
+TEST(RenderDraw, FlipAndRotationTurnThePictureAboutItsPivot) {
+    struct Case {
+        const char* proves;
+        bool flipX;
+        float rotation;
+        Vec2 greenAt, redAt;  // canvas points; the picture is green on its left half, red on its right
+    };
+    // A 200 x 100 picture with its pivot at the middle of (400, 400).
+    const Case cases[] = {
+        {"as drawn", false, 0, {350, 400}, {450, 400}},
+        {"flipped", true, 0, {450, 400}, {350, 400}},
+        {"a quarter turn counter-clockwise puts the left half below", false, 90, {400, 350}, {400, 450}},
+    };
+    for (const auto& c : cases) {
+        OffscreenImage image(kW, kH);
+        auto& b = image.Backend();
+        b.SetCanvasView();
+        b.Clear(kSky);
+        DrawItem item = RectItem({400, 400}, {200, 100}, Color::White());
+        item.kind = DrawItem::Kind::Sprite;
+        item.pivot = {0.5f, 0.5f};
+        item.sprite = RenderFixture("two-tone.svg");
+        item.flipX = c.flipX;
+        item.rotation = c.rotation;
+        b.Draw(item);
+        Color g = image.Pixel(int(c.greenAt.x), int(c.greenAt.y)), r = image.Pixel(int(c.redAt.x), int(c.redAt.y));
+        EXPECT_TRUE(Near(g, kGreen)) << c.proves << ": " << Describe(g);
+        EXPECT_TRUE(Near(r, kRed)) << c.proves << ": " << Describe(r);
+    }
+}
+
+TEST(RenderDraw, SvgIsRasterisedAgainWhenDrawnMuchLarger) {
+    OffscreenImage image(64, 64);
+    auto& cache = image.Backend().Sprites();
+    SpriteRef box = RenderFixture("green-box.svg");
+    auto small = cache.Get(box, 64, 32, false);
+    EXPECT_GE(small.width, 64);
+    EXPECT_LT(small.width, 64 * 1.3f);
+    EXPECT_EQ(cache.Get(box, 60, 30, false).texture, small.texture) << "a little smaller reuses the raster";
+    auto large = cache.Get(box, 640, 320, false);
+    EXPECT_NE(large.texture, small.texture);
+    EXPECT_GE(large.width, 640);
+    EXPECT_EQ(cache.Count(), 2u);
+}
+
+TEST(RenderDraw, HalfFillLeavesHalfEmpty) {
+    struct Case {
+        FillMethod fill;
+        Vec2 filled, empty;  // canvas points inside the 200 x 200 box at (100, 100)
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, {150, 200}, {250, 200}},  // from the left
+        {FillMethod::Vertical, {200, 150}, {200, 250}},    // from the bottom
+        {FillMethod::Radial360, {250, 220}, {150, 220}},   // clockwise from 12 o'clock
+    };
+    for (bool picture : {false, true})
+        for (const auto& c : cases) {
+            OffscreenImage image(kW, kH);
+            auto& b = image.Backend();
+            b.SetCanvasView();
+            b.Clear(kSky);
+            DrawItem item = RectItem({100, 100}, {200, 200}, picture ? Color::White() : kRed);
+            item.kind = DrawItem::Kind::Sprite;
+            if (picture) item.sprite = RenderFixture("green-box.svg");
+            item.fill = c.fill;
+            item.fillAmount = 0.5f;
+            b.Draw(item);
+            Color want = picture ? kGreen : kRed;
+            Color f = image.Pixel(int(c.filled.x), int(c.filled.y)), e = image.Pixel(int(c.empty.x), int(c.empty.y));
+            EXPECT_TRUE(Near(f, want)) << "fill " << int(c.fill) << " picture " << picture << ": " << Describe(f);
+            EXPECT_TRUE(Near(e, kSky)) << "fill " << int(c.fill) << " picture " << picture << ": " << Describe(e);
+        }
+}
+
+TEST(RenderDraw, NineSliceKeepsTheBorderAtThePicturesOwnSize) {
+    OffscreenImage image(kW, kH);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(kSky);
+    DrawItem item = RectItem({100, 100}, {600, 200}, Color::White());
+    item.kind = DrawItem::Kind::Sprite;
+    item.sprite = RenderFixture("panel.svg");
+    item.slice = 0.25f;
+    b.Draw(item);
+    const Color cream = Color::FromHex("#FFE7B3"), brown = Color::FromHex("#5B3A29");
+    // The panel's brown rim is 12 units of its 120: stretched 5x it would reach 60 units in.
+    EXPECT_TRUE(Near(image.Pixel(100 + 40, 200), cream, 0.1f)) << Describe(image.Pixel(140, 200));
+    EXPECT_TRUE(Near(image.Pixel(100 + 9, 200), brown, 0.1f)) << Describe(image.Pixel(109, 200));
+    EXPECT_TRUE(Near(image.Pixel(400, 200), cream, 0.1f));
+}
+
+TEST(RenderDraw, MissingPictureIsAMagentaBoxLoggedOnce) {
+    struct Capture {
+        int lines = 0;
+    } capture;
+    Log::SetSink([](Log::Level, std::string_view line, void* user) {
+        if (line.find("no-such-picture.svg") != std::string_view::npos) ++static_cast<Capture*>(user)->lines;
+    }, &capture);
+    OffscreenImage image(400, 225);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(kSky);
+    DrawItem item = RectItem({100, 100}, {200, 200}, Color::White());
+    item.kind = DrawItem::Kind::Sprite;
+    item.sprite = SpriteRef{"test/no-such-picture.svg"};
+    for (int i = 0; i < 3; ++i) b.Draw(item);
+    Log::SetSink(nullptr, nullptr);
+    EXPECT_TRUE(Near(image.Pixel(50, 50), Color{1, 0, 1, 1})) << Describe(image.Pixel(50, 50));
+    EXPECT_EQ(capture.lines, 1);
+}
+
+TEST(RenderDraw, ShapesAndLinesCoverTheirArea) {
+    OffscreenImage image(kW, kH);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(kSky);
+    DrawItem round = RectItem({100, 100}, {200, 200}, kRed);
+    round.cornerRadius = 60;
+    b.Draw(round);
+    DrawItem circle = RectItem({400, 100}, {200, 200}, kRed);
+    circle.kind = DrawItem::Kind::Circle;
+    b.Draw(circle);
+    DrawItem line;
+    line.kind = DrawItem::Kind::Line;
+    line.points = {{700, 100}, {900, 100}, {900, 300}};
+    line.width = 10;
+    line.color = kRed;
+    b.Draw(line);
+    struct Probe {
+        int x, y;
+        bool red;
+    };
+    const Probe probes[] = {{200, 200, true}, {104, 104, false}, {110, 200, true},  // rounded corner cut off
+                            {500, 200, true}, {410, 110, false}, {500, 295, true},  // circle
+                            {800, 100, true}, {800, 108, false}, {900, 200, true}, {908, 200, false}};
+    for (auto p : probes)
+        EXPECT_EQ(Near(image.Pixel(p.x, p.y), kRed, 0.15f), p.red) << p.x << "," << p.y << " " << Describe(image.Pixel(p.x, p.y));
+}
+
+TEST(RenderDraw, ClipRectangleHidesWhatIsOutside) {
+    OffscreenImage image(kW, kH);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(kSky);
+    DrawItem item = RectItem({100, 100}, {400, 100}, kRed);
+    item.clip = Rect{100, 100, 200, 100};
+    b.Draw(item);
+    EXPECT_TRUE(Near(image.Pixel(250, 150), kRed));
+    EXPECT_TRUE(Near(image.Pixel(350, 150), kSky));
+}
+
+TEST(RenderDraw, SceneToPngWritesAReadablePicture) {
+    Scene scene("png");
+    scene.CreateObject("cam")->AddComponent<Camera>();
+    auto* canvas = scene.CreateObject("ui")->AddComponent<test::ItemsCanvas>();
+    canvas->items.Add(RectItem({0, 0}, {450, 450}, kRed));  // the lower-left quarter of a 1600 x 900 canvas
+    std::string path = ::testing::TempDir() + "render-scene.png";
+    ASSERT_TRUE(RenderSceneToPng(scene, 320, 180, path));
+    PngPicture png;
+    ASSERT_TRUE(LoadPng(path, png));
+    EXPECT_EQ(png.width, 320);
+    EXPECT_EQ(png.height, 180);
+    EXPECT_TRUE(Near(png.Pixel(20, 10), kRed));
+    EXPECT_TRUE(Near(png.Pixel(300, 170), kSky));
+    EXPECT_FALSE(RenderSceneToPng(scene, 0, 0, path));
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/render/DrawBackend.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
+
+namespace tv {
+namespace {
+
+using test::Near;
+
+// "کاربر مهمان" in display order: left to right, joined presentation forms.
+const char* kGuestUser = "\uFEE5\uFE8E\uFEE4\uFEEC\uFEE3 \uFEAE\uFE91\uFEAD\uFE8E\uFB90";
+
+TEST(RenderText, EveryGlyphComesFromSomeFont) {
+    ASSERT_TRUE(Fonts::Ready()) << "no font installed";
+    struct Case {
+        const char* proves;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"shaped Persian", kGuestUser},
+        {"Latin digits beside Persian", std::string("12 ") + kGuestUser},
+        {"Persian digits and punctuation", "\u06F1\u06F2\u06F3\u060C !?"},
+        {"joiners left by the shaper are not boxes", std::string("\u200C") + kGuestUser},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Fonts::MissingGlyphs(c.text).empty()) << c.proves;
+        EXPECT_TRUE(Fonts::MissingGlyphs(c.text, true).empty()) << c.proves << " (bold)";
+    }
+    EXPECT_EQ(Fonts::MissingGlyphs("\U0001F99C").size(), 1u) << "a glyph no font has is reported";
+}
+
+// Dark pixels of a text item drawn black on white in a 1600 x 900 canvas, and where they are.
+struct Ink {
+    int count = 0, minX = 1 << 30, maxX = -1, outside = 0;
+};
+Ink DrawAndMeasure(DrawItem item) {
+    OffscreenImage image(1600, 900);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(Color::White());
+    b.Draw(item);
+    Ink ink;
+    Rect box{item.center.x - item.pivot.x * item.size.x, item.center.y - item.pivot.y * item.size.y, item.size.x, item.size.y};
+    for (int y = 0; y < 900; y += 1)
+        for (int x = 0; x < 1600; x += 1) {
+            if (image.Pixel(x, y).r > 0.5f) continue;
+            if (box.Contains({float(x), float(y)})) {
+                ++ink.count;
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+            } else {
+                ++ink.outside;
+            }
+        }
+    return ink;
+}
+
+DrawItem TextItem(std::string text, TextAlign h) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.text = std::move(text);
+    item.center = {800, 450};
+    item.size = {1000, 120};
+    item.fontSize = 64;
+    item.color = Color::Black();
+    item.hAlign = h;
+    return item;
+}
+
+TEST(RenderText, PersianTextPutsInkInsideItsBoxAtItsAlignment) {
+    ASSERT_TRUE(Fonts::Ready());
+    struct Case {
+        TextAlign align;
+        float inkFrom, inkTo;  // where the ink must lie inside the 1000-unit box from x = 300
+    };
+    const Case cases[] = {
+        {TextAlign::Start, 300, 800},
+        {TextAlign::Center, 500, 1100},
+        {TextAlign::End, 800, 1300},
+    };
+    float width = Measure::TextWidth(kGuestUser, 64);
+    EXPECT_GT(width, 150);
+    EXPECT_LT(width, 600);
+    for (const auto& c : cases) {
+        Ink ink = DrawAndMeasure(TextItem(kGuestUser, c.align));
+        EXPECT_GT(ink.count, 1500) << int(c.align);
+        EXPECT_EQ(ink.outside, 0) << int(c.align);
+        EXPECT_GE(ink.minX, c.inkFrom) << int(c.align);
+        EXPECT_LE(ink.maxX, c.inkTo) << int(c.align);
+        EXPECT_NEAR(float(ink.maxX - ink.minX), width, 12) << "drawn as wide as measured";
+    }
+}
+
+TEST(RenderText, OutlineAndLinesAddInk) {
+    DrawItem plain = TextItem("12", TextAlign::Center);
+    DrawItem outlined = plain;
+    outlined.color = Color::White();
+    outlined.outline = Color::Black();
+    DrawItem twoLines = plain;
+    twoLines.text = "12\n12";
+    twoLines.size = {1000, 400};
+    Ink a = DrawAndMeasure(plain), b = DrawAndMeasure(outlined), c = DrawAndMeasure(twoLines);
+    EXPECT_GT(a.count, 300);
+    EXPECT_GT(b.count, 300) << "a white text with a black outline shows its edge";
+    EXPECT_NEAR(float(c.count), 2.f * float(a.count), 0.1f * float(a.count));
+}
+
+TEST(RenderText, MeasuresScaleWithTheFontSize) {
+    float small = Measure::TextWidth(kGuestUser, 32), large = Measure::TextWidth(kGuestUser, 64);
+    EXPECT_NEAR(large, 2 * small, 0.08f * large);
+    EXPECT_NEAR(Measure::LineHeight(64), 2 * Measure::LineHeight(32), 2);
+    EXPECT_GT(Measure::LineHeight(32), 32);
+    EXPECT_FLOAT_EQ(Measure::TextWidth("", 32), 0);
+    EXPECT_FLOAT_EQ(Measure::TextWidth("12\n1234", 32), Measure::TextWidth("1234", 32)) << "the widest line";
+}
+
+}  // namespace
+}  // namespace tv
