@@ -177,8 +177,9 @@ def glint(cx, cy, r):
 
 
 def svg(body, w=SIZE, h=SIZE):
+    """The picture's own size is w x h units; the drawing is always made in the 128 box."""
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
-            % (w, h, w, h, body))
+            % (w, h, SIZE, SIZE * h // w, body))
 
 
 def write(root, rel, body, w=SIZE, h=SIZE):

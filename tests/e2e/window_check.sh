@@ -29,7 +29,7 @@ shot() {  # presses F12 and waits for the numbered screenshot
 }
 shot 1
 # The demo's button sits at the bottom centre of the 900-unit canvas (see assets/scenes/EngineDemo.json).
-read -r bx by < <(python3 - "$work/data/screenshots/tarvona-1.png" <<'PY'
+read -r bx by < <(/usr/bin/python3 - "$work/data/screenshots/tarvona-1.png" <<'PY'
 import sys
 from PIL import Image
 w, h = Image.open(sys.argv[1]).size
@@ -41,7 +41,7 @@ sleep 1
 shot 2
 
 grep -q "Demo button pressed: 1" "$work/data/tarvona.log" || { echo "the click did not reach the button"; cat "$work/game.log"; exit 1; }
-python3 - "$work/data/screenshots/tarvona-1.png" "$work/data/screenshots/tarvona-2.png" <<'PY'
+/usr/bin/python3 - "$work/data/screenshots/tarvona-1.png" "$work/data/screenshots/tarvona-2.png" <<'PY'
 import sys
 from PIL import Image, ImageChops
 a, b = (Image.open(p).convert("RGB") for p in sys.argv[1:3])

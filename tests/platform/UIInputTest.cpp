@@ -268,24 +268,26 @@ TEST_F(UIInputTest, InputFieldTakesTypingBackspaceAndLimits) {
 
     Frame([] { Input::AddText("ab"); });
     EXPECT_EQ(field->text(), "") << "typing needs focus";
-    EXPECT_NE(field->DisplayText().find_first_not_of(' '), std::string::npos) << "the placeholder shows while empty";
+    EXPECT_FALSE(field->DisplayText().empty()) << "the placeholder shows while empty";
 
     Tap({800, 450});
     EXPECT_TRUE(field->IsFocused());
+    EXPECT_TRUE(field->DisplayText().empty()) << "no placeholder while focused";
     Frame([] { Input::AddText("ab"); });
-    Frame([] { Input::AddText("علی"); });  // three letters of two bytes each
-    EXPECT_EQ(field->text(), "abعل") << "max length counts letters, not bytes";
+    Frame([] { Input::AddText("علیرضا"); });  // six letters of two bytes each
+    EXPECT_EQ(field->text(), "abعلی") << "max length counts letters, not bytes";
     Frame([] { Input::SetKey("backspace", true); });
     Frame([] { Input::SetKey("backspace", false); });
-    EXPECT_EQ(field->text(), "abع");
-    Frame([] { Input::AddText("x\ty"); });
-    EXPECT_EQ(field->text(), "abعxy") << "control characters are dropped";
-    EXPECT_EQ(changes, (std::vector<std::string>{"ab", "abعل", "abع", "abعxy"}));
+    EXPECT_EQ(field->text(), "abعل") << "backspace removes one whole letter";
+    Frame([] { Input::AddText("\t"); });
+    EXPECT_EQ(field->text(), "abعل") << "control characters are dropped";
+    Frame([] { Input::AddText("x"); });
+    EXPECT_EQ(changes, (std::vector<std::string>{"ab", "abعلی", "abعل", "abعلx"}));
 
     field->m_Password = true;
     EXPECT_EQ(field->DisplayText(), "•••••");
     Frame([] { Input::SetKey("return", true); });
-    EXPECT_EQ(submits, (std::vector<std::string>{"abعxy"}));
+    EXPECT_EQ(submits, (std::vector<std::string>{"abعلx"}));
     EXPECT_FALSE(field->IsFocused());
 
     // A tap elsewhere takes the focus away.
@@ -317,9 +319,10 @@ protected:
         scroll->m_Content = c;
         auto* row = scene->CreateObject("row", c);
         auto* rowRect = row->AddComponent<RectTransform>();
-        rowRect->m_SizeDelta = {300, 100};
+        rowRect->m_AnchorMin = rowRect->m_AnchorMax = rowRect->m_Pivot = {0.5f, 1};
+        rowRect->m_SizeDelta = {300, 100};  // 150..450 × 400..500 at rest
         row->AddComponent<Image>();
-        row->AddComponent<Button>();
+        row->AddComponent<Button>()->onClick = [this] { ++rowClicks; };
         Step();
     }
     void Drag(Vec2 from, Vec2 to, int steps) {
@@ -327,21 +330,28 @@ protected:
         for (int i = 1; i <= steps; ++i) MoveTo(Vec2::Lerp(from, to, float(i) / float(steps)));
     }
     GameObject* view = nullptr;
+    int rowClicks = 0;
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
 };
 
 TEST_F(UIScrollTest, DragScrollsTheContentWithinItsLimits) {
-    Drag({300, 200}, {300, 450}, 5);
+    Drag({300, 420}, {300, 670}, 5);  // starts on the row's button
     EXPECT_NEAR(content->m_AnchoredPosition.y, 250, 1e-3f) << "the content follows the pointer";
     EXPECT_FALSE(view->Find("row")->GetComponent<Button>()->IsPressed()) << "a drag cancels the button under it";
-    Drag({300, 450}, {300, 1400}, 5);
+    Release({300, 670});
+    EXPECT_EQ(rowClicks, 0);
+    Drag({300, 200}, {300, 1200}, 5);
     EXPECT_NEAR(content->m_AnchoredPosition.y, 600, 1e-3f) << "no further than the content's end";
-    Release({300, 1400});
+    Release({300, 1200});
     Drag({300, 450}, {300, -2000}, 5);
     EXPECT_NEAR(content->m_AnchoredPosition.y, 0, 1e-3f) << "no further than its start";
     Release({300, -2000});
     EXPECT_FLOAT_EQ(content->m_AnchoredPosition.x, 0) << "a vertical list never moves sideways";
+
+    // A tap without moving still reaches the row.
+    Tap({300, 450});
+    EXPECT_EQ(rowClicks, 1);
 
     // Content shorter than the viewport stays at the top.
     content->m_SizeDelta.y = 200;

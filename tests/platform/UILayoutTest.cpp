@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/ListLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -227,7 +228,7 @@ TEST_F(UICanvasTest, ScrollAreaClipsItsChildren) {
     list = Draw(root);
     ASSERT_EQ(list.items.size(), 2u);
     EXPECT_EQ(list.items[0].clip.w, 0) << "the viewport itself is not clipped";
-    ExpectRect(list.items[1].clip, {100, 100, 300, 50}, "the row shows only inside the viewport");
+    ExpectRect(list.items[1].clip, {100, 100, 300, 200}, "the row shows only inside the viewport");
 }
 
 TEST_F(UICanvasTest, TextWrapsToItsWidthAndShrinksWhenAsked) {
@@ -253,6 +254,38 @@ TEST_F(UICanvasTest, TextWrapsToItsWidthAndShrinksWhenAsked) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_LT(size, 20.0f);
     EXPECT_NEAR(Measure::TextWidth(lines[0], size), 200.0f, 2.0f);
+}
+
+TEST_F(UICanvasTest, ListLayoutStacksRowsAndGridsAndFitsItsContent) {
+    auto* root = scene->CreateObject("screen");
+    root->AddComponent<Canvas>();
+    auto* list = scene->CreateObject("content", root);
+    AddRect(list, {0, 1}, {0, 1}, {100, -100}, {400, 10}, {0, 1});  // top edge at y 800, x 100..500
+    auto* layout = list->AddComponent<ListLayout>();
+    layout->m_Spacing = 10;
+    layout->m_Padding = 20;
+    GameObject* rows[3];
+    const float heights[3] = {100, 70, 50};
+    for (int i = 0; i < 3; ++i) {
+        rows[i] = scene->CreateObject("row", list);
+        AddRect(rows[i], {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {123, heights[i]});
+    }
+    rows[1]->SetActive(false);
+    layout->Arrange();
+    ExpectRect(UI::WorldRect(*rows[0]), {120, 680, 360, 100}, "first row under the top padding, full width less padding");
+    ExpectRect(UI::WorldRect(*rows[2]), {120, 620, 360, 50}, "inactive rows take no room");
+    ExpectRect(UI::WorldRect(*list), {100, 600, 400, 200}, "the list fits its rows");
+
+    // A right-to-left grid of two columns fills from the top-right corner.
+    layout->m_Columns = 2;
+    layout->m_CellSize = {100, 80};
+    layout->m_RightToLeft = true;
+    rows[1]->SetActive(true);
+    layout->Arrange();
+    ExpectRect(UI::WorldRect(*rows[0]), {380, 700, 100, 80}, "first cell at the right");
+    ExpectRect(UI::WorldRect(*rows[1]), {270, 700, 100, 80}, "second to its left");
+    ExpectRect(UI::WorldRect(*rows[2]), {380, 610, 100, 80}, "third starts the next line");
+    EXPECT_NEAR(UI::WorldRect(*list).h, 20 + 80 + 10 + 80 + 20, 1e-3f);
 }
 
 }  // namespace

@@ -149,7 +149,10 @@ std::vector<UIElement> Canvas::Elements(Vec2 canvasSize, bool forDrawing) {
 void Canvas::CollectDraw(DrawList& out, Vec2 canvasSize) {
     for (const UIElement& e : Elements(canvasSize, true)) {
         if (e.tint.a <= 0) continue;
-        if (e.clip.w > 0 && (e.clip.h <= 0 || e.clip.w < 1e-3f)) continue;  // clipped away
+        if (e.clip.w > 0) {  // wholly clipped away (scrolled out of view)
+            Rect shown = UI::IntersectClip(e.clip, e.Bounds());
+            if (shown.h <= 0 || shown.w < 1e-3f) continue;
+        }
         for (auto& c : e.object->Components()) {
             auto* graphic = dynamic_cast<UIGraphic*>(c.get());
             if (graphic && c->enabled()) graphic->EmitDraw(out, e);
