@@ -298,6 +298,28 @@ TEST_F(UIInputTest, InputFieldTakesTypingBackspaceAndLimits) {
     EXPECT_FALSE(field->IsFocused());
 }
 
+TEST_F(UIInputTest, ToggleFlipsOnTapAndShowsItsCheckmark) {
+    auto* root = scene->CreateObject("settings");
+    root->AddComponent<Canvas>();
+    auto* g = scene->CreateObject("toggle-music", root);
+    g->AddComponent<RectTransform>()->m_SizeDelta = {120, 120};
+    g->AddComponent<Image>();
+    auto* check = scene->CreateObject("check", g);
+    auto* toggle = g->AddComponent<Toggle>();
+    toggle->m_Checkmark = check;
+    std::vector<bool> values;
+    toggle->onValueChanged = [&](bool on) { values.push_back(on); };
+    Step();
+    EXPECT_FALSE(check->activeSelf()) << "off at start: no checkmark";
+    Tap({800, 450});
+    EXPECT_TRUE(toggle->m_IsOn);
+    EXPECT_TRUE(check->activeSelf());
+    Tap({800, 450});
+    EXPECT_EQ(values, (std::vector<bool>{true, false}));
+    toggle->SetIsOn(true, false);
+    EXPECT_EQ(values.size(), 2u) << "set from code without notifying";
+}
+
 class UIScrollTest : public UIInputTest {
 protected:
     void SetUp() override {

@@ -149,6 +149,7 @@ std::vector<UIElement> Canvas::Elements(Vec2 canvasSize, bool forDrawing) {
 void Canvas::CollectDraw(DrawList& out, Vec2 canvasSize) {
     for (const UIElement& e : Elements(canvasSize, true)) {
         if (e.tint.a <= 0) continue;
+        if (std::fabs(e.toCanvas.a * e.toCanvas.d - e.toCanvas.b * e.toCanvas.c) < 1e-8f) continue;  // scaled to nothing
         if (e.clip.w > 0) {  // wholly clipped away (scrolled out of view)
             Rect shown = UI::IntersectClip(e.clip, e.Bounds());
             if (shown.h <= 0 || shown.w < 1e-3f) continue;
