@@ -726,7 +726,7 @@ def snow():
             draw(circle(26, 24, 3), "#FFFFFF", stroke=False) + draw(circle(104, 22, 3), "#FFFFFF", stroke=False))
 
 
-THEMES = [("farm", PAL["sky"], PAL["grass"], barn), ("wheat", "#FFD7A1", PAL["gold"], wheat), ("river", "#9FD8F5", PAL["grass"], mill),
+THEMES = [("farm", PAL["sky"], PAL["grass"], barn), ("wheat", "#FFD7A1", "#B9C95A", wheat), ("river", "#9FD8F5", PAL["grass"], mill),
           ("desert", "#FFE3B0", "#E3B679", desert), ("snow", "#C8DDF0", "#FFFFFF", snow)]
 
 
