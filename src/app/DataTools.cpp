@@ -8,6 +8,7 @@
 
 #include "app/Startup.h"
 #include "app/Tools.h"
+#include "data/ProgressReport.h"
 #include "data/CatalogueLoader.h"
 #include "data/ContentCheck.h"
 #include "data/GameRecords.h"
@@ -87,12 +88,7 @@ int ShowProgress() {
                      problems.size());
     records->m_DataStorage.LoadData();
     records->m_PlayerData.LoadData();
-    // PlayerData's fields leave the password out; it never leaves the credential store here.
-    std::string json = RecordIO::Write([&](FieldVisitor& v) {
-        v.Record("DataStorage", [&](FieldVisitor& f) { records->m_DataStorage.ReflectProgress(f); });
-        v.Record("PlayerData", [&](FieldVisitor& f) { records->m_PlayerData.Reflect(f); });
-    });
-    std::printf("%s\n", json.c_str());
+    std::printf("%s\n", ProgressAsJson(records->m_DataStorage, records->m_PlayerData).c_str());
     return 0;
 }
 
