@@ -1,0 +1,25 @@
+#pragma once
+// Where the battle screens send the player afterwards, in one place so that the scenes that
+// do not exist yet have a single stand-in each.
+//
+//   ToMainMenu     "MainMenu"; until that scene exists, a single-player battle of the newest
+//                  level (what the start-up scene opens after the first run)
+//   ToExploration  "ExplorationScene"; until it exists, the same battle
+//
+// Every load goes through BattleHooks::Services(), so tests see which path was taken.
+#include <string>
+
+namespace tv::BattleExits {
+
+inline constexpr const char* kMainMenu = "MainMenu";
+inline constexpr const char* kExploration = "ExplorationScene";
+inline constexpr const char* kBattleScene = "FightScene-1";
+
+void ToMainMenu();
+void ToExploration();
+// Sets up a single-player battle of the newest unlocked level and loads the battle scene.
+void StartNewestLevel();
+// The scene a path loads now: the named scene when it exists, else the battle scene.
+std::string SceneFor(const std::string& path);
+
+}  // namespace tv::BattleExits

@@ -1,0 +1,44 @@
+#pragma once
+// A level marker on the map: its level record, three pictures (0 the newest open level,
+// 1 a passed level, 2 a locked one), a number label, a close mark shown while the leader
+// stands in reach, and a pass flag on passed levels.
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace tv {
+
+struct Level;
+class SpriteRenderer;
+class MapLabel;
+
+class LevelPoint : public Component {
+public:
+    enum Picture { kNewest = 0, kPassed = 1, kLocked = 2 };
+
+    const Level* m_Level = nullptr;
+    std::vector<SpriteRef> m_Sprites;
+    SpriteRenderer* m_SpriteR = nullptr;
+    MapLabel* m_Label = nullptr;
+    GameObject* m_CloseMark = nullptr;
+    GameObject* m_PassFlag = nullptr;
+    float m_MarkBob = 8;  // how far the close mark bobs, units
+
+    void Reflect(FieldVisitor& v) override;
+    void Update() override;
+
+    // Takes the level record and shows the picture for the newest open level number.
+    void Setup(const Level& level, int lastLevelNum);
+    void SetClose(bool close);
+
+    int LevelNum() const;
+    // Open levels can be played: the newest one and every one before it.
+    bool IsOpen(int lastLevelNum) const { return LevelNum() <= lastLevelNum; }
+    static Picture PictureFor(int levelNum, int lastLevelNum);
+
+private:
+    Vec3 m_MarkRest;
+    bool m_MarkRestKnown = false;
+};
+
+}  // namespace tv

@@ -1,0 +1,42 @@
+#include "soccer/SoccerHooks.h"
+
+#include <utility>
+#include <vector>
+
+namespace tv {
+namespace {
+SoccerHooks g_Defaults;
+SoccerHooks* g_Current = nullptr;
+
+struct ListenerEntry {
+    int id;
+    SoccerEvents::Listener fn;
+};
+std::vector<ListenerEntry>& listeners() {
+    static std::vector<ListenerEntry> l;
+    return l;
+}
+int g_NextListener = 1;
+}  // namespace
+
+SoccerHooks& SoccerHooks::Get() { return g_Current ? *g_Current : g_Defaults; }
+void SoccerHooks::Set(SoccerHooks* hooks) { g_Current = hooks; }
+void SoccerHooks::Clear(SoccerHooks* hooks) {
+    if (g_Current == hooks) g_Current = nullptr;
+}
+
+int SoccerEvents::AddListener(Listener listener) {
+    int id = g_NextListener++;
+    listeners().push_back({id, std::move(listener)});
+    return id;
+}
+
+void SoccerEvents::RemoveListener(int id) {
+    std::erase_if(listeners(), [id](const ListenerEntry& e) { return e.id == id; });
+}
+
+void SoccerEvents::Emit(const SoccerEvent& event) {
+    for (auto& l : listeners()) l.fn(event);
+}
+
+}  // namespace tv

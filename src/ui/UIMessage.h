@@ -1,0 +1,86 @@
+#pragma once
+// The three message boxes. Each is the component at the root of its template; its buttons
+// call the handler "BtnClick" with their identifier ("yes", "no", "ok", "cancel", "exit",
+// "watchvideo", "updategame") as the argument. A known identifier runs the matching callback
+// (if set) and then closes the box; "none" and anything else leave it open. m_MessageType
+// picks the one button panel shown when the box starts; a type outside the box's panel range
+// keeps the panels as the template has them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace tv {
+
+class Image;
+class UIText;
+
+enum class MessageButtons { none = 0, exit = 1, ok = 2, yes = 3, no = 4, cancel = 5 };
+enum class MessageButtons_C { none = 0, exit = 1, ok = 2, yes = 3, no = 4, cancel = 5 };
+enum class MessageButtons_B { none = 0, exit = 1, watchvideo = 2, no = 4 };
+
+using MessageCallback = std::function<bool()>;  // the result is ignored
+
+class UIMessageBase : public Component {
+public:
+    UIText* m_MessageText = nullptr;
+    Image* m_MessageImage = nullptr;
+    GameObject* m_MessageImageFrame = nullptr;  // hidden with the icon when there is no picture
+    int m_MessageType = 0;
+    std::vector<GameObject*> m_ButtonPanels;
+
+    void Reflect(FieldVisitor& v) override;
+    void Start() override;
+
+    // Text (display-ready or logical) and icon; either may be empty.
+    void SetContent(const std::string& text, const SpriteRef& icon);
+    void BtnClick(const std::string& btnType);
+    void CloseMessage();
+
+    virtual int PanelCount() const = 0;
+    // Shows exactly panel m_MessageType when it is in range, then hides an empty icon.
+    void ApplyPanels();
+
+protected:
+    // Runs the identifier's callback; false when this box does not know the identifier.
+    virtual bool Dispatch(const std::string& btnType) = 0;
+    static void Call(const MessageCallback& f) {
+        if (f) f();
+    }
+};
+
+class UIMessage_A : public UIMessageBase {
+public:
+    MessageCallback f_Clicked_Yes, f_Clicked_No, f_Clicked_OK, f_Clicked_Cancel, f_Clicked_Exit;
+
+    int PanelCount() const override { return 6; }
+    // Closes the box after `time` seconds of game time.
+    void AutoCloseMessage(float time);
+
+protected:
+    bool Dispatch(const std::string& btnType) override;
+};
+
+class UIMessage_B : public UIMessageBase {
+public:
+    MessageCallback f_Clicked_WatchVideoToUnlock, f_Clicked_UpdateGame, f_Clicked_Exit, f_Clicked_No, f_Clicked_OK;
+
+    int PanelCount() const override { return 7; }
+
+protected:
+    bool Dispatch(const std::string& btnType) override;
+};
+
+class UIMessage_C : public UIMessageBase {
+public:
+    MessageCallback f_Clicked_Yes, f_Clicked_No, f_Clicked_OK, f_Clicked_Cancel, f_Clicked_Exit,
+        f_Clicked_WatchVideoToUnlock;
+
+    int PanelCount() const override { return 4; }
+
+protected:
+    bool Dispatch(const std::string& btnType) override;
+};
+
+}  // namespace tv
