@@ -315,7 +315,8 @@ def ground(col, dark, path_c):
     # the field: a flat band with a soft rim, a trodden path across the middle where squads meet
     g = draw(path("M0 440 Q400 420 800 432 Q1200 444 1600 426 L1600 900 L0 900 Z"), col, sw=5)
     g += draw(path("M0 600 Q400 560 800 590 Q1200 620 1600 580 L1600 900 L0 900 Z"), dark, stroke=False, opacity=0.35)
-    g += draw(path("M560 900 Q700 640 800 470 Q900 640 1040 900 Z"), path_c, stroke=False, opacity=0.55)
+    g += draw(ellipse(800, 650, 330, 120), path_c, stroke=False, opacity=0.45)  # a trodden clearing between the squads
+    g += draw(ellipse(800, 650, 240, 80), path_c, stroke=False, opacity=0.35)
     rnd = random.Random(4)
     for _ in range(40):  # tufts
         x, y = rnd.randint(20, 1580), rnd.randint(470, 880)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes Tarvona's catalogue (assets/catalogue/*.json) and the placeholder fighter and effect
-templates from the content tables below, so that numbers stay consistent across files.
+"""Writes Tarvona's catalogue (assets/catalogue/*.json) from the content tables below. The fighter
+and effect templates it names are made by make_fighters.py and make_battle_fx.py.
 
     python3 scripts/art/make_catalogue.py
 
@@ -341,28 +341,6 @@ def avatar_parts():
     return lists, len(AV.STOCK)
 
 
-def placeholders(skins, chars):
-    fighters = []
-    for s in skins:
-        for key in ("m_Prefab", "m_BaseBodyPrefab"):
-            fighters.append({"name": s[key], "children": [{"name": "body", "components": [
-                {"type": "SpriteRenderer", "m_Sprite": s["m_Icon"]}]}]})
-    for name, pic, health, second in enemy_templates():
-        fighters.append({"name": name, "children": [{"name": "body", "components": [
-            {"type": "SpriteRenderer", "m_Sprite": pic}]}]})
-    effects = [{"name": name, "components": [{"type": "SpriteRenderer", "m_Sprite": "icons/effects/%s.svg" % pic}]}
-               for name, pic in EFFECTS]
-    for folder, items in (("fighters", fighters), ("effects", effects)):
-        os.makedirs(os.path.join(TPL, folder), exist_ok=True)
-        with open(os.path.join(TPL, folder, "placeholders.json"), "w", encoding="utf-8") as f:
-            json.dump({"templates": items}, f, ensure_ascii=False, indent=1)
-            f.write("\n")
-
-
-EFFECTS = [("Fx_Stun", "stun"), ("Fx_Buff", "buff"), ("Fx_Bleed", "bleed"), ("Fx_Hit", "hit"),
-           ("Fx_BladeHit", "blade_hit"), ("Fx_Select", "select"), ("Fx_Heal", "heal")]
-
-
 def main():
     chars, skins, weapons = characters()
     dump("characters.json", {"m_Characters": chars})
@@ -401,7 +379,6 @@ def main():
         {"m_Title": t, "m_HoursCount": float(h), "m_DaysCount": 0.0, "m_MinutesCount": 0.0, "m_AutoReset": False}
         for t, h in TIMERS]})
     dump("store.json", {"m_BazaarBuildType": True, "m_MyketBuildType": False})
-    placeholders(skins, chars)
     print("catalogue written to", CAT)
 
 

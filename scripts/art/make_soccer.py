@@ -710,16 +710,17 @@ def make_goal():
     side = [(0, y0), (b, y0), (b, y0 - GH * 0.9), (0, y0 - GH)]
     back = [(b, y0 - GH * 0.9), (b, 0 - GH * 0.9), (b, 0), (b, y0)]
     roof = [(0, y0 - GH), (b, y0 - GH * 0.9), (b, -GH * 0.9), (0, -GH)]
-    for q in (side, back, roof):
-        far.append(quad(q) + net_lines(q))
+    far.append(quad(back, "#2E3B4E", 0.22) + net_lines(back))
+    far.append(quad(side, "#FFFFFF", 0.2) + net_lines(side))
+    far.append(quad(roof, "#FFFFFF", 0.1) + net_lines(roof))
     far.append(stroke_path("M0 %s L%s %s L%s %s" % (n(y0 - GH), n(b), n(y0 - GH * 0.9), n(b), n(y0)), sw=2.4, color="#E9EEF2"))
     far.append(draw(ellipse(b / 2, y0 + 1, 26, 4), INK, stroke=False, opacity=0.12))
     write_svg("soccer/goal/net_far.svg", "".join(far), NET_BOX)
     near = []
     back2 = [(b, -GH * 0.9), (b, y1 - GH * 0.9), (b, y1), (b, 0)]
     roof2 = [(0, -GH), (b, -GH * 0.9), (b, y1 - GH * 0.9), (0, y1 - GH)]
-    for q in (back2, roof2):
-        near.append(quad(q) + net_lines(q))
+    near.append(quad(back2, "#2E3B4E", 0.22) + net_lines(back2))
+    near.append(quad(roof2, "#FFFFFF", 0.1) + net_lines(roof2))
     near.append(stroke_path("M%s %s L%s %s" % (n(b), n(-GH * 0.9), n(b), n(y1)), sw=2.4, color="#E9EEF2"))
     write_svg("soccer/goal/net_mid.svg", "".join(near), NET_BOX)
     front = []
@@ -790,11 +791,12 @@ def goal_controllers():
 # --- field and stadium -------------------------------------------------------------------------------
 
 FX, FY = 560, 290          # goal lines and touchlines
-PITCH_BOX = (-FX - 66, -FY - 16, 2 * FX + 132, 2 * FY + 32)   # y down: picture y = -world y
+PITCH_BOX = (-FX - 66, -FY - 44, 2 * FX + 132, 2 * FY + 60)
+GRASS = (-FX - 66, -FY - 16, 2 * FX + 132, 2 * FY + 32)   # y down: picture y = -world y
 
 
 def make_field():
-    x0, y0, w, h = PITCH_BOX
+    x0, y0, w, h = GRASS
     out = [draw(rect(x0, y0, w, h), "#5FA83A", stroke=False)]
     # mowing stripes across the whole grass
     sw = 80
@@ -1060,9 +1062,12 @@ def make_hud():
     save("banner_goal", ribbon(760, 190, PAL["coin"],
                                "".join(shaded(poly(star_points(x, y, r, r * 0.45)), PAL["gold"], sw=4)
                                        for x, y, r in ((70, 40, 30), (690, 40, 30), (120, 150, 18), (640, 150, 18)))), 760, 190)
-    save("banner_kickoff", ribbon(760, 170, AWAY), 760, 170)
-    save("banner_end", ribbon(760, 190, PAL["panel"],
-                              shaded(path("M350 -10 L410 -10 Q410 40 380 50 Q350 40 350 -10 Z"), PAL["gold"], sw=4)), 760, 190)
+    cup = (shaded(path("M52 44 L100 44 Q100 84 76 92 Q52 84 52 44 Z"), PAL["gold"], sw=4) +
+           shaded(rect(64, 96, 24, 10, 3), PAL["gold"], sw=3.5) + shaded(rect(58, 106, 36, 10, 3), PAL["wood"], sw=3.5) +
+           stroke_path("M52 52 Q38 52 42 66 Q46 74 56 74 M100 52 Q114 52 110 66 Q106 74 96 74", sw=4))
+    save("banner_end", ribbon(760, 190, PAL["panel"], cup + '<g transform="translate(608 0)">%s</g>' % cup), 760, 190)
+    ko_ball = lambda x: flat(circle(x, 70, 26), "#FFFFFF", sw=4) + draw(circle(x, 70, 10), "#2E3B4E", stroke=False)
+    save("banner_kickoff", ribbon(760, 170, AWAY, ko_ball(78) + ko_ball(682)), 760, 170)
     save("banner_win", ribbon(760, 190, PAL["heal"]), 760, 190)
     save("banner_lose", ribbon(760, 190, "#7D8590"), 760, 190)
     # "VS" disc for the kick-off screen (letters as strokes)
@@ -1136,6 +1141,56 @@ def rig_scene():
     return objs
 
 
+def hud_mock():
+    """The HUD pictures laid over the field as world sprites, to judge them in place."""
+    cam_y = 20
+    items = [  # picture, centre (screen-relative world units), size scale
+        ("scoreboard", (0, 300), 1.0), ("clock", (0, 218), 0.8), ("btn_pause", (-570, 295), 0.75),
+        ("power_slot", (440, 300), 0.7), ("power_slot", (520, 300), 0.7), ("power_slot", (360, 300), 0.7),
+        ("joystick_base", (-500, -220), 1.0), ("joystick_knob", (-470, -200), 1.0),
+        ("btn_shoot", (540, -250), 0.95), ("btn_pass", (400, -280), 0.8), ("btn_switch", (420, -150), 0.7),
+        ("btn_sprint", (560, -110), 0.7), ("btn_technique", (300, -300), 0.62), ("badge_double", (240, 150), 0.6),
+    ]
+    objs = []
+    for i, (pic, (x, y), sc) in enumerate(items):
+        comps = [sprite("soccer/hud/%s.svg" % pic, order=i)]
+        objs.append(obj("hud-%d" % i, (x, y + cam_y, -950), comps, scale=[sc, sc]))
+    icons = [("icons/powers/extra_time.svg", 360), ("icons/powers/freeze.svg", 440), ("icons/powers/double_score.svg", 520)]
+    for j, (ic, x) in enumerate(icons):
+        objs.append(obj("hud-icon-%d" % j, (x, 300 + cam_y, -951), [sprite(ic, order=40, size=[58, 58])]))
+    for j, a in enumerate(("bull", "cat")):
+        objs.append(obj("hud-face-%d" % j, (-194 + 388 * j, 300 + cam_y, -951),
+                        [sprite("icons/characters/%s.svg" % a, order=40, size=[70, 70])]))
+    objs.append(obj("hud-bar", (-120, -40 + 110 + cam_y - 20, -952), [sprite("soccer/hud/bar_back.svg", order=41)],
+                    [obj("fill", (-2, 0, -0.1), [sprite("soccer/hud/bar_sprint.svg", order=42)], scale=[0.7, 1])]))
+    return objs
+
+
+def goal_scene():
+    """The left goal up close: a keeper holding the ball, a ball in the net, a striker."""
+    objs = [{"name": "Main Camera", "tag": "MainCamera", "position": [-470, 10, -1000],
+             "components": [{"type": "Camera", "m_Size": 150, "m_Background": "#3A4A7A"}]},
+            {"template": "SoccerField", "name": "field"},
+            {"template": "SoccerGoal", "name": "goal-0", "position": [-FX, 0, 0]},
+            {"template": "SoccerBall", "name": "ball-net", "position": [-585, 30, 30]},
+            {"template": "SoccerBall", "name": "ball-held", "position": [-480 + GK_BALL_POINT[0], -60, -60],
+             "set": {"ball-height": {"position": [0, GK_BALL_POINT[1], 0]}, "ball-shadow": {"active": False}}},
+            {"template": "SoccerBall", "name": "ball-feet", "position": [-380 + 24, 40, 40],
+             "set": {"ball-height": {"position": [0, 4, 0]}}}]
+    for name, a, kit, state, (x, y) in (("keeper", "bull", "Home", "gk-hold", (-480, -60)),
+                                        ("striker", "goat", "Home", "move-ball", (-380, 40)),
+                                        ("keeper-2", "dog", "Away", "gk-move", (-520, 90))):
+        st = animal_set(a)
+        st[RIG[:-1]] = {"components": [{"type": "Animator", "m_Controller": "soccer_preview_" + state}]}
+        st["direction-arrow"] = {"active": name == "striker"}
+        st["color-ring"] = {"active": name == "striker"}
+        objs.append({"template": "SoccerPlayer_" + kit, "name": name, "position": [x, y, y], "set": st})
+    return objs
+
+
+GK_BALL_POINT = (21, 17)
+
+
 def preview_scene():
     objs = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -1000],
@@ -1183,6 +1238,8 @@ def main():
     make_hud()
     write_json("scenes/SoccerArtPreview.json", {"objects": preview_scene()})
     write_json("scenes/SoccerArtPreviewRig.json", {"objects": rig_scene()})
+    write_json("scenes/SoccerArtPreviewHud.json", {"objects": preview_scene() + hud_mock()})
+    write_json("scenes/SoccerArtPreviewGoal.json", {"objects": goal_scene()})
 
 
 if __name__ == "__main__":

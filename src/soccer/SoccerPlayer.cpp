@@ -32,6 +32,18 @@ Vec2 UnitOrZero(Vec2 v) {
     return l < 0.00001f ? Vec2{} : v / l;
 }
 float Frac(float rate) { return Mathf::Clamp01(rate * Time::deltaTime); }
+
+bool IsUnder(const GameObject* g, const GameObject* root) {
+    for (; g; g = g->Parent())
+        if (g == root) return true;
+    return false;
+}
+// Parts named in a player template belong to that player. When six players are built into a
+// scene, a name may have been resolved to the same part of another player, so parts found
+// outside this player are looked up again by name inside it.
+void OwnPart(GameObject& self, GameObject*& part) {
+    if (part && !IsUnder(part, &self)) part = self.Find(part->name);
+}
 }  // namespace
 
 void SoccerPlayer::Reflect(FieldVisitor& v) {
@@ -59,6 +71,12 @@ void SoccerPlayer::Reflect(FieldVisitor& v) {
 }
 
 void SoccerPlayer::Awake() {
+    for (GameObject** part : {&m_DirectionBase, &m_ColorRing, &m_DirectionArrowBase, &m_PowerArrowBase, &m_BallPoint, &m_FreezeIce})
+        OwnPart(gameObject(), *part);
+    if (m_TargetLine && !IsUnder(&m_TargetLine->gameObject(), &gameObject())) {
+        GameObject* line = gameObject().Find(m_TargetLine->gameObject().name);
+        m_TargetLine = line ? line->GetComponent<LineRenderer>() : nullptr;
+    }
     m_Animator = gameObject().GetComponentInChildren<Animator>(true);
     m_Physics = GetComponent<SoccerPlayerPhysics>();
     m_TargetUpdatePos = position();

@@ -4,6 +4,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "platform/ui/Graphics.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 
@@ -34,6 +35,14 @@ void UIPreview::Start() {
             last = UISystem::m_Main && !UISystem::m_Main->m_UIStack.empty() ? UISystem::m_Main->m_UIStack.back() : nullptr;
         } else if (kind == "ui") {
             last = UISystem::ShowUI(name);
+        } else if (kind == "sprite" && last) {
+            int index = -1;
+            in >> index;
+            if (auto* image = UISystem::FindImage(last, name)) image->SetSprite(UISystem::Graphic(index));
+        } else if (kind == "text" && last) {
+            int index = -1;
+            in >> index;
+            if (auto* text = UISystem::FindText(last, name)) text->SetText(UISystem::Message(index));
         } else if (kind == "show" && last) {
             if (auto* g = last->Find(name)) g->SetActive(true);
         } else {

@@ -6,6 +6,7 @@
 //   "reward KIND COUNT"                            a reward pop-up (coin, gem, turn, wheel, coingem)
 //   "ui NAME"                                      a screen
 //   "show NAME"                                    switch on an element of the last opened screen
+//   "sprite NAME ICON" / "text NAME TEXT"          fill one of its images / texts from the shared lists
 #include <string>
 #include <vector>
 

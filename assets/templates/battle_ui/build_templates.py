@@ -103,7 +103,7 @@ def squad_hud(side):
         "hud-%s" % ("player" if left else "opponent"),
         rt((ax, 1), (sgn * 22, -18), (560, 132), pivot=(ax, 1)),
         children=[
-            obj("hud-back-%d" % side, rt((ax, 0.5), (sgn * 60, -6), (480, 78), pivot=(ax, 0.5)),
+            obj("hud-back-%d" % side, rt((ax, 0.5), (sgn * 70, 0), (470, 104), pivot=(ax, 0.5)),
                 image("panel_hud.svg", slice_=0.45)),
             obj("img-avatar-back-%d" % side, rt((ax, 0.5), (0, 0), (128, 128), pivot=(ax, 0.5)),
                 image("avatar_back.svg")),
@@ -111,9 +111,9 @@ def squad_hud(side):
                 image("avatars/stock_0.svg", aspect=True)),
             obj("img-avatar-ring-%d" % side, rt((ax, 0.5), (0, 0), (128, 128), pivot=(ax, 0.5)),
                 image(ring)),
-            obj("text-team-name-%d" % side, rt((ax, 0.5), (sgn * 148, 28), (300, 40), pivot=(ax, 0.5)),
+            obj("text-team-name-%d" % side, rt((ax, 0.5), (sgn * 150, 25), (300, 40), pivot=(ax, 0.5)),
                 text(caption, 30, halign="left" if left else "right")),
-            obj("bar-back-%d" % side, rt((ax, 0.5), (sgn * 140, -18), (412, 44), pivot=(ax, 0.5)),
+            obj("bar-back-%d" % side, rt((ax, 0.5), (sgn * 136, -18), (412, 44), pivot=(ax, 0.5)),
                 image("bar_back.svg", slice_=0.45),
                 children=[
                     obj("bar-life-%d" % side, rt((ax, 0.5), (sgn * 6, 0), (400, 32), pivot=(ax, 0.5)),
@@ -306,9 +306,9 @@ def level_end_ui():
         obj("btn-free-coin-text", rt((0.5, 0.5), (10, 4), (260, 80)), text("سکه‌ی رایگان", 42)),
         obj("btn-free-coin-coin", rt((0, 0.5), (28, 4), (70, 70), pivot=(0, 0.5)), image("icons/rewards/coin.svg")),
     ])
-    cont = wide_button("btn-continue", "BtnContinue", "button_green.svg", (-60, -210), "ادامه", ART + "icon_play.svg",
+    cont = wide_button("btn-continue", "BtnContinue", "button_green.svg", (60, -210), "ادامه", ART + "icon_play.svg",
                        width=400)
-    restart = button("btn-restart", "BtnRestart", "button_blue.svg", rt((0.5, 0.5), (200, -210), (120, 110)),
+    restart = button("btn-restart", "BtnRestart", "button_blue.svg", rt((0.5, 0.5), (-200, -210), (120, 110)),
                      kids=[obj("btn-restart-icon", rt((0.5, 0.5), (0, 4), (70, 70)), image("icon_restart.svg"))])
     panel = titled_panel("end-panel", "ribbon_win.svg", "پیروزی!", (720, 640),
                          stars + [coin_panel, replay, free_coin, cont, restart])
@@ -319,13 +319,13 @@ def level_end_ui():
 
 
 def level_lose_ui():
-    panel = titled_panel("lose-panel", "ribbon_lose.svg", "شکست!", (680, 600), [
-        obj("img-broken-heart", rt((0.5, 1), (0, -90), (190, 170), pivot=(0.5, 1)), image("heart_broken.svg")),
-        obj("text-lose", rt((0.5, 0.5), (0, -30), (560, 90)),
+    panel = titled_panel("lose-panel", "ribbon_lose.svg", "شکست!", (680, 660), [
+        obj("img-broken-heart", rt((0.5, 1), (0, -84), (176, 158), pivot=(0.5, 1)), image("heart_broken.svg")),
+        obj("text-lose", rt((0.5, 0.5), (0, 20), (560, 100)),
             text("این بار نشد! مبارزهایت را قوی‌تر کن و دوباره امتحان کن.", 36, color=BROWN, outline=None,
                  m_Wrap=True, m_ShrinkToFit=False)),
-        wide_button("btn-restart", "BtnRestart", "button_gold.svg", (0, -145), "دوباره", ART + "icon_restart.svg"),
-        wide_button("btn-exit", "BtnExit", "button_red.svg", (0, -265), "خروج", ART + "icon_home.svg", height=100),
+        wide_button("btn-restart", "BtnRestart", "button_gold.svg", (0, -100), "دوباره", ART + "icon_restart.svg"),
+        wide_button("btn-exit", "BtnExit", "button_red.svg", (0, -215), "خروج", ART + "icon_home.svg", height=100),
     ])
     return canvas_root("LevelLoseUI", {"type": "LevelLoseUI"}, [dim(), panel])
 

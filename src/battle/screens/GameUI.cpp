@@ -185,6 +185,7 @@ void GameUI::Start() {
         if (Button* b = At(m_AbilityButtons, i)) b->gameObject().localScale = {1, 1};
     }
     if (FreeLifeOffered()) Show(m_AddLifeBtn, true);
+    ShowEnemyLeader();
     Update();
 }
 
@@ -206,6 +207,25 @@ void GameUI::ShowPortraits() {
         int n = squad[size_t(i)];
         if (n >= 0 && n < int(characters.size())) img->SetSprite(characters[size_t(n)].m_Icon);
     }
+}
+
+// Against the computer's line-up the opponent's picture is its first fighter.
+void GameUI::ShowEnemyLeader() {
+    auto* r = Records();
+    Image* img = At(m_TeamPlayerImages, 1);
+    GameModes mode = Mode();
+    if (!r || !img || (mode != GameModes::Singleplayer && mode != GameModes::Tutorial)) return;
+    const auto& levels = r->m_Contents.m_Levels;
+    int n = r->m_GameplayData.m_LevelNum;
+    const Level* level = mode == GameModes::Tutorial ? &r->m_Contents.m_Tutorial
+                         : n >= 0 && n < int(levels.size()) ? &levels[size_t(n)]
+                                                            : nullptr;
+    if (!level) return;
+    for (const Character* c : level->m_EnemyCharacters)
+        if (c && !c->IsEmptySlot() && !c->m_Icon.empty()) {
+            img->SetSprite(c->m_Icon);
+            return;
+        }
 }
 
 void GameUI::Update() {

@@ -98,6 +98,7 @@ public:
 private:
     void CheckElements();
     void ShowPortraits();
+    void ShowEnemyLeader();
     void RefreshPowers();
     void RefreshSquadHealth();
     void RefreshFighterPortraits();

@@ -1,0 +1,44 @@
+// Battles per second of the battle simulator on one core (the real scene, fighters and
+// sequences, headless, effects off).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "battle/BattleSim.h"
+#include "data/CatalogueLoader.h"
+#include "data/GameRecords.h"
+#include "platform/Assets.h"
+#include "platform/Templates.h"
+
+namespace {
+
+tv::GameRecords& Records() {
+    static std::optional<tv::GameRecords> records;
+    if (!records) {
+        records.emplace();
+        tv::LoadCatalogue(tv::Assets::Path("catalogue"), *records);
+        tv::Templates::LoadFolder(tv::Assets::Path("templates"));
+    }
+    return *records;
+}
+
+void BM_SimBattles(benchmark::State& state) {
+    Records();
+    tv::BattleSimOptions o;
+    o.mode = static_cast<tv::GameModes>(state.range(0));
+    o.count = 20;
+    uint64_t seed = 1;
+    int battles = 0;
+    for (auto _ : state) {
+        o.seed = seed++;
+        tv::BattleSimSummary s = tv::RunBattleSim(o);
+        battles += s.battles;
+        benchmark::DoNotOptimize(s.meanTurns);
+    }
+    state.counters["battles_per_s"] = benchmark::Counter(double(battles), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SimBattles)->Arg(int(tv::GameModes::Singleplayer))->Arg(int(tv::GameModes::MultiplayerAI))
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
