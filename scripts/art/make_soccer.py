@@ -951,8 +951,8 @@ def make_stands():
 
 def field_template():
     return obj("SoccerField", children=[
-        obj("stands", (0, 0, 1200), [sprite("soccer/field/stands.svg")]),
-        obj("pitch", (0, 0, 1000), [sprite("soccer/field/pitch.svg")]),
+        obj("stands", (0, 0, 1200), [sprite("soccer/field/stands.svg", pivot_of(STAND_BOX, (0, 0)))]),
+        obj("pitch", (0, 0, 1000), [sprite("soccer/field/pitch.svg", pivot_of(PITCH_BOX, (0, 0)))]),
     ])
 
 
@@ -1098,22 +1098,24 @@ PREVIEW = [  # animal, kit, state, position, facing, keeper
     ("camel", "Home", "celebrate", (-380, -190), 1, False), ("sheep", "Away", "sad", (320, 200), -1, False),
     ("donkey", "Home", "pass", (-300, -60), 1, False), ("rooster", "Away", "run", (300, -120), -1, False),
 ]
-PREVIEW_BLEND = {"move": 0.9, "run": 1.6}
+
+
+PREVIEW_CLIP = {"move": "run", "run": "sprint", "move-ball": "dribble_run", "gk-move": "gk_gk_ready",
+                "gk-hold": "gk_gk_hold"}
 
 
 def write_preview(ctl):
-    """Controllers that hold one state each, so a screenshot shows every pose at once."""
+    """Controllers that hold one pose each, so a screenshot shows every pose at once (the
+    match code may drive the real parameters meanwhile; these states ignore them)."""
     for name in ("move", "move-ball", "gk-move", "shoot", "tackle", "celebrate", "sad", "pass", "run", "frozen",
                  "gk-save-up", "gk-save-down", "gk-hold", "flip-shoot", "drible-2"):
-        src = next(s for s in ctl["states"] if s["name"] == ("move" if name == "run" else name))
-        st = json.loads(json.dumps(src))
-        st["name"] = name
-        st["loop"] = True
-        used = [st["clip"]] if "clip" in st else [c["clip"] for c in st["blend"]["clips"]]
-        param = {"run-blend": {"type": "float", "default": PREVIEW_BLEND.get(name, 0.6 if name == "move-ball" else 0)}}
+        if name in PREVIEW_CLIP:
+            clip = PREVIEW_CLIP[name]
+        else:
+            clip = next(s for s in ctl["states"] if s["name"] == name)["clip"]
         write_json("animations/soccer_preview_%s.json" % name, {
-            "parameters": param, "default": name, "states": [st], "transitions": [],
-            "clips": {c: ctl["clips"][c] for c in used}})
+            "parameters": ctl["parameters"], "default": name, "states": [{"name": name, "clip": clip, "loop": True}],
+            "transitions": [], "clips": {clip: ctl["clips"][clip]}})
 
 
 def rig_scene():

@@ -14,8 +14,6 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "soccer/SoccerGameControl.h"
-#include "soccer/Ball.h"
-#include "soccer/AIControl.h"
 #include "soccer/SoccerHooks.h"
 #include "soccer/SoccerPlayer.h"
 #include "soccer/TeamControl.h"
@@ -91,11 +89,6 @@ float PlaySoccerMatch(uint64_t seed, const SoccerEvents::Listener& onEvent, int 
         while (!ended && simulated < kMaxSimSeconds) {
             Engine::Step(dt);
             simulated += dt;
-            if (getenv("SOCDBG") && simulated < 6 && match->m_Players.size() == 6) {
-                auto* p = match->m_Players[4];
-                if (simulated < 0.03) for (auto* q : match->m_Players) std::fprintf(stderr, "%s bp=%s %s arrow=%s\n", q->gameObject().name.c_str(), q->m_BallPoint ? q->m_BallPoint->Root()->name.c_str() : "-", q->m_BallPoint ? std::to_string(q->m_BallPoint->Position().x).c_str() : "", q->m_DirectionArrowBase ? q->m_DirectionArrowBase->Root()->name.c_str() : "-");
-                std::fprintf(stderr, "t=%.2f st=%d job=%d pos=%.0f,%.0f att=%d own=%d cs=%d ce=%d mv=%.2f,%.2f\n", match->m_MatchTime, int(match->m_GameState), int(p->m_AIControl->m_Job), p->Pos().x, p->Pos().y, p->m_Team->m_Attack, p->m_OwnBall, p->m_CanShoot, p->m_ControlEnabled, p->m_AIControl->m_MoveTargetPos.x, p->m_AIControl->m_MoveTargetPos.y);
-            }
         }
         match = SoccerGameControl::m_Main;
         if (match && match->m_Teams.size() == 2) {
@@ -144,7 +137,6 @@ int RunSoccerSim(const SimArgs& args) {
             if (e.kind == SoccerEvent::Kind::Goal || e.kind == SoccerEvent::Kind::End)
                 out += ", \"score\": [" + std::to_string(e.score0) + ", " + std::to_string(e.score1) + "]";
             if (e.kind == SoccerEvent::Kind::End) out += ", \"result\": " + std::to_string(e.result);
-            if (Ball::m_Main) { auto bp = Ball::m_Main->position(); auto v = Ball::m_Main->Velocity(); out += ", \"bx\": " + std::to_string(int(bp.x)) + ", \"by\": " + std::to_string(int(bp.y)) + ", \"vx\": " + std::to_string(int(v.x)); }
             events << out << "}\n";
         };
         simulatedTotal += PlaySoccerMatch(args.seed + uint64_t(m), write, score, result);

@@ -14,6 +14,7 @@
 #include "platform/Templates.h"
 #include "platform/audio/Audio.h"
 #include "data/GameRecords.h"
+#include "ui/Sound.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"
 
@@ -56,7 +57,10 @@ bool Startup(const Options& options, AppConfig& config) {
     for (auto& problem : Templates::LoadFolder(Assets::Path("templates"))) Log::Errorf("Error: {}", problem);
     // The game's shared records; tools load the catalogue their own way.
     bool playing = options.command.empty() || options.command == "screenshot";
-    if (playing) LoadGameRecords();
+    if (playing) {
+        LoadGameRecords();
+        ui::InstallButtonSounds();
+    }
     return true;
 }
 

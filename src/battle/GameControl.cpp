@@ -625,6 +625,15 @@ Sequence GameControl::Co_HandleGameEnd() {
     }
 }
 
+void GameControl::QuitBattle() {
+    if (!m_GameplayData) return;
+    m_GameplayData->m_PauseState = false;
+    m_GameplayData->m_GameEndResult = 1 - m_GameplayData->m_MyTeam;
+    m_GameplayData->m_GameEnded = true;
+    m_StartTimer = false;
+    if (Mode() == GameModes::Multiplayer) BattleHooks::Relay().SendEndGame(m_GameplayData->m_GameEndResult);
+}
+
 // ------------------------------------------------------------------ pause
 
 void GameControl::PauseGame() {

@@ -78,6 +78,8 @@ public:
     void HandleOpponentTurn(int charNum, int actionNum, int enmeyNum, int damage);
     void HandleGameEnd();
     void TutorialAIAction();
+    // The local player leaves the battle (the quit prompt's yes): the other side wins.
+    void QuitBattle();
 
     // A touch at a stage point (what the frame's touch picks).
     void PickAt(Vec2 stagePoint);

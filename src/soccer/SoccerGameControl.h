@@ -63,6 +63,8 @@ public:
     static int PosToGrid(Vec3 position);
     static Vec3 GridToPos(int grid);
 
+    // The extra-time power: the clock shows `seconds` more (m_MatchTime may go below 0).
+    void AddExtraTime(float seconds) { m_MatchTime -= seconds; }
     // Seconds left as the clock shows them (truncated towards zero).
     int RemainingTimeShown() const;
     GameplayData& Setup() { return *m_GameplayData; }

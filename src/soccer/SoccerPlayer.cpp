@@ -93,6 +93,7 @@ int SoccerPlayer::TeamNum() const { return m_Team ? m_Team->m_TeamNum : 0; }
 Rigidbody2D* SoccerPlayer::Body() const { return m_Physics ? m_Physics->m_Body : GetComponent<Rigidbody2D>(); }
 
 void SoccerPlayer::SetTrigger(const char* name) {
+    m_LastTrigger = name;
     if (m_Animator) m_Animator->SetTrigger(name);
 }
 

@@ -112,6 +112,8 @@ public:
     Rigidbody2D* Body() const;
     Animator* Anim() const { return m_Animator; }
     void SetTrigger(const char* name);
+    // The last animation trigger fired (for tools and tests; works without an animator).
+    const std::string& LastTrigger() const { return m_LastTrigger; }
     // Running speed now (normal or sprint) from the strengths.
     float RunSpeed(bool sprint) const;
 
@@ -128,6 +130,7 @@ private:
     void TryStealWhileSliding();
     void SetPhysicsOn(bool on);
     void StartPassLike(const char* trigger);
+    std::string m_LastTrigger;
     bool m_ChangedTimeScale = false;  // a special shot slowed the game down
     Animator* m_Animator = nullptr;
     SoccerPlayerPhysics* m_Physics = nullptr;

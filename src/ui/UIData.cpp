@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/ContentCheck.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/RecordIO.h"
@@ -154,4 +155,11 @@ std::vector<std::string> ReadGraphics(std::string_view json, const std::string& 
 }
 
 }  // namespace UIContent
+}  // namespace tv
+
+namespace tv {
+namespace {
+// `tarvona content check` reads the UI lists too.
+const bool kUIListsChecked [[maybe_unused]] = ContentCheck::Register("ui lists", [] { return UIData::Reload(); });
+}  // namespace
 }  // namespace tv

@@ -40,6 +40,7 @@ protected:
             found = scene->FindComponent<Screen>();
             GameControl* gc = GameControl::m_Current;
             if (!found && gc && gc->m_Turn == 0 && gc->m_GameState == States::ChooseHero) {
+                if (weakEnemies) WeakenEnemies();
                 for (int i = 0; i < 3; ++i)
                     if (Pawn* p = gc->TeamAt(0)->PawnAt(i); p && p->IsAvailable()) {
                         gc->SelectPawn(i);
@@ -53,6 +54,7 @@ protected:
         }, seconds);
         return found;
     }
+    bool weakEnemies = false;
     // Every shown enemy falls to the first hit.
     void WeakenEnemies() {
         for (Pawn* p : GameControl::m_Current->TeamAt(1)->m_Pawns)
@@ -145,6 +147,7 @@ TEST_F(BattleScreensTest, NoPowerItemIsUsableOnTheOpponentsTurn) {
 TEST_F(BattleScreensTest, AbilityButtonsShowLocksAndCoolDowns) {
     GameControl* gc = StartBattle(GameModes::Singleplayer);
     ASSERT_TRUE(StepUntil([&] { return GameUI::m_Current && gc->m_GameState == States::ChooseHero; }, 3));
+    Step();  // the screen's start-up has run
     GameUI* ui = GameUI::m_Current;
     ui->BtnSelectCharacter(0);
     Step();
@@ -152,7 +155,7 @@ TEST_F(BattleScreensTest, AbilityButtonsShowLocksAndCoolDowns) {
     ASSERT_NE(pawn, nullptr);
     ASSERT_FALSE(pawn->m_CharacterData->m_Abilities[2].IsOwned());  // the third is bought later
     EXPECT_TRUE(ui->m_LockImage[2]->activeSelf());
-    EXPECT_EQ(ui->m_AbilityFrames[2]->m_Sprite, ui->m_AbilityFrameSprites[2]);
+    EXPECT_EQ(ui->m_AbilityFrames[2]->m_Sprite.name, ui->m_AbilityFrameSprites[2].name);
     EXPECT_FALSE(ui->m_LockImage[0]->activeSelf());
 
     ui->UseAbility(2);  // locked: nothing happens
@@ -169,7 +172,7 @@ TEST_F(BattleScreensTest, AbilityButtonsShowLocksAndCoolDowns) {
 
     ui->UseAbility(0);
     EXPECT_EQ(gc->m_GameState, States::ChooseEnemy);
-    EXPECT_EQ(ui->m_AbilityFrames[0]->m_Sprite, ui->m_AbilityFrameSprites[1]);
+    EXPECT_EQ(ui->m_AbilityFrames[0]->m_Sprite.name, ui->m_AbilityFrameSprites[1].name);
 }
 
 // Continue after a win: the first finish (and every tutorial) goes to the main menu, a later
@@ -234,9 +237,9 @@ TEST_F(BattleScreensTest, ReplayingAnOldLevelGrantsNothing) {
         R().m_DataStorage.m_NotFirstTimeInGame = true;
         GameControl* gc = StartBattle(GameModes::Singleplayer, c.played);
         ASSERT_TRUE(StepUntil([&] { return gc->m_GameState == States::ChooseHero; }, 3));
-        WeakenEnemies();
+        weakEnemies = true;
         LevelEndUI* end = PlayUntil<LevelEndUI>(90);
-        ASSERT_NE(end, nullptr) << "level " << c.played;
+        ASSERT_NE(end, nullptr) << "level " << c.played << " state " << int(gc->m_GameState) << " turns " << gc->TurnCount();
         Step();
         EXPECT_EQ(end->m_CoinPanel->activeSelf(), c.coins > 0);
         EXPECT_EQ(R().m_DataStorage.Coin, c.coins) << "level " << c.played;
@@ -278,6 +281,7 @@ TEST_F(BattleScreensTest, TutorialBattleReleasesEachStepAfterItsPanel) {
     ASSERT_NE(gc, nullptr);
     ASSERT_NE(Tutorial::m_Current, nullptr);
     ASSERT_TRUE(StepUntil([&] { return GameUI::m_Current != nullptr; }, 2));
+    Step();
     GameUI* ui = GameUI::m_Current;
     EXPECT_FALSE(ui->m_PowerPanel->activeSelf());
     ASSERT_TRUE(StepUntil([&] { return gc->m_GameState == States::ChooseHero; }, 8));

@@ -14,12 +14,12 @@ tap btn-demo           # the showcase button
 wait 0.5
 screenshot shot.png
 SCRIPT
-(cd "$work" && "$bin" --headless --script ok.script --data-dir "$work/data" --seed 1)
+(cd "$work" && "$bin" --headless --script ok.script --scene EngineDemo --data-dir "$work/data" --seed 1)
 grep -q "Demo button pressed: 1" "$work/data/tarvona.log"
 /usr/bin/python3 -c "from PIL import Image; im = Image.open('$work/shot.png'); assert im.size == (1280, 720), im.size"
 
 printf 'wait 0.1\nexpect-scene Nowhere\ntap btn-demo\n' >"$work/bad.script"
-if out=$("$bin" --headless --script "$work/bad.script" --data-dir "$work/data" 2>/dev/null); then
+if out=$("$bin" --headless --script "$work/bad.script" --scene EngineDemo --data-dir "$work/data" 2>/dev/null); then
   echo "a failing expectation must make the run fail"; exit 1
 fi
 grep -q "bad.script:2: failed: expect-scene Nowhere" <<<"$out"

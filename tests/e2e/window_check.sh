@@ -12,7 +12,7 @@ xvfb=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --data-dir "$work/data" --seed 3 >"$work/game.log" 2>&1 &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --data-dir "$work/data" --seed 3 --scene EngineDemo >"$work/game.log" 2>&1 &
 game=$!
 for _ in $(seq 100); do
   wid=$(xdotool search --name Tarvona 2>/dev/null | head -1 || true)
