@@ -28,6 +28,7 @@ void BM_SimBattles(benchmark::State& state) {
     tv::BattleSimOptions o;
     o.mode = static_cast<tv::GameModes>(state.range(0));
     o.count = 20;
+    o.frameSeconds = float(state.range(1)) / 1000.0f;
     uint64_t seed = 1;
     int battles = 0;
     for (auto _ : state) {
@@ -38,7 +39,9 @@ void BM_SimBattles(benchmark::State& state) {
     }
     state.counters["battles_per_s"] = benchmark::Counter(double(battles), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SimBattles)->Arg(int(tv::GameModes::Singleplayer))->Arg(int(tv::GameModes::MultiplayerAI))
+BENCHMARK(BM_SimBattles)
+    ->Args({int(tv::GameModes::Singleplayer), 33})->Args({int(tv::GameModes::Singleplayer), 100})
+    ->Args({int(tv::GameModes::MultiplayerAI), 33})->Args({int(tv::GameModes::MultiplayerAI), 100})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -842,8 +842,8 @@ def build_ui(sp):
     level_panel = ui("panel-level", right[0], right[1], [-290, -30], [500, 560],
                      [comp("Image", m_Sprite=sp["panel"], m_Slice=0.28)], [
         image("img-level-swords", sp["swords"], [0, 200], [92, 92]),
-        text("text-level-title", "مرحله", 44, (220, 60), (-40, 130)),
-        text("text-level-num", "1", 64, (120, 70), (95, 132), color="#E5484D", outline="#2B1D14"),
+        text("text-level-title", "مرحله", 44, (220, 60), (40, 130)),
+        text("text-level-num", "1", 64, (120, 70), (-95, 132), color="#E5484D", outline="#2B1D14"),
         text("text-level-enemies", "حریفان این مرحله", 32, (400, 44), (0, 62), color="#8A5A2B"),
         ui("enemies", [0.5, 0.5], [0.5, 0.5], [0, -40], [450, 150], [], [
             image("enemy-frame-%d" % i, sp["frame"], [-150 + 150 * i, 0], [136, 136],
@@ -855,8 +855,8 @@ def build_ui(sp):
     locked_panel = ui("panel-locked", right[0], right[1], [-290, -30], [470, 430],
                       [comp("Image", m_Sprite=sp["panel"], m_Slice=0.28)], [
         image("img-lock", sp["lock"], [0, 92], [110, 120]),
-        text("text-locked-title", "مرحله", 42, (200, 56), (-40, -6)),
-        text("text-locked-num", "2", 58, (110, 64), (80, -4), color="#E5484D", outline="#2B1D14"),
+        text("text-locked-title", "مرحله", 42, (200, 56), (40, -6)),
+        text("text-locked-num", "2", 58, (110, 64), (-80, -4), color="#E5484D", outline="#2B1D14"),
         text("text-locked-info", "این مرحله هنوز قفل است", 34, (400, 50), (0, -76), color="#8A5A2B"),
         text("text-locked-hint", "اول مرحله‌های قبلی را ببرید", 28, (400, 44), (0, -128), color="#8A5A2B", bold=False),
     ], active=False)
@@ -1070,8 +1070,8 @@ def main():
             comp("CircleCollider2D", m_Radius=18, m_Offset=[0, 10], m_Friction=0),
             comp("ExplorationPawn", m_Speed=36, m_Figure="figure"),
         ],
-        "children": [{"name": "figure", "children": [
-            {"name": "shadow", "position": [0, 2, 0.3],
+        "children": [{"name": "figure", "scale": [0.46, 0.46], "children": [
+            {"name": "shadow", "position": [0, 4, 0.3], "scale": [2.4, 2.4],
              "components": [comp("SpriteRenderer", m_Sprite=sp["shadow"])]}]}],
     })
     templates.append({

@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/anim/Animator.h"
 #include "soccer/SoccerGameControl.h"
 #include "soccer/SoccerHooks.h"
 #include "soccer/SoccerPlayer.h"
@@ -77,7 +78,9 @@ float PlaySoccerMatch(uint64_t seed, const SoccerEvents::Listener& onEvent, int 
         if (e.kind == SoccerEvent::Kind::End) ended = true;
         if (onEvent) onEvent(e);
     });
-    SceneManager::LoadNow(kScene);
+    Scene& scene = SceneManager::LoadNow(kScene);
+    // Nobody watches: poses are not needed (the match times its actions itself).
+    for (auto* animator : scene.FindComponents<Animator>(true)) animator->SetEnabled(false);
     result = -1;
     score[0] = score[1] = 0;
     SoccerGameControl* match = SoccerGameControl::m_Main;

@@ -184,6 +184,7 @@ BattleSimSummary RunBattleSim(const BattleSimOptions& options, std::FILE* events
     auto start = std::chrono::steady_clock::now();
 
     QuietServices services;
+    BattleScreens screens;
     SimObserver observer;
     observer.out = events;
     observer.summary = &summary;
@@ -223,6 +224,9 @@ BattleSimSummary RunBattleSim(const BattleSimOptions& options, std::FILE* events
         Engine::ResetClock();
         Input::Reset();
         SceneManager::LoadNow("FightScene-1");
+        // No screens and no tutorial panels: the battle alone, as fast as its own timing allows.
+        BattleHooks::SetScreens(&screens);
+        BattleHooks::SetTutorial(nullptr);
         SimPlayer player(options);
         float seconds = 0;
         bool ended = false;
@@ -261,6 +265,7 @@ BattleSimSummary RunBattleSim(const BattleSimOptions& options, std::FILE* events
     Time::fixedDeltaTime = fixed;
     BattleHooks::SetServices(nullptr);
     BattleHooks::SetObserver(nullptr);
+    BattleHooks::SetScreens(nullptr);
     if (summary.battles > 0) {
         summary.meanTurns = totalTurns / summary.battles;
         summary.meanGameSeconds = totalSeconds / summary.battles;

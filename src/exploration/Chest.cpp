@@ -4,6 +4,7 @@
 #include "exploration/ExplorationCamera.h"
 #include "exploration/ExplorationControl.h"
 #include "exploration/ExplorationUI.h"
+#include "exploration/LevelPoint.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -31,8 +32,12 @@ bool Chest::IsFlagSet() const {
     return m_ID >= 0 && size_t(m_ID) < flags.size() && flags[size_t(m_ID)];
 }
 
+void Chest::Awake() {
+    m_IdleParticle = OwnPart(gameObject(), m_IdleParticle);
+    if (!m_Animator || !OwnPart(gameObject(), &m_Animator->gameObject())) m_Animator = GetComponent<Animator>();
+}
+
 void Chest::Start() {
-    if (!m_Animator) m_Animator = GetComponent<Animator>();
     auto* records = GameRecords::Current();
     if (records && (m_ID < 0 || size_t(m_ID) >= records->m_DataStorage.m_Chests.size()))
         Log::Errorf("Error: chest {} has no flag in the progress record", m_ID);
@@ -60,6 +65,9 @@ Sequence Chest::Co_Open() {
     if (auto* camera = ExplorationCamera::m_Main)
         camera->TurnTo(ExplorationControl::m_Current ? ExplorationControl::m_Current->LeaderObject() : nullptr,
                        ExplorationControl::kMapCameraSize);
+    // Still standing at it: the panel now tells it is open.
+    if (auto* control = ExplorationControl::m_Current; control && control->m_CurrentChest == this)
+        if (auto* ui = ExplorationUI::m_Current) ui->ShowChestOpenedPanel();
     if (m_ChestTypes == ChestTypes::m_HasVideoInside && !m_GaveBonus)
         if (auto* ui = ExplorationUI::m_Current) ui->ShowBonusOffer(*this);
 }

@@ -29,6 +29,7 @@ public:
     GameObject* m_IdleParticle = nullptr;  // sparkle shown while closed
 
     void Reflect(FieldVisitor& v) override;
+    void Awake() override;
     void Start() override;
 
     // The chest's flag in the progress record (false for an id outside the list).

@@ -22,6 +22,26 @@ void LevelPoint::Reflect(FieldVisitor& v) {
     v.Field("m_MarkBob", m_MarkBob);
 }
 
+GameObject* OwnPart(const GameObject& owner, GameObject* part) {
+    if (!part) return nullptr;
+    for (GameObject* g = part; g; g = g->Parent())
+        if (g == &owner) return part;
+    return owner.Find(part->name);
+}
+
+template <class T>
+static T* OwnComponent(const GameObject& owner, T* component) {
+    GameObject* part = component ? OwnPart(owner, &component->gameObject()) : nullptr;
+    return part ? part->GetComponent<T>() : nullptr;
+}
+
+void LevelPoint::Awake() {
+    m_SpriteR = OwnComponent(gameObject(), m_SpriteR);
+    m_Label = OwnComponent(gameObject(), m_Label);
+    m_CloseMark = OwnPart(gameObject(), m_CloseMark);
+    m_PassFlag = OwnPart(gameObject(), m_PassFlag);
+}
+
 int LevelPoint::LevelNum() const { return m_Level ? m_Level->m_LevelNum : 0; }
 
 LevelPoint::Picture LevelPoint::PictureFor(int levelNum, int lastLevelNum) {

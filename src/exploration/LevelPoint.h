@@ -12,6 +12,10 @@ struct Level;
 class SpriteRenderer;
 class MapLabel;
 
+// A part named in a template that must be this object's own: a scene holding many copies
+// of the template may have resolved the name to another copy's part.
+GameObject* OwnPart(const GameObject& owner, GameObject* part);
+
 class LevelPoint : public Component {
 public:
     enum Picture { kNewest = 0, kPassed = 1, kLocked = 2 };
@@ -25,6 +29,7 @@ public:
     float m_MarkBob = 8;  // how far the close mark bobs, units
 
     void Reflect(FieldVisitor& v) override;
+    void Awake() override;
     void Update() override;
 
     // Takes the level record and shows the picture for the newest open level number.

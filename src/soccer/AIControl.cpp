@@ -35,6 +35,7 @@ void AIControl::Reflect(FieldVisitor& v) {
     v.Field("m_WaitForBallSeconds", m_WaitForBallSeconds);
     v.Field("m_TackleSeconds", m_TackleSeconds);
     v.Field("m_TackleRange", m_TackleRange);
+    v.Field("m_TackleChance", m_TackleChance);
     v.Field("m_ChaseRethinkSeconds", m_ChaseRethinkSeconds);
     v.Field("m_Press", m_Press);
 }
@@ -59,6 +60,7 @@ void AIControl::UpdateControl() {
 }
 
 void AIControl::StartJob(AIJobs job) {
+    if (job == AIJobs::ChaseBallOwner && m_Job != AIJobs::ChaseBallOwner) m_TackleTried = false;
     m_Job = job;
     JobStartTime = Now();
     if (job == AIJobs::Shoot) Invoke([this] { Shoot(); }, m_ShootDelay);
@@ -159,9 +161,14 @@ void AIControl::UpdateStateTransition() {
         SoccerPlayer* holder = ball->m_Player;
         if (!holder || holder->m_Team == team) {
             StartJob(AIJobs::None);
-        } else if (p->m_CanTackle && !p->m_IsTackling && Vec2::Distance(p->Pos(), holder->Pos()) < m_TackleRange) {
-            m_MoveTargetPos = holder->position();
-            StartJob(AIJobs::Tackle);
+        } else if (!m_TackleTried && p->m_CanTackle && !p->m_IsTackling &&
+                   Vec2::Distance(p->Pos(), holder->Pos()) < m_TackleRange) {
+            // One decision per approach: slide in, or keep shadowing the holder.
+            m_TackleTried = true;
+            if (Random::Value() < m_TackleChance) {
+                m_MoveTargetPos = holder->position();
+                StartJob(AIJobs::Tackle);
+            }
         } else if (JobTime() >= m_ChaseRethinkSeconds) {
             StartJob(AIJobs::None);
         }

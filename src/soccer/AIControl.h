@@ -40,6 +40,7 @@ public:
     float m_WaitForBallSeconds = 1.5f;
     float m_TackleSeconds = 0.6f;
     float m_TackleRange = 110;      // slides in when the holder is this close
+    float m_TackleChance = 0.3f;    // share of close approaches that end in a slide
     float m_ChaseRethinkSeconds = 0.8f;
     bool m_Press = true;            // chase loose balls and holders
 
@@ -59,6 +60,7 @@ public:
     void WalkToTarget();
 
 protected:
+    bool m_TackleTried = false;
     float Now() const;
     float JobTime() const { return Now() - JobStartTime; }
     // The team-mate field player (of the same team) nearest to `point` that is computer

@@ -508,7 +508,10 @@ void SoccerPlayer::TryStealWhileSliding() {
     SoccerPlayer* holder = ball->m_Player;
     // A slide takes the ball off an opposing field player's feet; a goalkeeper's hands are safe.
     if (!holder || holder == this || holder->TeamNum() == TeamNum() || holder->IsGoalkeeper()) return;
-    if (ball->InReach(*this)) HandleGetBall();
+    if (!ball->InReach(*this)) return;
+    // The robbed player cannot win it straight back with his own slide.
+    holder->LimitCanGetBall(1);
+    HandleGetBall();
 }
 
 Sequence SoccerPlayer::Co_GKSave() {

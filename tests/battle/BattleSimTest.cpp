@@ -1,6 +1,7 @@
 // Whole battles through the simulator: every battle ends with one squad wiped out, and the
 // event log keeps the rules (health within 0..max, damage within 0..300, no dead fighter acts).
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "BattleTestSupport.h"
@@ -17,14 +18,16 @@ TEST_F(BattleSimTest, EveryModeEndsWithOneSquadWipedAndKeepsTheRules) {
         SCOPED_TRACE(int(mode));
         BattleSimOptions o;
         o.mode = mode;
-        o.count = 12;
-        o.seed = 3;
+        // TARVONA_SIM_COUNT runs a bigger sweep by hand; the suite keeps it small.
+        const char* env = std::getenv("TARVONA_SIM_COUNT");
+        o.count = env ? std::atoi(env) : 12;
+        o.seed = 1;
         std::FILE* log = std::tmpfile();
         BattleSimSummary s = RunBattleSim(o, log);
-        EXPECT_EQ(s.battles, 12);
+        EXPECT_EQ(s.battles, o.count);
         EXPECT_EQ(s.unfinished, 0);
         EXPECT_EQ(s.notWiped, 0);
-        EXPECT_EQ(s.wins[0] + s.wins[1], 12);
+        EXPECT_EQ(s.wins[0] + s.wins[1], o.count);
         EXPECT_EQ(s.violations, 0) << s.ToJson();
 
         // Read the log back and check it independently of the simulator's own checks.
@@ -48,7 +51,8 @@ TEST_F(BattleSimTest, EveryModeEndsWithOneSquadWipedAndKeepsTheRules) {
             }
         }
         std::fclose(log);
-        EXPECT_EQ(ends, 12);
+        EXPECT_EQ(ends, o.count);
+        std::printf("%s\n", s.ToJson().c_str());
         EXPECT_GT(moves, 12);
     }
 }

@@ -98,6 +98,9 @@ protected:
     GameControl& Load(GameModes mode) {
         gd().m_GameMode = mode;
         SceneManager::LoadNow("FightScene-1");
+        // The scene's own screens would answer otherwise; the tests watch the calls.
+        BattleHooks::SetScreens(&screens);
+        BattleHooks::SetTutorial(nullptr);
         Step(2);
         EXPECT_NE(GameControl::m_Current, nullptr);
         return *GameControl::m_Current;

@@ -65,12 +65,19 @@ ShownProgress ReadShown(const std::string& json) {
     return s;
 }
 
-// The fixture catalogue with what the program needs besides (its default settings).
+// The fixture catalogue with what the program needs besides: its default settings and the
+// shipped screen lists (the content check covers them too).
 class ProgramAssets : public test::FixtureCopy {
 public:
     ProgramAssets() {
-        std::filesystem::copy_file(std::filesystem::path(TARVONA_ASSET_DIR) / "settings.default.conf",
-                                   path() / "settings.default.conf");
+        const std::filesystem::path shipped(TARVONA_ASSET_DIR);
+        std::filesystem::copy_file(shipped / "settings.default.conf", path() / "settings.default.conf");
+        std::filesystem::copy(shipped / "ui", path() / "ui", std::filesystem::copy_options::recursive);
+        for (const char* pictures : {"icons/items", "icons/powers", "icons/rewards", "ui/icons"}) {
+            std::filesystem::create_directories(path() / "art" / pictures);
+            std::filesystem::copy(shipped / "art" / pictures, path() / "art" / pictures,
+                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        }
     }
 };
 

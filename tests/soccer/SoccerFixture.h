@@ -14,6 +14,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Templates.h"
 #include "platform/Time.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "soccer/AIControl.h"
 #include "soccer/Ball.h"
 #include "soccer/Goal.h"

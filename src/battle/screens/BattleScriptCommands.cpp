@@ -17,6 +17,7 @@
 #include "data/GameRecords.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UIQuery.h"
 
@@ -61,7 +62,12 @@ std::string TapFighter(ScriptRunner& r, int side, int slot) {
     Team* team = gc->TeamAt(side);
     Pawn* pawn = team ? team->PawnAt(slot) : nullptr;
     if (!pawn || !pawn->IsAvailable()) return "fighter " + std::to_string(side) + " " + std::to_string(slot) + " is not on the stage";
+    // The middle of its pick shape, where a finger would land.
     Vec3 p = pawn->position();
+    if (auto* shape = pawn->gameObject().GetComponentInChildren<Collider2D>()) {
+        Vec3 c = shape->gameObject().TransformPoint({shape->m_Offset.x, shape->m_Offset.y, 0});
+        p = {c.x, c.y, p.z};
+    }
     Vec2 screen;
     if (FightCamera::m_Current) screen = FightCamera::m_Current->StageToScreen({p.x, p.y});
     else if (Camera* cam = Camera::Main()) screen = cam->WorldToScreen({p.x, p.y});

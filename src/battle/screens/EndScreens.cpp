@@ -9,6 +9,7 @@
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Graphics.h"
@@ -50,7 +51,9 @@ void ClearPauseState() {
 void PauseUI::BtnContinue() {
     ClearPauseState();
     if (GameControl::m_Current) GameControl::m_Current->ResumeGame();
-    UISystem::RemoveUI(&gameObject());
+    // Opened unstacked when the scene has no screen manager.
+    if (UISystem::IsOpen(&gameObject())) UISystem::RemoveUI(&gameObject());
+    else scene().Destroy(&gameObject());
     Sound("button32");
 }
 
