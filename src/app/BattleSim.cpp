@@ -42,13 +42,8 @@ bool ReadSquad(const std::string& text, std::vector<int>& out) {
     return out.size() == 3;
 }
 
-// "sim" is shared with the other simulators: words other than "battle" go to the tool that
-// held the name before.
-Tools::Run g_OtherSims;
-
 int RunSim(const Options& options) {
     const auto& a = options.commandArgs;
-    if ((a.empty() || a[0] != "battle") && g_OtherSims) return g_OtherSims(options);
     if (a.empty() || a[0] != "battle") {
         std::fputs(kUsage, stderr);
         return 2;
@@ -109,12 +104,10 @@ int RunSim(const Options& options) {
 
 }  // namespace
 
-bool RegisterSim() {
-    if (const Tools::Run* other = Tools::Find("sim")) g_OtherSims = *other;
-    return Tools::Register("sim", "battle [--mode M] [--count N] ... | other simulators: computer battles, JSON results",
-                           RunSim);
-}
-
-static const bool registered [[maybe_unused]] = RegisterSim();
+static const bool registered [[maybe_unused]] = Tools::RegisterSub(
+    "sim", "battle",
+    "battle [--mode singleplayer|tutorial|multiplayer-ai] [--level N] [--squad a,b,c] [--opponent a,b,c] [--seed S] "
+    "[--count N] [--events FILE]: computer battles, JSON results",
+    RunSim);
 
 }  // namespace tv::app

@@ -180,8 +180,8 @@ int RunSim(const Options& options) {
     return RunSoccerSim(args);
 }
 
-const bool g_Registered [[maybe_unused]] =
-    Tools::Register("sim", "soccer [--seed S] [--count N] [--events FILE]: computer matches, JSON results", RunSim);
+const bool g_Registered [[maybe_unused]] = Tools::RegisterSub(
+    "sim", "soccer", "soccer [--seed S] [--count N] [--events FILE]: computer matches, JSON results", RunSim);
 
 }  // namespace
 }  // namespace tv::app

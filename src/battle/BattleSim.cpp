@@ -1,5 +1,7 @@
 #include "battle/BattleSim.h"
 
+#include "platform/anim/Animator.h"
+
 #include <chrono>
 #include <fmt/format.h>
 
@@ -171,10 +173,10 @@ std::string BattleSimSummary::ToJson() const {
     for (size_t i = 0; i < violationTexts.size(); ++i) v += (i ? "," : "") + Quote(violationTexts[i]);
     v += "]";
     return fmt::format(
-        "{{\"battles\":{},\"wins\":[{},{}],\"unfinished\":{},\"not_wiped\":{},\"violations\":{},\"mean_turns\":{:.3f},"
+        "{{\"battles\":{},\"wins\":[{},{}],\"both_wiped\":{},\"unfinished\":{},\"not_wiped\":{},\"violations\":{},\"mean_turns\":{:.3f},"
         "\"max_turns\":{},\"mean_game_seconds\":{:.3f},\"wall_seconds\":{:.3f},\"battles_per_second\":{:.1f},"
         "\"violation_samples\":{}}}",
-        battles, wins[0], wins[1], unfinished, notWiped, violations, meanTurns, maxTurns, meanGameSeconds, wallSeconds,
+        battles, wins[0], wins[1], bothWiped, unfinished, notWiped, violations, meanTurns, maxTurns, meanGameSeconds, wallSeconds,
         wallSeconds > 0 ? battles / wallSeconds : 0.0, v);
 }
 
@@ -191,8 +193,10 @@ BattleSimSummary RunBattleSim(const BattleSimOptions& options, std::FILE* events
     BattleHooks::SetServices(&services);
     BattleHooks::SetObserver(&observer);
     bool visuals = BattleFx::s_Visuals;
+    bool posesOff = Animator::s_PosesOff;
     float fixed = Time::fixedDeltaTime;
     BattleFx::s_Visuals = false;
+    Animator::s_PosesOff = true;  // nobody looks: events and states still run
     Time::fixedDeltaTime = options.frameSeconds;
     Random::Seed(options.seed);
 
@@ -249,8 +253,11 @@ BattleSimSummary RunBattleSim(const BattleSimOptions& options, std::FILE* events
         } else {
             bool lost = gc->TeamAt(0)->AllDead();
             bool won = gc->TeamAt(1)->AllDead();
-            if (won == lost) ++summary.notWiped;
-            else ++summary.wins[won ? 0 : 1];
+            // Both squads can fall in one move (a bleed tick takes the last local fighter):
+            // the controller checks the local squad first, so that is a loss.
+            if (!won && !lost) ++summary.notWiped;
+            else ++summary.wins[lost ? 1 : 0];
+            if (won && lost) ++summary.bothWiped;
         }
         int turns = gc ? gc->TurnCount() : 0;
         totalTurns += turns;
@@ -262,6 +269,7 @@ BattleSimSummary RunBattleSim(const BattleSimOptions& options, std::FILE* events
     Input::Reset();
 
     BattleFx::s_Visuals = visuals;
+    Animator::s_PosesOff = posesOff;
     Time::fixedDeltaTime = fixed;
     BattleHooks::SetServices(nullptr);
     BattleHooks::SetObserver(nullptr);

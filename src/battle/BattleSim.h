@@ -30,6 +30,7 @@ struct BattleSimSummary {
     int wins[2] = {0, 0};  // by side: 0 the local squad, 1 the opponent
     int unfinished = 0;
     int notWiped = 0;      // ended without either squad wiped out
+    int bothWiped = 0;     // both squads fell in the last move (counted as the local side's loss)
     int violations = 0;    // event-log rule breaks (health, damage, a dead fighter acting)
     double meanTurns = 0;
     int maxTurns = 0;

@@ -46,9 +46,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the component so the scene stops calling a hook it does not use.
+    virtual void FixedUpdate() { m_UnusedHooks |= kFixedHook; }
+    virtual void Update() { m_UnusedHooks |= kUpdateHook; }
+    virtual void LateUpdate() { m_UnusedHooks |= kLateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -91,6 +92,8 @@ private:
     bool m_Awoken = false;
     bool m_Destroyed = false;
     bool m_EnabledCalled = false;  // OnEnable delivered and OnDisable still owed
+    static constexpr uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+    uint8_t m_UnusedHooks = 0;
 };
 
 class GameObject {

@@ -17,6 +17,7 @@ struct PendingRef {
     std::function<void(std::vector<GameObject*>)> assign;
     std::string where;
     std::string field;
+    GameObject* scope = nullptr;  // the template instance the reference was written in
 };
 
 class JsonFieldReader : public FieldVisitor {

@@ -26,7 +26,9 @@ Scene::~Scene() {
             if (c->m_Awoken) c->OnDestroy();
         }
     m_Sequences.StopEverything();
-    m_Live.clear();
+    m_FixedList.clear();
+    m_UpdateList.clear();
+    m_LateList.clear();
     m_Joining.clear();
     m_Unstarted.clear();
     m_Objects.clear();
@@ -147,21 +149,29 @@ std::vector<GameObject*> Scene::Roots() const {
     return out;
 }
 
-void Scene::ForEachLive(void (Component::*method)()) {
+void Scene::ForEachLive(std::vector<Component*>& list, void (Component::*method)(), uint8_t hook) {
     // Components created during the pass wait in m_Joining until EndStep.
-    for (size_t i = 0, n = m_Live.size(); i < n; ++i) {
-        Component* c = m_Live[i];
+    bool unused = false;
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c->m_UnusedHooks & hook) {
+            unused = true;
+            continue;
+        }
         if (!c->m_Started || c->m_Destroyed || !c->m_Enabled) continue;
         const GameObject& g = *c->m_Object;
         if (!g.m_ActiveInHierarchy || g.m_PendingDestroy) continue;
         (c->*method)();
     }
+    if (unused) std::erase_if(list, [hook](Component* c) { return (c->m_UnusedHooks & hook) != 0; });
 }
 
 void Scene::JoinNewcomers() {
     for (Component* c : m_Joining) {
         if (c->m_Destroyed) continue;
-        m_Live.push_back(c);
+        m_FixedList.push_back(c);
+        m_UpdateList.push_back(c);
+        m_LateList.push_back(c);
         m_Unstarted.push_back(c);
     }
     m_Joining.clear();
@@ -185,14 +195,14 @@ void Scene::BeginFrame() {
 }
 
 void Scene::FixedStep(float dt) {
-    ForEachLive(&Component::FixedUpdate);
+    ForEachLive(m_FixedList, &Component::FixedUpdate, Component::kFixedHook);
     for (size_t i = 0; i < m_ServiceOrder.size(); ++i) m_ServiceOrder[i]->FixedStep(dt);
 }
 
 void Scene::Update() {
-    ForEachLive(&Component::Update);
+    ForEachLive(m_UpdateList, &Component::Update, Component::kUpdateHook);
     m_Sequences.ResumePass();
-    ForEachLive(&Component::LateUpdate);
+    ForEachLive(m_LateList, &Component::LateUpdate, Component::kLateHook);
 }
 
 void Scene::RemoveNow(GameObject* g) {
@@ -231,7 +241,9 @@ void Scene::EndStep() {
     if (m_Dirty) {
         m_Dirty = false;
         auto dead = [](Component* c) { return c->m_Destroyed; };
-        std::erase_if(m_Live, dead);
+        std::erase_if(m_FixedList, dead);
+        std::erase_if(m_UpdateList, dead);
+        std::erase_if(m_LateList, dead);
         std::erase_if(m_Joining, dead);
         std::erase_if(m_Unstarted, dead);
         for (auto& o : m_Objects) {

@@ -72,11 +72,13 @@ private:
     friend class Component;
     void JoinNewcomers();
     void RemoveNow(GameObject* object);
-    void ForEachLive(void (Component::*method)());
+    void ForEachLive(std::vector<Component*>& list, void (Component::*method)(), uint8_t hook);
 
     std::string m_Name;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
-    std::vector<Component*> m_Live;     // components in update order
+    // Components in update order, one list per hook; a component whose hook turns out to be
+    // the base (empty) one leaves that list.
+    std::vector<Component*> m_FixedList, m_UpdateList, m_LateList;
     std::vector<Component*> m_Joining;  // created this step
     std::vector<Component*> m_Unstarted;
     std::vector<GameObject*> m_DestroyQueue;

@@ -37,6 +37,9 @@ struct Build {
     std::vector<PendingRef> refs;
     std::vector<GameObject*> roots;
     bool checkSprites = false;
+    // The root of the template instance being read: names written inside a template find
+    // that instance's own objects first, so repeated instances do not share parts.
+    GameObject* scope = nullptr;
 
     void Problem(const std::string& where, const std::string& what) {
         problems.push_back(origin + ": " + where + ": " + what);
@@ -49,10 +52,12 @@ Vec3 ReadVec3(const json& v, Vec3 fallback) {
 }
 
 void ApplyComponentFields(Build& b, Component& c, const json& fields, const std::string& where) {
+    size_t firstNew = b.refs.size();
     JsonFieldReader reader(fields, b.refs, &b.problems, b.origin + ": " + where + "/" + c.TypeName());
     reader.checkSprites = b.checkSprites;
     c.Reflect(reader);
     reader.ReportUnknown({"type"});
+    for (size_t i = firstNew; i < b.refs.size(); ++i) b.refs[i].scope = b.scope;
 }
 
 GameObject* BuildObject(Build& b, const json& obj, GameObject* parent, int depth);
@@ -129,17 +134,31 @@ GameObject* BuildObject(Build& b, const json& obj, GameObject* parent, int depth
             b.Problem(parent ? parent->name : "(root)", "unknown template " + name);
             return nullptr;
         }
+        GameObject* outer = b.scope;
+        b.scope = nullptr;  // the nested template's root is its own scope
         g = BuildObject(b, found->second.object, parent, depth + 1);
+        b.scope = outer;
         if (!g) return nullptr;
-    } else {
-        g = b.scene.CreateUnawake(obj.value("name", std::string("GameObject")), parent);
+        if (auto it = obj.find("name"); it != obj.end() && it->is_string()) g->name = it->get<std::string>();
+        // Overrides written here belong to the enclosing template (or to this instance at the top).
+        b.scope = outer ? outer : g;
+        ApplyObject(b, *g, obj, depth);
+        b.scope = outer;
+        return g;
     }
-    if (auto it = obj.find("name"); it != obj.end() && it->is_string()) g->name = it->get<std::string>();
+    g = b.scene.CreateUnawake(obj.value("name", std::string("GameObject")), parent);
+    GameObject* outer = b.scope;
+    if (!b.scope) b.scope = g;
     ApplyObject(b, *g, obj, depth);
+    b.scope = outer;
     return g;
 }
 
-GameObject* FindRef(Scene& scene, const std::vector<GameObject*>& roots, std::string_view name) {
+GameObject* FindRef(Scene& scene, const std::vector<GameObject*>& roots, GameObject* scope, std::string_view name) {
+    if (scope) {
+        if (scope->name == name) return scope;
+        if (auto* g = scope->Find(name)) return g;
+    }
     for (auto* root : roots) {
         if (root->name == name) return root;
         if (auto* g = root->Find(name)) return g;
@@ -156,7 +175,7 @@ void Resolve(Build& b) {
                 found.push_back(nullptr);
                 continue;
             }
-            GameObject* g = FindRef(b.scene, b.roots, name);
+            GameObject* g = FindRef(b.scene, b.roots, ref.scope, name);
             if (!g) missing = true;
             found.push_back(g);
         }

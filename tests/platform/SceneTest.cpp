@@ -92,6 +92,21 @@ TEST_F(SceneTest, NestedTemplateTakesOverrides) {
     EXPECT_EQ(inner->GetComponent<Probe>()->m_Partner, inner->Find("right"));
 }
 
+TEST_F(SceneTest, RepeatedInstancesInASceneKeepTheirOwnReferences) {
+    ASSERT_TRUE(Templates::BuildSceneFromText(*scene, R"({"objects": [
+        {"template": "Pair", "name": "first"},
+        {"template": "Pair", "name": "second", "set": {"right": {"position": [99, 0]}}},
+        {"name": "watcher", "components": [{"type": "Probe", "m_Partner": "second"}]}
+      ]})", "scene-text"));
+    GameObject* first = scene->FindObject("first");
+    GameObject* second = scene->FindObject("second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetComponent<Probe>()->m_Partner, first->Find("right"));
+    EXPECT_EQ(second->GetComponent<Probe>()->m_Partner, second->Find("right"));
+    EXPECT_EQ(scene->FindObject("watcher")->GetComponent<Probe>()->m_Partner, second);
+}
+
 TEST_F(SceneTest, BadTemplatesAreReportedWithTheirOrigin) {
     auto problems = Templates::LoadText(R"({"name": "Broken", "components": [{"type": "NoSuchThing"}, {"type": "Probe", "m_Typo": 1, "m_Count": "x"}]})", "broken.json");
     ASSERT_TRUE(problems.empty());

@@ -286,7 +286,7 @@ void Animator::Advance(float seconds) {
         m_IncludeStart = false;
         FireEvents(m_Data->states[m_Current.state], m_Current.time, m_Current.time, true);
     }
-    ApplyPose();
+    if (!s_PosesOff) ApplyPose();
 }
 
 void Animator::FireEvents(const State& s, float from, float to, bool includeStart) {

@@ -37,6 +37,10 @@ class SpriteRenderer;
 
 class Animator : public Component {
 public:
+    // Headless simulators turn pose writing off: states, transitions, triggers and events run as
+    // usual, only the parts are not moved.
+    static inline bool s_PosesOff = false;
+
     std::string m_Controller;   // name under assets/animations
     float m_Speed = 1;          // 0 freezes; negative counts as 0
     bool m_ApplyOnAwake = true; // write the default state's first pose in Awake
