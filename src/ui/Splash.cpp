@@ -70,13 +70,19 @@ void SplashAnimationBase::StartParticle_1() {
         if (p) p->Play();
 }
 
+void LocalSignIn::Reflect(FieldVisitor& v) {
+    v.Field("m_FirstRunScene", m_FirstRunScene);
+    v.Field("m_ReturningScene", m_ReturningScene);
+}
+
 void LocalSignIn::Awake() {
     auto* records = GameRecords::Current();
     if (!records) return;
     bool tutorial = PrepareFirstBattle(records->m_DataStorage, records->m_Contents, records->m_GameplayData);
     records->m_GameplayData.m_CheckCompleteDataTransfer = true;
-    Log::Infof("Start-up: {}", tutorial ? "first run, the tutorial battle comes next"
-                                         : "single-player battle of the newest level comes next");
+    if (auto* splash = GetComponent<SplashScreenControl>())
+        splash->m_NextSceneName = tutorial ? m_FirstRunScene : m_ReturningScene;
+    Log::Infof("Start-up: {}", tutorial ? "first run, the tutorial battle comes next" : "the campaign map comes next");
 }
 
 bool LocalSignIn::PrepareFirstBattle(const DataStorage& storage, const Contents& contents, GameplayData& setup) {

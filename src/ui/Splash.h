@@ -60,6 +60,12 @@ public:
 
 class LocalSignIn : public Component {
 public:
+    // Where the start-up screen leads: the tutorial battle on a first run, the campaign map
+    // afterwards (the splash's next scene is set from these).
+    std::string m_FirstRunScene = "FightScene-1";
+    std::string m_ReturningScene = "ExplorationScene";
+
+    void Reflect(FieldVisitor& v) override;
     void Awake() override;
     // Writes the first battle's set-up; true when it is the tutorial.
     static bool PrepareFirstBattle(const DataStorage& storage, const Contents& contents, GameplayData& setup);
