@@ -114,7 +114,7 @@ def joy_button(name, sprite, pos, size, caption=None, kids=None):
     """A thumb button: the root is the hit area, the child "-shape" is what squashes."""
     shape_kids = list(kids or [])
     if caption is not None:
-        shape_kids.append(obj("text-" + name, rt((0.5, 0), (0, -4), (size + 40, 44), pivot=(0.5, 0.5)),
+        shape_kids.append(obj("text-" + name, rt((0.5, 0), (0, -14), (size + 40, 40), pivot=(0.5, 0.5)),
                               text(caption, 30)))
     return obj(name, rt((1, 0), pos, (size, size)), {"type": "JoystickButton", "ButtonShape": name + "-shape"},
                children=[obj(name + "-shape", stretch(), image(sprite), children=shape_kids)])
@@ -126,15 +126,15 @@ def controls():
         obj("stick-base", rt((0, 0), (300, 230), (240, 240)), image("joystick_base.svg", color="#FFFFFFCC")),
         obj("stick-knob", rt((0, 0), (300, 230), (110, 110)), image("joystick_knob.svg"), active=False),
     ])
-    technique = joy_button("btn-d", "btn_technique.svg", (-330, 320), 124, kids=[
+    technique = joy_button("btn-d", "btn_technique.svg", (-330, 336), 124, kids=[
         obj("img-technique-fill", stretch(), image("btn_technique_fill.svg", m_FillMethod=2, m_FillAmount=0)),
         obj("img-technique-light", rt((0.5, 0.5), (0, 0), (190, 190)), image("btn_technique_light.svg"),
             active=False),
     ])
     buttons = [
-        joy_button("btn-a", "btn_tackle.svg", (-150, 160), 196, caption="تکل"),
-        joy_button("btn-b", "btn_switch.svg", (-370, 118), 150, caption="تعویض"),
-        joy_button("btn-c", "btn_sprint.svg", (-128, 392), 136, caption="سرعت"),
+        joy_button("btn-a", "btn_tackle.svg", (-150, 184), 190, caption="تکل"),
+        joy_button("btn-b", "btn_switch.svg", (-368, 140), 146, caption="تعویض"),
+        joy_button("btn-c", "btn_sprint.svg", (-128, 410), 132, caption="سرعت"),
         technique,
     ]
     joystick = {"type": "Joystick", "LeftStick": "stick", "ButtonA": "btn-a", "ButtonB": "btn-b",
@@ -330,13 +330,15 @@ def end_ui():
 # ---------------------------------------------------------------- SoccerPauseUI
 
 def pause_ui():
-    panel = obj("pause-panel", rt((0.5, 0.5), (0, -30), (620, 520)), image("panel_end.svg", raycast=True), grow_in(3),
+    # Game time stands still under the pause: the entrance steps once a frame instead.
+    panel = obj("pause-panel", rt((0.5, 0.5), (0, -30), (620, 520)), image("panel_end.svg", raycast=True),
+                {"type": "UIAnimation", "AnimType": 3, "Speed": 1.5},
                 children=[
         obj("pause-banner", rt((0.5, 1), (0, 60), (700, 170)), image("banner_end.svg"),
             children=[label("text-pause", "توقف", 66, inset=(160, 50), pos=(0, 12))]),
-        wide_button("btn-continue", "BtnContinue", "button_green.svg", (0, 60), "ادامه", "battle_ui/icon_play.svg"),
-        wide_button("btn-restart", "BtnRestart", "button_gold.svg", (0, -65), "از نو", "battle_ui/icon_restart.svg"),
-        wide_button("btn-exit", "BtnExit", "button_red.svg", (0, -190), "خروج", "battle_ui/icon_home.svg"),
+        wide_button("btn-continue", "BtnContinue", "button_green.svg", (0, 75), "ادامه", "battle_ui/icon_play.svg"),
+        wide_button("btn-restart", "BtnRestart", "button_gold.svg", (0, -45), "از نو", "battle_ui/icon_restart.svg"),
+        wide_button("btn-exit", "BtnExit", "button_red.svg", (0, -165), "خروج", "battle_ui/icon_home.svg"),
     ])
     return canvas_root("SoccerPauseUI", [{"type": "SoccerPauseUI"}], [dim(), panel])
 

@@ -26,15 +26,17 @@ void PlayerControl::UpdateControl() {
     JoystickButton* c = joy ? joy->ButtonC : nullptr;
     JoystickButton* d = joy ? joy->ButtonD : nullptr;
 
+    // The player clears its inputs after every frame; adding to them keeps whatever else
+    // wrote this frame (a test, a tool).
     Vec2 stick = Joystick::StickDirection();
-    p->m_Input_Movement = {stick.x, stick.y, 0};
-    p->m_Input_Sprint = Held(c);
+    p->m_Input_Movement += Vec3{stick.x, stick.y, 0};
+    p->m_Input_Sprint |= Held(c);
     if (p->m_OwnBall) {
-        p->m_Input_HoldShoot = Held(a);
-        p->m_Input_Pass = Down(b);
-        p->m_Input_Technique = Down(d);
+        p->m_Input_HoldShoot |= Held(a);
+        p->m_Input_Pass |= Down(b);
+        p->m_Input_Technique |= Down(d);
     } else {
-        p->m_Input_Tackle = Down(a);
+        p->m_Input_Tackle |= Down(a);
     }
 
     if constexpr (!Controls::kTouchPoints) {

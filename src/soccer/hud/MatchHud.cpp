@@ -116,8 +116,9 @@ void SoccerMatchHud::Awake() {
 
 void SoccerMatchHud::Start() {
     if (!m_Joystick) Log::Error("SoccerMatchHud: m_Joystick is missing from the template");
-    // A match nobody watches has no hands on it.
-    if (!Watching() && m_Controls) m_Controls->SetActive(false);
+    // A match nobody watches (the simulator) needs no controls or bars; the hooks stay in
+    // place and open no screens.
+    if (!Watching()) gameObject().SetActive(false);
 }
 
 void SoccerMatchHud::OnDestroy() {
