@@ -5,61 +5,28 @@ The JSON files are what the game reads; change the layout here and rerun:
     python3 assets/templates/battle_ui/build_templates.py
 Canvas: 900 units high, any width; elements anchor to the edge or corner they belong to.
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
+from uikit import BROWN, CREAM, INK, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = "battle_ui/"
-INK = "#2B1D14"
-CREAM = "#FFF3D6"
-BROWN = "#5B3A29"
+
+
+def image(sprite=None, **kw):
+    return image_in(ART, sprite, **kw)
+
+
+def write(name, template):
+    write_in(HERE, name, template)
 
 
 def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
     return {"type": "RectTransform", "m_AnchorMin": list(anchor), "m_AnchorMax": list(anchor_max or anchor),
             "m_Pivot": list(pivot or anchor),
             "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
-
-
-def stretch(inset=(0, 0), pos=(0, 0)):
-    return {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
-            "m_AnchoredPosition": list(pos), "m_SizeDelta": [-inset[0], -inset[1]]}
-
-
-def image(sprite=None, color=None, slice_=0, raycast=False, aspect=False, **extra):
-    c = {"type": "Image", "m_RaycastTarget": raycast}
-    if sprite:
-        c["m_Sprite"] = ART + sprite if "/" not in sprite else sprite
-    if color:
-        c["m_Color"] = color
-    if slice_:
-        c["m_Slice"] = slice_
-    if aspect:
-        c["m_PreserveAspect"] = True
-    c.update(extra)
-    return c
-
-
-def text(value, size=40, color=CREAM, outline=INK, halign="center", bold=True, **extra):
-    c = {"type": "Text", "m_Text": value, "m_FontSize": size, "m_Color": color, "m_HAlign": halign,
-         "m_Bold": bold, "m_ShrinkToFit": True}
-    if outline:
-        c["m_Outline"] = outline
-    c.update(extra)
-    return c
-
-
-def obj(name, *components, children=None, active=True):
-    o = {"name": name, "components": list(components)}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def label(name, value, size=40, inset=(20, 10), pos=(0, 0), **kw):
-    return obj(name, stretch(inset, pos), text(value, size, **kw))
 
 
 def button(name, handler, sprite, rect, arg=None, kids=None, slice_=0.3):
@@ -328,13 +295,6 @@ def level_lose_ui():
         wide_button("btn-exit", "BtnExit", "button_red.svg", (0, -215), "خروج", ART + "icon_home.svg", height=100),
     ])
     return canvas_root("LevelLoseUI", {"type": "LevelLoseUI"}, [dim(), panel])
-
-
-def write(name, template):
-    path = os.path.join(HERE, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(template, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":
