@@ -20,6 +20,7 @@ void Component::SetEnabled(bool enabled) {
     if (!m_Awoken || m_Destroyed || !m_Object->activeInHierarchy()) return;
     if (enabled && !m_EnabledCalled) {
         m_EnabledCalled = true;
+        scene().m_CheckUnstarted = true;
         OnEnable();
     } else if (!enabled && m_EnabledCalled) {
         m_EnabledCalled = false;
@@ -180,6 +181,7 @@ void GameObject::CollectActive(bool wasActive) {
         if (!c->m_Awoken || c->m_Destroyed || !c->m_Enabled) continue;
         if (nowActive && !c->m_EnabledCalled) {
             c->m_EnabledCalled = true;
+            m_Scene->m_CheckUnstarted = true;
             c->OnEnable();
         } else if (!nowActive && c->m_EnabledCalled) {
             c->m_EnabledCalled = false;

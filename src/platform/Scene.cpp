@@ -173,6 +173,7 @@ void Scene::JoinNewcomers() {
         m_UpdateList.push_back(c);
         m_LateList.push_back(c);
         m_Unstarted.push_back(c);
+        m_CheckUnstarted = true;
     }
     m_Joining.clear();
 }
@@ -180,7 +181,9 @@ void Scene::JoinNewcomers() {
 void Scene::BeginFrame() {
     m_Sequences.BeginFrame(Time::frameCount, Time::time, Time::unscaledTime);
     JoinNewcomers();  // created between frames (by the program or a test): they start now
-    if (m_Unstarted.empty()) return;
+    // Components left waiting are disabled or inactive; only an enabling can change that.
+    if (m_Unstarted.empty() || !m_CheckUnstarted) return;
+    m_CheckUnstarted = false;
     std::vector<Component*> pending;
     pending.swap(m_Unstarted);
     for (Component* c : pending) {

@@ -89,6 +89,7 @@ private:
     std::vector<SceneService*> m_ServiceOrder;
     SequenceScheduler m_Sequences;
     bool m_Unloading = false;
+    bool m_CheckUnstarted = false;  // something joined or was enabled since the last Start pass
     bool m_Dirty = false;
 };
 
