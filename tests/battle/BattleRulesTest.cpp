@@ -294,23 +294,33 @@ TEST_F(BattleRulesTest, DynamiteGivesFullDamageAndStatusesToTheChosenTargetOnly)
     EXPECT_EQ(pawn(1, 2).m_BleedCount, 0);
 }
 
-TEST_F(BattleRulesTest, GroundStrikeWalksToEnemySlotZeroEvenWhenItIsEmpty) {
-    ds().m_CharactersNumber = {5, 0, 2};
-    gd().m_LevelNum = 0;  // slot 0 empty, the enemy stands in slot 1
-    GameControl& gc = Load(GameModes::Singleplayer);
-    Pawn& camel = pawn(0, 0);
-    pawn(1, 1).m_HealthControl->m_Health = pawn(1, 1).m_HealthControl->m_MaxHealth = 5000;
-    float health = pawn(1, 1).m_HealthControl->m_Health;
-    gc.SelectPawn(0);
-    gc.SelectAbility(2);
-    gc.ChooseEnemy(team(1).PawnAt(1));
-    float distance = camel.m_CharacterData->m_Abilities[2].m_AttackDistance;
-    Vec3 slot0 = team(1).PawnAt(0)->position();
-    ASSERT_TRUE(StepUntil([&] { return camel.m_ReachedTargetPos && std::fabs(camel.position().x - camel.m_InitPosition.x) > 1; }));
-    EXPECT_NEAR(camel.position().x, slot0.x - distance, 0.01f);
-    EXPECT_NEAR(camel.position().y, slot0.y, 0.01f);
-    ASSERT_TRUE(StepUntil([&] { return gc.m_Turn == 1; }));
-    EXPECT_LT(pawn(1, 1).m_HealthControl->m_Health, health);
+// The camel's ground strike walks up to the enemy in slot 0 whatever stands there: an empty
+// slot (level 0) or a fighter that already died (level 3, slot 0 killed first).
+TEST_F(BattleRulesTest, GroundStrikeWalksToEnemySlotZeroEvenWhenItIsEmptyOrDead) {
+    struct Case { int level; bool killSlotZero; };
+    for (const Case c : {Case{0, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.level);
+        ds().m_CharactersNumber = {5, 0, 2};
+        gd().m_LevelNum = c.level;
+        GameControl& gc = Load(GameModes::Singleplayer);
+        Pawn& camel = pawn(0, 0);
+        if (c.killSlotZero) {
+            pawn(1, 0).m_HealthControl->TakeDamage(1e6f);
+            ASSERT_TRUE(pawn(1, 0).m_HealthControl->m_IsDead);
+        }
+        pawn(1, 1).m_HealthControl->m_Health = pawn(1, 1).m_HealthControl->m_MaxHealth = 5000;
+        float health = pawn(1, 1).m_HealthControl->m_Health;
+        gc.SelectPawn(0);
+        gc.SelectAbility(2);
+        gc.ChooseEnemy(team(1).PawnAt(1));
+        float distance = camel.m_CharacterData->m_Abilities[2].m_AttackDistance;
+        Vec3 slot0 = team(1).PawnAt(0)->position();
+        ASSERT_TRUE(StepUntil([&] { return camel.m_ReachedTargetPos && std::fabs(camel.position().x - camel.m_InitPosition.x) > 1; }));
+        EXPECT_NEAR(camel.position().x, slot0.x - distance, 0.01f);
+        EXPECT_NEAR(camel.position().y, slot0.y, 0.01f);
+        ASSERT_TRUE(StepUntil([&] { return gc.m_Turn == 1; }));
+        EXPECT_LT(pawn(1, 1).m_HealthControl->m_Health, health);
+    }
 }
 
 TEST_F(BattleRulesTest, AnimatorEventsDealTheHits) {
