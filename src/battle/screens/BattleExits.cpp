@@ -19,7 +19,8 @@ void Go(const std::string& path) {
 }
 }  // namespace
 
-void ToMainMenu() { Go(kMainMenu); }
+// Until the main menu exists, the campaign map is the hub the player returns to.
+void ToMainMenu() { Go(SceneManager::Exists(kMainMenu) ? kMainMenu : kExploration); }
 void ToExploration() { Go(kExploration); }
 
 void StartNewestLevel() {
@@ -36,6 +37,10 @@ void StartNewestLevel() {
     BattleHooks::Services().LoadScene(kBattleScene);
 }
 
-std::string SceneFor(const std::string& path) { return SceneManager::Exists(path) ? path : kBattleScene; }
+std::string SceneFor(const std::string& path) {
+    if (SceneManager::Exists(path)) return path;
+    if (path == kMainMenu && SceneManager::Exists(kExploration)) return kExploration;
+    return kBattleScene;
+}
 
 }  // namespace tv::BattleExits

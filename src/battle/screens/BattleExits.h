@@ -2,9 +2,9 @@
 // Where the battle screens send the player afterwards, in one place so that the scenes that
 // do not exist yet have a single stand-in each.
 //
-//   ToMainMenu     "MainMenu"; until that scene exists, a single-player battle of the newest
-//                  level (what the start-up scene opens after the first run)
-//   ToExploration  "ExplorationScene"; until it exists, the same battle
+//   ToMainMenu     "MainMenu"; until that scene exists, the campaign map (what the start-up
+//                  scene opens after the first run)
+//   ToExploration  "ExplorationScene"; without it, a single-player battle of the newest level
 //
 // Every load goes through BattleHooks::Services(), so tests see which path was taken.
 #include <string>
@@ -19,7 +19,8 @@ void ToMainMenu();
 void ToExploration();
 // Sets up a single-player battle of the newest unlocked level and loads the battle scene.
 void StartNewestLevel();
-// The scene a path loads now: the named scene when it exists, else the battle scene.
+// The scene a path loads now: the named scene when it exists, the map for the main-menu
+// path, else the battle scene.
 std::string SceneFor(const std::string& path);
 
 }  // namespace tv::BattleExits
