@@ -59,7 +59,8 @@ def dim(alpha="A6"):
 # ---------------------------------------------------------------- GameUI
 
 def squad_hud(side):
-    """Portrait, squad health bar and number of one side; the opponent's mirrors the player's."""
+    """Portrait, squad health bar and number of one side; the opponent's mirrors the player's.
+    Both fit beside the pause button on a 4:3 screen (canvas 1200 wide)."""
     left = side == 0
     ax = 0 if left else 1
     sgn = 1 if left else -1
@@ -68,9 +69,9 @@ def squad_hud(side):
     caption = "تیم شما" if left else "حریف"
     return obj(
         "hud-%s" % ("player" if left else "opponent"),
-        rt((ax, 1), (sgn * 22, -18), (560, 132), pivot=(ax, 1)),
+        rt((ax, 1), (sgn * 22, -18), (505, 132), pivot=(ax, 1)),
         children=[
-            obj("hud-back-%d" % side, rt((ax, 0.5), (sgn * 70, 0), (470, 104), pivot=(ax, 0.5)),
+            obj("hud-back-%d" % side, rt((ax, 0.5), (sgn * 70, 0), (415, 104), pivot=(ax, 0.5)),
                 image("panel_hud.svg", slice_=0.45)),
             obj("img-avatar-back-%d" % side, rt((ax, 0.5), (0, 0), (128, 128), pivot=(ax, 0.5)),
                 image("avatar_back.svg")),
@@ -80,10 +81,10 @@ def squad_hud(side):
                 image(ring)),
             obj("text-team-name-%d" % side, rt((ax, 0.5), (sgn * 150, 25), (300, 40), pivot=(ax, 0.5)),
                 text(caption, 30, halign="left" if left else "right")),
-            obj("bar-back-%d" % side, rt((ax, 0.5), (sgn * 136, -18), (412, 44), pivot=(ax, 0.5)),
+            obj("bar-back-%d" % side, rt((ax, 0.5), (sgn * 136, -18), (357, 44), pivot=(ax, 0.5)),
                 image("bar_back.svg", slice_=0.45),
                 children=[
-                    obj("bar-life-%d" % side, rt((ax, 0.5), (sgn * 6, 0), (400, 32), pivot=(ax, 0.5)),
+                    obj("bar-life-%d" % side, rt((ax, 0.5), (sgn * 6, 0), (345, 32), pivot=(ax, 0.5)),
                         image(fill, slice_=0.45)),
                     obj("text-life-%d" % side, stretch((0, 0), (0, 2)), text("0", 30)),
                 ]),

@@ -142,6 +142,8 @@ void GameUI::Awake() {
     if (m_Current && m_Current != this) Log::Error("Error: a second GameUI opened; the newer one takes over");
     m_Current = this;
     CheckElements();
+    // The squad bars shrink from the size the screen was authored with.
+    for (RectTransform* bar : m_TotalLifeBars) m_FullLifeBarSizes.push_back(bar ? bar->m_SizeDelta : Vec2{});
 }
 
 void GameUI::OnDestroy() {
@@ -284,7 +286,8 @@ void GameUI::RefreshSquadHealth() {
         auto [health, max] = SquadHealth(gc ? gc->TeamAt(side) : nullptr, side == 0);
         float ratio = max > 0 ? std::clamp(health / max, 0.0f, 1.0f) : 0.0f;
         if (RectTransform* bar = At(m_TotalLifeBars, side)) {
-            bar->m_SizeDelta = {kLifeBarWidth * ratio, kLifeBarHeight};
+            Vec2 full = m_FullLifeBarSizes.at(size_t(side));
+            bar->m_SizeDelta = {full.x * ratio, full.y};
             bar->gameObject().SetActive(ratio > 0);
         }
         if (UIText* t = At(m_TotalLifeTexts, side)) t->SetText(std::to_string(int(std::floor(health))));

@@ -24,8 +24,6 @@ class GameControl;
 class GameUI : public Component {
 public:
     static inline GameUI* m_Current = nullptr;
-    static constexpr float kLifeBarWidth = 400;
-    static constexpr float kLifeBarHeight = 32;
     static constexpr float kBannerSlide = 0.4f;
     static constexpr float kBannerHold = 2;
     static constexpr Vec3 kBannerOut{0, 500, 0};
@@ -52,6 +50,7 @@ public:
     GameObject* m_PlayerTurn1 = nullptr;  // the local turn's banner
     GameObject* m_PlayerTurn2 = nullptr;  // the opponent's
     std::vector<RectTransform*> m_TotalLifeBars;  // 0 local, 1 opponent
+    std::vector<Vec2> m_FullLifeBarSizes;         // as authored: the size at full health
     std::vector<UIText*> m_TotalLifeTexts;
     std::vector<Image*> m_CharacterFrames;
     std::vector<SpriteRef> m_CharacterFrameSprites;  // 0 normal, 1 selected
