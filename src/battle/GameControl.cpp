@@ -574,10 +574,7 @@ void GameControl::UseItem(int itemNum) {
     if (itemNum < int(m_DataStorage->PowerCounts.size())) m_DataStorage->PowerCounts[size_t(itemNum)] -= 1;
     BattleHooks::Services().PlaySound("Special & Powerup (18)");
     switch (itemNum) {
-        case 0:
-            for (Pawn* p : TeamAt(0)->m_Pawns)
-                if (p && p->IsAvailable() && p->m_HealthControl) p->m_HealthControl->AddHealth(30);
-            break;
+        case 0: TeamAt(0)->HealTeam(); break;  // the squad heal, with its effect
         case 1: TeamAt(1)->AddStats(0, 6); break;
         case 2: TeamAt(0)->AddStats(1, 5); break;
         case 3: TeamAt(1)->AddStats(2, 3); break;
