@@ -106,6 +106,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     Vec2 worldScale = LossyScale();
     if (m_Parent) std::erase(m_Parent->m_Children, this);
     m_Parent = parent;
+    ++s_HierarchyVersion;
     if (parent) parent->m_Children.push_back(this);
     if (keepWorldPosition) {
         SetPosition(world);
@@ -200,6 +201,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, std::string typeName
     raw->m_Object = this;
     raw->m_TypeName = typeName.empty() ? ComponentRegistry::NameOf(typeid(*raw)) : std::move(typeName);
     m_Components.push_back(std::move(c));
+    ++s_HierarchyVersion;
     m_Scene->m_Joining.push_back(raw);
     if (!m_Building) {
         raw->m_Awoken = true;

@@ -94,6 +94,7 @@ private:
     bool m_EnabledCalled = false;  // OnEnable delivered and OnDisable still owed
     static constexpr uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
     uint8_t m_UnusedHooks = 0;
+    uint64_t m_JoinOrder = 0;      // when it joined the scene: the update lists keep this order
 };
 
 class GameObject {
@@ -142,9 +143,14 @@ public:
 
     void SendAnimationEvent(std::string_view event);
 
+    // Changes whenever any object's parent or component list changes, so per-step code can
+    // keep what it found up the hierarchy (the physics world's nearest body) until then.
+    static uint64_t HierarchyVersion() { return s_HierarchyVersion; }
+
 private:
     friend class Scene;
     friend class Component;
+    inline static uint64_t s_HierarchyVersion = 0;
     explicit GameObject(Scene* scene) : m_Scene(scene) {}
     Component* Attach(std::unique_ptr<Component> c, std::string typeName);
     void RefreshActive(bool parentActive);

@@ -35,7 +35,14 @@ struct Vec2 {
         return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y) * kRad2Deg;
     }
     Vec2 Rotated(float degrees) const {
-        float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
+        // Most objects are not turned: skip the trigonometry then. cos(±0) is exactly 1 and
+        // sin(±0) exactly ±0, so the result is bit for bit the same as the general case.
+        float r = degrees * kDeg2Rad;
+        float c = 1, s = r;
+        if (degrees != 0) {
+            c = std::cos(r);
+            s = std::sin(r);
+        }
         return {x * c - y * s, x * s + y * c};
     }
     static Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep) {

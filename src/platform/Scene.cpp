@@ -45,6 +45,7 @@ GameObject* Scene::CreateUnawake(std::string name, GameObject* parent) {
     m_Objects.push_back(std::move(object));
     if (parent) {
         raw->m_Parent = parent;
+        ++GameObject::s_HierarchyVersion;
         parent->m_Children.push_back(raw);
         raw->m_ActiveInHierarchy = parent->m_ActiveInHierarchy && raw->m_ActiveSelf;
     }
@@ -169,13 +170,28 @@ void Scene::ForEachLive(std::vector<Component*>& list, void (Component::*method)
 void Scene::JoinNewcomers() {
     for (Component* c : m_Joining) {
         if (c->m_Destroyed) continue;
-        m_FixedList.push_back(c);
-        m_UpdateList.push_back(c);
-        m_LateList.push_back(c);
+        c->m_JoinOrder = m_NextJoinOrder++;
         m_Unstarted.push_back(c);
         m_CheckUnstarted = true;
     }
     m_Joining.clear();
+}
+
+// Puts a starting component into the update lists at its join position, so the passes run in
+// the order the components joined, whenever each of them started.
+void Scene::Enlist(Component* c) {
+    auto insert = [c](std::vector<Component*>& list) {
+        if (list.empty() || list.back()->m_JoinOrder < c->m_JoinOrder) {
+            list.push_back(c);
+            return;
+        }
+        auto at = std::upper_bound(list.begin(), list.end(), c->m_JoinOrder,
+                                   [](uint64_t order, const Component* other) { return order < other->m_JoinOrder; });
+        list.insert(at, c);
+    };
+    insert(m_FixedList);
+    insert(m_UpdateList);
+    insert(m_LateList);
 }
 
 void Scene::BeginFrame() {
@@ -190,6 +206,7 @@ void Scene::BeginFrame() {
         if (c->m_Destroyed) continue;
         if (c->isActiveAndEnabled() && !c->m_Object->m_PendingDestroy) {
             c->m_Started = true;
+            Enlist(c);
             c->Start();
         } else {
             m_Unstarted.push_back(c);  // starts when first enabled
@@ -243,6 +260,7 @@ void Scene::EndStep() {
     }
     if (m_Dirty) {
         m_Dirty = false;
+        ++GameObject::s_HierarchyVersion;  // components and objects leave below
         auto dead = [](Component* c) { return c->m_Destroyed; };
         std::erase_if(m_FixedList, dead);
         std::erase_if(m_UpdateList, dead);

@@ -71,13 +71,15 @@ private:
     friend class GameObject;
     friend class Component;
     void JoinNewcomers();
+    void Enlist(Component* c);
     void RemoveNow(GameObject* object);
     void ForEachLive(std::vector<Component*>& list, void (Component::*method)(), uint8_t hook);
 
     std::string m_Name;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
-    // Components in update order, one list per hook; a component whose hook turns out to be
-    // the base (empty) one leaves that list.
+    // Started components in update (join) order, one list per hook; a component whose hook
+    // turns out to be the base (empty) one leaves that list. Components join them only when
+    // they start, so the per-frame passes do not walk the ones still waiting (inactive UI).
     std::vector<Component*> m_FixedList, m_UpdateList, m_LateList;
     std::vector<Component*> m_Joining;  // created this step
     std::vector<Component*> m_Unstarted;
@@ -85,6 +87,7 @@ private:
     std::vector<Component*> m_ComponentDestroyQueue;
     std::vector<std::pair<GameObject*, uint64_t>> m_DelayedTargets;  // (object, serial)
     uint64_t m_NextSerial = 1;
+    uint64_t m_NextJoinOrder = 1;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> m_Services;
     std::vector<SceneService*> m_ServiceOrder;
     SequenceScheduler m_Sequences;

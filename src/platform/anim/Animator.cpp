@@ -1,5 +1,6 @@
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ComponentRegistry.h"
@@ -62,6 +63,7 @@ bool Animator::EnsureController() {
 
 bool Animator::Load() {
     m_Data = nullptr;
+    m_RecentParams.fill(-1);
     m_Loaded = m_Controller;
     m_Parts.clear();
     m_Bound = false;
@@ -138,7 +140,16 @@ void Animator::Report(const std::string& key, const std::string& line) const {
 
 int Animator::Param(std::string_view name, ParamType wanted, const char* use) const {
     if (!const_cast<Animator*>(this)->EnsureController()) return -1;
-    int i = m_Data->FindParameter(name);
+    int i = -1;
+    for (int recent : m_RecentParams)
+        if (recent >= 0 && m_Data->parameters[recent].name == name) {
+            i = recent;
+            break;
+        }
+    if (i < 0 && (i = m_Data->FindParameter(name)) >= 0) {
+        std::copy_backward(m_RecentParams.begin(), m_RecentParams.end() - 1, m_RecentParams.end());
+        m_RecentParams[0] = i;
+    }
     if (i < 0) {
         Report("param:" + std::string(name), Who() + ": no parameter \"" + std::string(name) + "\" (" + use + ")");
         return -1;

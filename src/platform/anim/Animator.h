@@ -22,6 +22,7 @@
 //
 // Unknown controller, state and parameter names (and a parameter used as the wrong type)
 // are logged, once per name and animator.
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -144,6 +145,9 @@ private:
     unsigned m_Entries = 0;       // counts state entries, to notice a Play from an event handler
     bool m_Bound = false;
     mutable std::set<std::string, std::less<>> m_Reported;
+    // Parameter indices found lately (first matches, most recent first): code sets the same few
+    // parameters every frame, and a name compare here saves the search through the list.
+    mutable std::array<int, 4> m_RecentParams{-1, -1, -1, -1};
 };
 
 }  // namespace tv

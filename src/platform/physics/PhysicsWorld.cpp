@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <typeinfo>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -69,12 +70,24 @@ Frame FrameIn(const GameObject& collider, const GameObject* bodyObject) {
     Frame f;
     f.scale = collider.LossyScale();
     if (!bodyObject || bodyObject == &collider) return f;
-    std::vector<const GameObject*> chain;
-    for (const GameObject* g = &collider; g && g != bodyObject; g = g->Parent()) chain.push_back(g);
+    // Called for every collider every step: the chain is short, so keep it on the stack.
+    std::array<const GameObject*, 16> inlineChain;
+    std::vector<const GameObject*> deepChain;  // only for unusually deep hierarchies
+    size_t n = 0;
+    for (const GameObject* g = &collider; g && g != bodyObject; g = g->Parent()) {
+        if (n < inlineChain.size()) {
+            inlineChain[n++] = g;
+        } else {
+            if (deepChain.empty()) deepChain.assign(inlineChain.begin(), inlineChain.end());
+            deepChain.push_back(g);
+        }
+    }
+    const GameObject* const* chain = deepChain.empty() ? inlineChain.data() : deepChain.data();
+    if (!deepChain.empty()) n = deepChain.size();
     float rotation = 0;
     Vec2 origin;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const GameObject* g = *it;
+    for (size_t i = n; i-- > 0;) {
+        const GameObject* g = chain[i];
         Vec2 ps = g->Parent() ? g->Parent()->LossyScale() : Vec2{1, 1};
         origin += Vec2{g->localPosition.x * ps.x, g->localPosition.y * ps.y}.Rotated(rotation);
         rotation += g->localRotation;
@@ -145,6 +158,8 @@ struct PhysicsShapeState {
     Vec2 objectPosition;               // ownBody's pose as last synced
     float objectRotation = 0;
     uint64_t order = 0;                // when it entered the world; orders query results
+    // The hierarchy and body versions `rigidbody` was found at: unchanged, it is still the nearest.
+    uint64_t hierarchySeen = ~uint64_t(0), bodiesSeen = ~uint64_t(0);
 
     b2Body* Body() const { return rigidbody ? rigidbody->m_State->body : ownBody; }
 };
@@ -159,6 +174,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     Scene& scene;
     b2World world;
+    ColliderShape scratchShape;  // SyncCollider's working copy, kept to reuse its storage
+    uint64_t bodiesVersion = 0;  // bumped whenever a rigidbody joins or leaves the world
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     uint64_t nextOrder = 1;
@@ -290,10 +307,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     // ---- bodies ----
 
+    // Runs for every collider every step: Rigidbody2D is final, so an exact typeid match finds
+    // the same bodies a dynamic_cast would, without the cost of a cast per component.
     static Rigidbody2D* NearestBody(const Collider2D& c) {
         for (const GameObject* g = &c.gameObject(); g; g = g->Parent())
             for (auto& component : g->Components())
-                if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && rb->m_State) return rb;
+                if (typeid(*component) == typeid(Rigidbody2D))
+                    if (auto* rb = static_cast<Rigidbody2D*>(component.get()); rb->m_State) return rb;
         return nullptr;
     }
 
@@ -345,6 +365,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         st->bodyPosition = FromB2(st->body->GetPosition());
         st->bodyRotation = st->body->GetAngle() * kRad2Deg;
         rb.m_State = std::move(st);
+        ++bodiesVersion;
         bodies.push_back(&rb);
         ApplyMass(rb);
         // Colliders at and below this object now move with it.
@@ -368,6 +389,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         for (Collider2D* c : owned) Detach(*c);
         world.DestroyBody(st.body);
         rb.m_State.reset();
+        ++bodiesVersion;
         // Its colliders fall to a body further up, or become static (those going inactive
         // with it leave in their own OnDisable right after).
         for (Collider2D* c : owned)
@@ -433,18 +455,20 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     // ---- colliders ----
 
-    ColliderShape ShapeInBody(const Collider2D& c, const Rigidbody2D* rb) const {
-        ColliderShape local;
-        c.Describe(local);
+    // Fills `out` (reusing its points' storage: this runs for every collider every step).
+    void ShapeInBody(const Collider2D& c, const Rigidbody2D* rb, ColliderShape& out) const {
+        out.kind = ColliderShape::Kind::Circle;  // as a fresh shape: Describe sets only its own fields
+        out.center = {};
+        out.radius = 0;
+        out.points.clear();
+        c.Describe(out);
         Frame f = FrameIn(c.gameObject(), rb ? &rb->gameObject() : nullptr);
-        ColliderShape out = local;
-        if (local.kind == ColliderShape::Kind::Circle) {
-            out.center = f.Apply(local.center);
-            out.radius = local.radius * std::max(std::fabs(f.scale.x), std::fabs(f.scale.y));
+        if (out.kind == ColliderShape::Kind::Circle) {
+            out.center = f.Apply(out.center);
+            out.radius = out.radius * std::max(std::fabs(f.scale.x), std::fabs(f.scale.y));
         } else {
             for (Vec2& p : out.points) p = f.Apply(p);
         }
-        return out;
     }
 
     void CreateFixtures(Collider2D& c) {
@@ -511,6 +535,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         PhysicsShapeState& st = *c.m_State;
         GameObject& g = c.gameObject();
         st.rigidbody = NearestBody(c);
+        st.hierarchySeen = GameObject::HierarchyVersion();
+        st.bodiesSeen = bodiesVersion;
         st.bodyObject = st.rigidbody ? &st.rigidbody->gameObject() : nullptr;
         if (st.rigidbody) {
             st.rigidbody->m_State->colliders.push_back(&c);
@@ -523,7 +549,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             def.angle = st.objectRotation * kDeg2Rad;
             st.ownBody = world.CreateBody(&def);
         }
-        st.shape = ShapeInBody(c, st.rigidbody);
+        st.shape = ColliderShape{};
+        ShapeInBody(c, st.rigidbody, st.shape);
         CreateFixtures(c);
         if (st.rigidbody) ApplyMass(*st.rigidbody);
     }
@@ -562,16 +589,22 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     void SyncCollider(Collider2D& c) {
         PhysicsShapeState& st = *c.m_State;
-        if (NearestBody(c) != st.rigidbody) {  // a body came, went, or the object changed parent
-            Detach(c);
-            Attach(c);
-            return;
+        // The walk up the hierarchy is needed only when objects or bodies changed since.
+        if (st.hierarchySeen != GameObject::HierarchyVersion() || st.bodiesSeen != bodiesVersion) {
+            if (NearestBody(c) != st.rigidbody) {  // a body came, went, or the object changed parent
+                Detach(c);
+                Attach(c);
+                return;
+            }
+            st.hierarchySeen = GameObject::HierarchyVersion();
+            st.bodiesSeen = bodiesVersion;
         }
         if (st.ownBody) SyncPose(st.ownBody, c.gameObject(), st.objectPosition, st.objectRotation);
-        ColliderShape shape = ShapeInBody(c, st.rigidbody);
+        ColliderShape& shape = scratchShape;
+        ShapeInBody(c, st.rigidbody, shape);
         if (!(shape == st.shape)) {
             DestroyFixtures(c);
-            st.shape = std::move(shape);
+            st.shape = shape;
             CreateFixtures(c);
             if (st.rigidbody) ApplyMass(*st.rigidbody);
             return;

@@ -21,7 +21,8 @@ struct PhysicsBodyState;
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 
-class Rigidbody2D : public Component {
+// final: the physics world finds bodies by exact type (typeid), far cheaper than dynamic_cast.
+class Rigidbody2D final : public Component {
 public:
     RigidbodyType2D m_BodyType = RigidbodyType2D::Dynamic;
     bool m_Simulated = true;       // off: no contacts, not found by queries, not moved
