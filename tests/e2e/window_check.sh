@@ -24,7 +24,7 @@ sleep 2
 
 shot() {  # presses F12 and waits for the numbered screenshot
   xdotool key --window "$wid" F12
-  for _ in $(seq 50); do [ -f "$work/data/screenshots/tarvona-$1.png" ] && return 0; sleep 0.1; done
+  for _ in $(seq 100); do [ -f "$work/data/screenshots/tarvona-$1.png" ] && return 0; sleep 0.1; done
   echo "no screenshot $1"; cat "$work/game.log"; exit 1
 }
 shot 1
@@ -37,10 +37,11 @@ print(w // 2, int(h - 110 * h / 900))
 PY
 )
 xdotool mousemove --window "$wid" "$bx" "$by" click 1
-sleep 1
-shot 2
-
+# A busy machine may take a while to draw; wait for the game to report the press.
+for _ in $(seq 100); do grep -q "Demo button pressed: 1" "$work/data/tarvona.log" && break; sleep 0.1; done
 grep -q "Demo button pressed: 1" "$work/data/tarvona.log" || { echo "the click did not reach the button"; cat "$work/game.log"; exit 1; }
+sleep 0.5
+shot 2
 /usr/bin/python3 - "$work/data/screenshots/tarvona-1.png" "$work/data/screenshots/tarvona-2.png" <<'PY'
 import sys
 from PIL import Image, ImageChops
