@@ -1,6 +1,7 @@
 #include "platform/JsonFields.h"
 
 #include "platform/Assets.h"
+#include "platform/JsonText.h"
 #include "platform/RecordIO.h"
 
 namespace tv {
@@ -252,8 +253,10 @@ namespace RecordIO {
 
 std::vector<std::string> Read(std::string_view text, const std::string& origin,
                               const std::function<void(FieldVisitor&)>& visit, bool allowUnknown) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) return {origin + ": not a valid JSON object"};
+    json doc;
+    std::string error;
+    if (!ParseJsonText(text, origin, doc, error)) return {error};
+    if (!doc.is_object()) return {origin + ": expected a JSON object"};
     std::vector<std::string> problems;
     JsonFieldReader reader(doc, &problems, origin);
     visit(reader);
@@ -264,8 +267,9 @@ std::vector<std::string> Read(std::string_view text, const std::string& origin,
 std::vector<std::string> ReadList(std::string_view text, const std::string& origin, std::string_view member,
                                   const std::function<void(size_t)>& resize,
                                   const std::function<void(size_t, FieldVisitor&)>& visit) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) return {origin + ": not valid JSON"};
+    json doc;
+    std::string error;
+    if (!ParseJsonText(text, origin, doc, error)) return {error};
     const json* list = &doc;
     if (!member.empty()) {
         if (!doc.is_object() || !doc.contains(member)) return {origin + ": no list \"" + std::string(member) + "\""};

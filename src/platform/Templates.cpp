@@ -8,6 +8,7 @@
 #include "platform/Assets.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/JsonFields.h"
+#include "platform/JsonText.h"
 #include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -205,8 +206,9 @@ std::vector<std::string> AddFromJson(const json& doc, const std::string& origin)
 }  // namespace
 
 std::vector<std::string> LoadText(std::string_view text, const std::string& origin) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) return {origin + ": not valid JSON"};
+    json doc;
+    std::string error;
+    if (!ParseJsonText(text, origin, doc, error)) return {error};
     return AddFromJson(doc, origin);
 }
 
@@ -264,9 +266,14 @@ GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent)
 }
 
 bool BuildSceneFromText(Scene& scene, std::string_view text, const std::string& origin) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Errorf("Error: {}: not a valid scene file", origin);
+    json doc;
+    std::string error;
+    if (!ParseJsonText(text, origin, doc, error)) {
+        Log::Errorf("Error: {}", error);
+        return false;
+    }
+    if (!doc.is_object()) {
+        Log::Errorf("Error: {}: not a valid scene file (expected an object)", origin);
         return false;
     }
     std::vector<std::string> problems;

@@ -2,6 +2,7 @@
 
 #include "SceneFixture.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/RecordIO.h"
 #include "platform/Templates.h"
 
 namespace tv {
@@ -114,6 +115,26 @@ TEST_F(SceneTest, BadTemplatesAreReportedWithTheirOrigin) {
     ASSERT_EQ(found.size(), 3u);
     for (auto& p : found) EXPECT_NE(p.find("broken.json"), std::string::npos) << p;
     EXPECT_EQ(scene->Instantiate("NotATemplate"), nullptr);
+}
+
+// A broken content file names the line and column of the first bad character.
+TEST_F(SceneTest, InvalidJsonIsReportedWithLineAndColumn) {
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"{\"name\": \"A\",\n \"components\": [\n  {\"type\": \"Probe\",}\n ]}", "bad.json:3:20: not valid JSON: "},
+        {"{\"name\": \"A\"", "bad.json:1:13: not valid JSON: syntax error while parsing object - unexpected end of input"},
+        {"{\"name\": \"سلام\" \"x\": 1}", "bad.json:1:19: not valid JSON: "},
+        {"// a comment line\n[1, 2,, 3]", "bad.json:2:7: not valid JSON: "},
+    };
+    for (const Case& c : cases) {
+        auto problems = Templates::LoadText(c.text, "bad.json");
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_EQ(problems[0].rfind(c.expected, 0), 0u) << problems[0];
+        EXPECT_EQ(problems[0].find("json.exception"), std::string::npos) << problems[0];
+        auto records = RecordIO::Read(c.text, "bad.json", [](FieldVisitor&) {}, true);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0], problems[0]) << "one parse for every content reader";
+    }
 }
 
 TEST_F(SceneTest, InstantiateDuringUpdateJoinsAfterTheStep) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/Assets.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace tv::anim {
@@ -470,10 +471,9 @@ void ReadClips(Reader& r, Controller& c, const json& clips) {
 }
 
 bool ParseJson(Reader& r, std::string_view text, json& out) {
-    try {
-        out = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        r.Problem("(file)", std::string("not valid JSON: ") + e.what());
+    std::string error;
+    if (!ParseJsonText(text, r.origin, out, error)) {
+        r.problems.push_back(error);
         return false;
     }
     if (!out.is_object()) {
@@ -633,7 +633,7 @@ std::vector<std::string> CheckFolder() {
             continue;
         }
         // Clip files (no states) are checked through the controllers that use them.
-        auto j = nlohmann::json::parse(text, nullptr, false);
+        auto j = nlohmann::json::parse(text, nullptr, false, true);
         if (j.is_object() && !j.contains("states") && j.contains("clips")) continue;
         anim::ParseController(name, text, origin, problems);
     }
