@@ -15,7 +15,7 @@ JsonFieldReader::JsonFieldReader(const json& object, std::vector<std::string>* p
     : m_Object(object), m_Refs(m_OwnRefs), m_Problems(problems), m_Where(std::move(where)) {}
 
 const json* JsonFieldReader::Member(std::string_view name) {
-    m_Seen.emplace(name);
+    if (trackUnknown) m_Seen.emplace(name);
     if (!m_Object.is_object()) return nullptr;
     auto it = m_Object.find(name);
     return it == m_Object.end() ? nullptr : &*it;
@@ -26,7 +26,7 @@ void JsonFieldReader::Problem(std::string_view name, const std::string& what) {
 }
 
 void JsonFieldReader::ReportUnknown(std::initializer_list<const char*> ignored) {
-    if (!m_Object.is_object()) return;
+    if (!trackUnknown || !m_Object.is_object()) return;
     for (auto& [key, value] : m_Object.items()) {
         if (m_Seen.contains(key)) continue;
         bool allowed = false;
@@ -201,6 +201,7 @@ void JsonFieldReader::Record(std::string_view name, const std::function<void(Fie
     }
     JsonFieldReader inner(*m, m_Refs, m_Problems, m_Where + "/" + std::string(name));
     inner.checkSprites = checkSprites;
+    inner.trackUnknown = trackUnknown;
     visit(inner);
     inner.ReportUnknown({});
 }
@@ -217,6 +218,7 @@ void JsonFieldReader::RecordList(std::string_view name, size_t, const std::funct
     for (size_t i = 0; i < m->size(); ++i) {
         JsonFieldReader inner((*m)[i], m_Refs, m_Problems, m_Where + "/" + std::string(name) + "[" + std::to_string(i) + "]");
         inner.checkSprites = checkSprites;
+        inner.trackUnknown = trackUnknown;
         visit(i, inner);
         inner.ReportUnknown({});
     }
