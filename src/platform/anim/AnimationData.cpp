@@ -552,6 +552,12 @@ std::unique_ptr<Controller> ParseController(std::string_view name, std::string_v
             c->transitions.insert(c->transitions.end(), own.begin(), own.end());
         }
     }
+    for (int s = 0; s < int(c->states.size()); ++s)
+        for (int i = 0; i < int(c->transitions.size()); ++i) {
+            const Transition& t = c->transitions[size_t(i)];
+            bool fromHere = t.from == s || (t.from < 0 && (t.to != s || t.canTransitionToSelf));
+            if (fromHere) c->states[size_t(s)].transitions.push_back(i);
+        }
     // Every part any clip animates, with the union of its channels: a state whose clips leave
     // a channel alone puts that channel back to rest.
     for (auto& clip : c->clips)
