@@ -158,6 +158,7 @@ GameObject* BuildObject(Build& b, const json& obj, GameObject* parent, int depth
         g = BuildObject(b, found->second.object, parent, depth + 1);
         b.scope = outer;
         if (!g) return nullptr;
+        g->templateName = found->first;
         if (auto it = obj.find("name"); it != obj.end() && it->is_string()) g->name = it->get<std::string>();
         // Overrides written here belong to the enclosing template (or to this instance at the top).
         b.scope = outer ? outer : g;
@@ -279,6 +280,7 @@ GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent)
     Build b{scene, problems, it->second.origin};
     GameObject* root = BuildObject(b, it->second.object, parent, 0);
     if (root) {
+        root->templateName = it->first;
         b.roots.push_back(root);
         Resolve(b);
         scene.Awaken(root);
