@@ -2,6 +2,7 @@
 
 #include "platform/Assets.h"
 #include "platform/JsonText.h"
+#include "platform/Templates.h"
 #include "platform/RecordIO.h"
 
 namespace tv {
@@ -161,6 +162,36 @@ void JsonFieldReader::Field(std::string_view name, std::vector<SpriteRef>& value
     for (auto& n : names) {
         if (checkSprites && !n.empty() && !Assets::Exists("art/" + n)) Problem(name, "no picture art/" + n);
         value.push_back(SpriteRef{n});
+    }
+}
+
+void JsonFieldReader::Field(std::string_view name, TemplateRef& value) {
+    auto* m = Member(name);
+    if (!m) return;
+    if (m->is_null()) {
+        value.name.clear();
+        return;
+    }
+    if (!m->is_string()) {
+        Problem(name, "expected a template name");
+        return;
+    }
+    value.name = m->get<std::string>();
+    if (checkSprites && !value.name.empty() && !Templates::Has(value.name)) Problem(name, "no template " + value.name);
+}
+
+void JsonFieldReader::Field(std::string_view name, std::vector<TemplateRef>& value) {
+    auto* m = Member(name);
+    if (!m) return;
+    std::vector<std::string> names;
+    if (!ReadList(*m, names)) {
+        Problem(name, "expected a list of template names");
+        return;
+    }
+    value.clear();
+    for (auto& n : names) {
+        if (checkSprites && !n.empty() && !Templates::Has(n)) Problem(name, "no template " + n);
+        value.push_back(TemplateRef{n});
     }
 }
 

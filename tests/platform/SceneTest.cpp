@@ -16,7 +16,7 @@ struct Probe : Component {
     std::string m_Label;
     int m_Count = 0;
     GameObject* m_Partner = nullptr;
-    std::string m_SpawnOnUpdate;  // template to create from Update, once
+    TemplateRef m_SpawnOnUpdate;  // template to create from Update, once
     bool m_DestroySelfOnUpdate = false;
 
     void Reflect(FieldVisitor& v) override {
@@ -117,6 +117,18 @@ TEST_F(SceneTest, BadTemplatesAreReportedWithTheirOrigin) {
     ASSERT_EQ(found.size(), 3u);
     for (auto& p : found) EXPECT_NE(p.find("broken.json"), std::string::npos) << p;
     EXPECT_EQ(scene->Instantiate("NotATemplate"), nullptr);
+}
+
+// Template names in fields are checked against the loaded templates, wherever they sit.
+TEST_F(SceneTest, TemplateReferencesInFieldsAreChecked) {
+    auto problems = Templates::LoadText(R"({"name": "Spawner", "components": [{"type": "Probe", "m_SpawnOnUpdate": "Child"}],
+        "children": [{"name": "bad", "components": [{"type": "Probe", "m_SpawnOnUpdate": "NoSuchTemplate"}]},
+                     {"name": "odd", "components": [{"type": "Probe", "m_SpawnOnUpdate": 7}]}]})", "spawner.json");
+    ASSERT_TRUE(problems.empty());
+    auto found = Templates::Check();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(found[0].find("spawner.json: bad/Probe: m_SpawnOnUpdate: no template NoSuchTemplate"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("odd/Probe: m_SpawnOnUpdate: expected a template name"), std::string::npos) << found[1];
 }
 
 // A broken content file names the line and column of the first bad character.
