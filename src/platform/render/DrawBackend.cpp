@@ -16,7 +16,8 @@ namespace {
 constexpr float kCanvasHeight = 900;
 // Pictures this far outside the output (a fraction of its size) are rasterised ahead, so a
 // camera moving onto them finds them ready.
-constexpr float kAheadMargin = 0.5f;
+constexpr float kAheadMargin = 0.25f;
+constexpr uint64_t kTextSettleFrames = 10;
 
 Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -120,6 +121,10 @@ void DrawBackend::ReleaseUnusedSince(uint64_t frame) {
         } else {
             ++it;
         }
+    }
+    for (auto it = m_TextAsked.begin(); it != m_TextAsked.end();) {
+        if (it->second.last + 2 < m_Frame) it = m_TextAsked.erase(it);
+        else ++it;
     }
 }
 
@@ -410,8 +415,32 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
     Color opaque{color.r, color.g, color.b, 1};
     auto key = std::make_tuple(line, px, bold, Pack(opaque), Pack(outline), outlinePx);
     auto it = m_Text.find(key);
+    if (it == m_Text.end() && m_Sprites.Streaming()) {
+        // While a zoom changes the size every frame, the line drawn last frame is drawn
+        // scaled; the new size is made once it has been asked for a few frames in a row.
+        auto& asked = m_TextAsked[key];
+        if (asked.last + 1 < m_Frame) asked.since = m_Frame;
+        asked.last = m_Frame;
+        if (m_Frame - asked.since < kTextSettleFrames) {
+            const int lo = int(std::floor(float(px) * 0.8f)), hi = int(std::ceil(float(px) * 1.25f));
+            TextTexture* best = nullptr;
+            for (auto n = m_Text.lower_bound(std::make_tuple(line, lo, false, 0u, 0u, 0));
+                 n != m_Text.end() && std::get<0>(n->first) == line && std::get<1>(n->first) <= hi; ++n) {
+                const auto& k = n->first;
+                if (std::get<2>(k) != bold || std::get<3>(k) != std::get<3>(key) || std::get<4>(k) != std::get<4>(key))
+                    continue;
+                if (!n->second.texture || n->second.lastUsed + 1 < m_Frame) continue;
+                if (!best || std::abs(std::get<1>(k) - px) < std::abs(best->px - px)) best = &n->second;
+            }
+            if (best) {
+                best->lastUsed = m_Frame;
+                return best;
+            }
+        }
+    }
     if (it == m_Text.end()) {
         TextTexture t;
+        t.px = px;
         if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
             t.texture = SDL_CreateTextureFromSurface(m_Renderer, s);
             t.width = s->w;
@@ -449,13 +478,18 @@ void DrawBackend::DrawText(const DrawItem& it) {
     const Vec2 pivotPx = ToPixels(it.center);
     const float left = pivotPx.x - it.pivot.x * boxW, top = pivotPx.y - (1 - it.pivot.y) * boxH;
     const float blockH = skip * float(lines.size());
+    // Off the output: nothing to draw, and no text picture to make.
+    const Vec2 out = OutputSize();
+    const float reach = std::max(boxW, boxH) + blockH;  // generous for long lines and turns
+    if (left > out.x + reach || left + boxW < -reach || top > out.y + reach || top + boxH < -reach) return;
     float y = it.vAlign == TextAlign::Start ? top
               : it.vAlign == TextAlign::End ? top + boxH - blockH
                                             : top + (boxH - blockH) * 0.5f;
     for (auto& line : lines) {
         TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
         if (t) {
-            float w = float(t->width), h = float(t->height), o = float(outlinePx);
+            const float k = t->px > 0 ? float(px) / float(t->px) : 1.f;  // a nearby size, scaled
+            float w = float(t->width) * k, h = float(t->height) * k, o = float(outlinePx);
             float x = it.hAlign == TextAlign::Start ? left - o
                       : it.hAlign == TextAlign::End ? left + boxW - w + o
                                                     : left + (boxW - w) * 0.5f;
@@ -470,6 +504,7 @@ void DrawBackend::DrawText(const DrawItem& it) {
 }
 
 void DrawBackend::EndFrame() {
+    m_Sprites.EndFrame();
     ++m_Frame;
     if (m_Frame % 120 != 0) return;
     for (auto it = m_Text.begin(); it != m_Text.end();) {

@@ -69,7 +69,11 @@ private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        int px = 0;  // the font size it was made at
         uint64_t lastUsed = 0;
+    };
+    struct Asked {
+        uint64_t since = 0, last = 0;
     };
     TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx);
 
@@ -81,6 +85,7 @@ private:
     Rect m_Clip;
     // (text, pixel size, bold, rgb, outline rgba, outline px)
     std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, TextTexture> m_Text;
+    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, Asked> m_TextAsked;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
 };

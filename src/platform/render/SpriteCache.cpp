@@ -7,6 +7,9 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/Log.h"
 #include "platform/render/PictureRaster.h"
@@ -18,6 +21,7 @@ namespace {
 constexpr float kBucketStep = 1.25f;
 constexpr int kMaxTextureSide = 4096;
 const float kLogStep = std::log(kBucketStep);
+constexpr uint64_t kIdleFrames = 300;  // a texture not drawn for this long goes, budget or not
 
 int StepFor(float scale) { return int(std::ceil(std::log(std::max(scale, 1e-3f)) / kLogStep - 1e-3f)); }
 
@@ -27,7 +31,15 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer), m_Inbox(RasterInbox::Create()) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer), m_Inbox(RasterInbox::Create()) {
+#ifdef __GLIBC__
+    // Pixels come and go in blocks of a few MB. glibc would raise its mmap threshold after
+    // the first such block is freed and keep later ones in its heap, where freed pages stay
+    // resident; a fixed threshold hands every freed picture back to the system.
+    static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    (void)fixedThreshold;
+#endif
+}
 
 SpriteCache::~SpriteCache() {
     Clear();
@@ -102,7 +114,8 @@ void SpriteCache::Touch(Entry& e) {
     e.lastFrame = m_Frame;
 }
 
-void SpriteCache::Adopt(Entry& e, SDL_Surface* surface, const std::string& path) {
+void SpriteCache::Adopt(const Key& key, Entry& e, SDL_Surface* surface) {
+    const std::string& path = std::get<0>(key);
     if (e.texture) {  // made meanwhile another way
         if (surface) SDL_FreeSurface(surface);
         return;
@@ -125,13 +138,26 @@ void SpriteCache::Adopt(Entry& e, SDL_Surface* surface, const std::string& path)
     m_Bytes += size_t(e.width) * size_t(e.height) * 4;
     ++m_Count;
     Touch(e);
+    DropOtherSizes(path, std::get<1>(key), e);
     EnforceBudget();
 }
 
-void SpriteCache::MakeNow(const SpriteFiles::Info& info, Entry& e, const Plan& plan, bool grey) {
+void SpriteCache::DropOtherSizes(const std::string& path, bool grey, const Entry& keep) {
+    // Once a picture has its new size, the sizes it was drawn at before go (a camera ease
+    // leaves one raster behind, not one per step), unless this frame still draws them.
+    for (auto it = m_Entries.lower_bound(Key{path, grey, INT_MIN}); it != m_Entries.end();) {
+        auto next = std::next(it);
+        if (std::get<0>(it->first) != path || std::get<1>(it->first) != grey) break;
+        const Entry& e = it->second;
+        if (&e != &keep && e.Ready() && e.lastFrame < m_Frame) Drop(it);
+        it = next;
+    }
+}
+
+void SpriteCache::MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey) {
     auto start = std::chrono::steady_clock::now();
     e.job = 0;  // a background raster still on its way is not needed any more
-    Adopt(e, RasterisePicture(info, plan.width, plan.height, grey), info.path);
+    Adopt(key, e, RasterisePicture(info, plan.width, plan.height, grey));
     m_SyncMs += MsSince(start);
 }
 
@@ -155,7 +181,7 @@ SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, flo
     if (e.failed) return {};
     Ask(e);
     if (!m_Streaming) {
-        MakeNow(info, e, plan, grey);
+        MakeNow(info, key, e, plan, grey);
         return Show(e);
     }
     if (Entry* near = NearestReady(info.path, grey, plan.step)) {
@@ -164,7 +190,7 @@ SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, flo
         return Show(*near);
     }
     if (!e.job && m_SyncMs < m_Limits.syncMsPerFrame) {
-        MakeNow(info, e, plan, grey);
+        MakeNow(info, key, e, plan, grey);
         if (e.Ready() || e.failed) return Show(e);
     }
     Queue(info, key, e, plan, grey);
@@ -187,6 +213,11 @@ void SpriteCache::Want(const SpriteRef& sprite, float pixelW, float pixelH, bool
     if (near) Touch(*near);
 }
 
+bool SpriteCache::Holds(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
+    const auto& info = SpriteFiles::Find(sprite);
+    return !info.path.empty() && ReadyAtOrAbove(info.path, grey, PlanFor(info, pixelW, pixelH).step) != nullptr;
+}
+
 void SpriteCache::Upload(bool limited) {
     for (auto& done : m_Inbox->TakeDone()) m_Arrived.emplace_back(done.id, done.surface);
     auto start = std::chrono::steady_clock::now();
@@ -202,7 +233,7 @@ void SpriteCache::Upload(bool limited) {
             continue;
         }
         it->second.job = 0;
-        Adopt(it->second, surface, std::get<0>(it->first));
+        Adopt(it->first, it->second, surface);
     }
 }
 
@@ -213,11 +244,12 @@ void SpriteCache::EndFrame() {
     m_SyncMs = 0;
     m_WarnedOverBudget = false;
     if (m_Frame % 120 != 0) return;
-    // Sizes that were only asked for, long ago.
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {
         auto next = std::next(it);
         const Entry& e = it->second;
-        if (!e.Ready() && !e.job && !e.failed && e.askedLast + 120 < m_Frame) m_Entries.erase(it);
+        if (e.Ready() ? e.lastFrame + kIdleFrames < m_Frame  // not drawn for a while
+                      : !e.job && !e.failed && e.askedLast + 120 < m_Frame)  // only asked for, long ago
+            Drop(it);
         it = next;
     }
 }

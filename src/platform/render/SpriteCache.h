@@ -5,7 +5,8 @@
 // vector art instead of stretched; a raster up to two steps larger serves a smaller draw.
 // No raster is larger than `maxPictureBytes`: beyond that the picture is drawn stretched
 // from the largest raster that fits. When the textures pass the budget, the least recently
-// drawn ones are let go.
+// drawn ones are let go; a texture not drawn for five seconds goes anyway, and a picture keeps
+// only the sizes drawn in the frame its newest size arrived.
 //
 // While streaming (a window in play), a size that is not ready yet is rasterised on the
 // background raster threads and the nearest ready size of the same picture is drawn
@@ -83,6 +84,8 @@ public:
     void ReleaseUnusedSince(uint64_t frame);
     void Clear();
 
+    // A texture that serves the picture at that size is held (tests, tools).
+    bool Holds(const SpriteRef& sprite, float pixelW, float pixelH, bool grey);
     size_t Count() const { return m_Count; }  // textures held
     size_t Bytes() const { return m_Bytes; }  // their pixels, 4 bytes each
     size_t PendingCount() const { return m_Jobs.size(); }
@@ -108,9 +111,10 @@ private:
     void Ask(Entry& e);
     bool Settled(const Entry& e) const;
     void Touch(Entry& e);
-    void MakeNow(const SpriteFiles::Info& info, Entry& e, const Plan& plan, bool grey);
+    void MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey);
     void Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey);
-    void Adopt(Entry& e, SDL_Surface* surface, const std::string& path);
+    void Adopt(const Key& key, Entry& e, SDL_Surface* surface);
+    void DropOtherSizes(const std::string& path, bool grey, const Entry& keep);
     void Upload(bool limited);
     void Drop(std::map<Key, Entry>::iterator it);
     void EnforceBudget();
