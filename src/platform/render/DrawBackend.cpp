@@ -6,15 +6,18 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/SpriteFiles.h"
 
 namespace tv {
 namespace {
 
-constexpr float kBucketStep = 1.25f;
-constexpr float kMaxTextureSide = 4096;
 constexpr float kCanvasHeight = 900;
+// Pictures this far outside the output (a fraction of its size) are rasterised ahead, so a
+// camera moving onto them finds them ready.
+constexpr float kAheadMargin = 0.25f;
+constexpr uint64_t kTextSettleFrames = 10;
 
 Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -23,19 +26,6 @@ uint32_t Pack(Color c) { return (uint32_t(Byte(c.r)) << 24) | (Byte(c.g) << 16) 
 Color GreyOf(Color c) {
     float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {l, l, l, c.a};
-}
-
-void MakeGrey(SDL_Surface* s) {
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            uint32_t p = row[x];
-            uint32_t l = (77 * ((p >> 16) & 0xFF) + 151 * ((p >> 8) & 0xFF) + 28 * (p & 0xFF)) >> 8;
-            row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
-        }
-    }
-    SDL_UnlockSurface(s);
 }
 
 SDL_Vertex Vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) { return SDL_Vertex{{p.x, p.y}, c, {uv.x, uv.y}}; }
@@ -93,77 +83,14 @@ int SegmentsFor(float radiusPx) { return std::clamp(int(radiusPx * 0.8f), 12, 12
 
 }  // namespace
 
-// ---------------------------------------------------------------- sprites
-
-SpriteCache::~SpriteCache() { Clear(); }
-
-void SpriteCache::Clear() {
-    for (auto& [key, t] : m_Textures)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    m_Textures.clear();
-}
-
-float SpriteCache::BucketScale(float scale) {
-    int k = int(std::ceil(std::log(std::max(scale, 1e-3f)) / std::log(kBucketStep) - 1e-3f));
-    return std::pow(kBucketStep, float(k));
-}
-
-SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
-    const auto& info = SpriteFiles::Find(sprite);
-    if (info.path.empty()) return {};
-    int bucket = 0;
-    float scale = 1;
-    if (info.svg) {
-        float need = std::max(pixelW / info.size.x, pixelH / info.size.y);
-        need = std::clamp(need, 1.f / 64.f, kMaxTextureSide / std::max(info.size.x, info.size.y));
-        bucket = int(std::ceil(std::log(need) / std::log(kBucketStep) - 1e-3f));
-        // A raster up to two steps larger is still sharp when drawn smaller; beyond that,
-        // or when drawn larger, the vector art is rasterised again.
-        for (int b = bucket; b <= bucket + 2; ++b)
-            if (auto it = m_Textures.find({info.path, b, grey}); it != m_Textures.end()) return it->second;
-        scale = std::pow(kBucketStep, float(bucket));
-    }
-    auto key = std::make_tuple(info.path, bucket, grey);
-    if (auto it = m_Textures.find(key); it != m_Textures.end()) return it->second;
-
-    SDL_Surface* surface = nullptr;
-    if (info.svg) {
-        SDL_RWops* rw = SDL_RWFromConstMem(info.bytes.data(), int(info.bytes.size()));
-        int w = std::max(1, int(std::ceil(info.size.x * scale))), h = std::max(1, int(std::ceil(info.size.y * scale)));
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load(info.path.c_str());
-    }
-    Texture t;
-    if (!surface) {
-        Log::Errorf("sprite {}: cannot be drawn: {}", sprite.name, IMG_GetError());
-        m_Textures[key] = t;
-        return t;
-    }
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-    }
-    if (surface) {
-        if (grey) MakeGrey(surface);
-        t.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
-        t.width = surface->w;
-        t.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (t.texture) {
-            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-        }
-    }
-    m_Textures[key] = t;
-    return t;
-}
-
 // ---------------------------------------------------------------- backend
 
 DrawBackend::DrawBackend(SDL_Renderer* renderer) : m_Renderer(renderer), m_Sprites(renderer) {
+    if (Settings::Has("texture_budget_mb")) {
+        SpriteCache::Limits limits = m_Sprites.GetLimits();
+        limits.budgetBytes = size_t(std::max(16, Settings::GetInt("texture_budget_mb", 160))) << 20;
+        m_Sprites.SetLimits(limits);
+    }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
@@ -183,6 +110,28 @@ void DrawBackend::ReleaseTextures() {
     for (auto& [key, t] : m_Text)
         if (t.texture) SDL_DestroyTexture(t.texture);
     m_Text.clear();
+}
+
+void DrawBackend::ReleaseUnusedSince(uint64_t frame) {
+    m_Sprites.ReleaseUnusedSince(frame);
+    for (auto it = m_Text.begin(); it != m_Text.end();) {
+        if (it->second.lastUsed + 1 < m_Frame) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_Text.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_TextAsked.begin(); it != m_TextAsked.end();) {
+        if (it->second.last + 2 < m_Frame) it = m_TextAsked.erase(it);
+        else ++it;
+    }
+}
+
+size_t DrawBackend::TextureBytes() const {
+    size_t bytes = m_Sprites.Bytes();
+    for (auto& [key, t] : m_Text) bytes += size_t(t.width) * size_t(t.height) * 4;
+    return bytes;
 }
 
 Vec2 DrawBackend::OutputSize() const {
@@ -214,6 +163,7 @@ Vec2 DrawBackend::ToPixels(Vec2 u) const {
 }
 
 void DrawBackend::Clear(Color color) {
+    if (m_Preparing) return;
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     m_Clip = Rect{};
     SDL_SetRenderDrawColor(m_Renderer, Byte(color.r), Byte(color.g), Byte(color.b), 255);
@@ -239,6 +189,11 @@ void DrawBackend::Draw(const DrawList& list) {
 }
 
 void DrawBackend::Draw(const DrawItem& item) {
+    if (m_Preparing) {
+        if (item.kind == DrawItem::Kind::Sprite || (item.kind == DrawItem::Kind::Rect && item.cornerRadius <= 0))
+            DrawSprite(item);
+        return;
+    }
     ApplyClip(item.clip);
     switch (item.kind) {
         case DrawItem::Kind::Sprite: DrawSprite(item); break;
@@ -266,11 +221,24 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
     if (boxW < 0.05f || boxH < 0.05f || it.color.a <= 0) return;
     if (it.fill != FillMethod::None && it.fillAmount <= 0) return;
 
+    // Where the box lands on the output: off it, nothing is drawn (or rasterised).
+    Vec2 out = OutputSize();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vec2 f : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) {
+        Vec2 p = BoxPoint(*this, it, f);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const bool onOutput = maxX > 0 && maxY > 0 && minX < out.x && minY < out.y;
+    const float aheadX = out.x * kAheadMargin, aheadY = out.y * kAheadMargin;
+    const bool nearOutput = maxX > -aheadX && maxY > -aheadY && minX < out.x + aheadX && minY < out.y + aheadY;
+    if (!onOutput && !(nearOutput && m_Sprites.Streaming())) return;
+
     SDL_Texture* tex = m_White;
     int tw = 4, th = 4;
     Color color = it.grey ? GreyOf(it.color) : it.color;
     Vec2 picture{1, 1};
     bool textured = false;
+    if (it.sprite.empty() && (m_Preparing || !onOutput)) return;
     if (!it.sprite.empty()) {
         const auto& info = SpriteFiles::Find(it.sprite);
         float rw = boxW, rh = boxH;
@@ -278,7 +246,12 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
             rw = info.size.x * ppu;
             rh = info.size.y * ppu;
         }
+        if (m_Preparing || !onOutput) {
+            m_Sprites.Want(it.sprite, rw, rh, it.grey, m_Preparing);
+            return;
+        }
         auto t = m_Sprites.Get(it.sprite, rw, rh, it.grey);
+        if (t.pending) return;  // on its way; no nearby size is ready yet
         if (t.texture) {
             tex = t.texture;
             tw = t.width;
@@ -442,8 +415,32 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
     Color opaque{color.r, color.g, color.b, 1};
     auto key = std::make_tuple(line, px, bold, Pack(opaque), Pack(outline), outlinePx);
     auto it = m_Text.find(key);
+    if (it == m_Text.end() && m_Sprites.Streaming()) {
+        // While a zoom changes the size every frame, the line drawn last frame is drawn
+        // scaled; the new size is made once it has been asked for a few frames in a row.
+        auto& asked = m_TextAsked[key];
+        if (asked.last + 1 < m_Frame) asked.since = m_Frame;
+        asked.last = m_Frame;
+        if (m_Frame - asked.since < kTextSettleFrames) {
+            const int lo = int(std::floor(float(px) * 0.8f)), hi = int(std::ceil(float(px) * 1.25f));
+            TextTexture* best = nullptr;
+            for (auto n = m_Text.lower_bound(std::make_tuple(line, lo, false, 0u, 0u, 0));
+                 n != m_Text.end() && std::get<0>(n->first) == line && std::get<1>(n->first) <= hi; ++n) {
+                const auto& k = n->first;
+                if (std::get<2>(k) != bold || std::get<3>(k) != std::get<3>(key) || std::get<4>(k) != std::get<4>(key))
+                    continue;
+                if (!n->second.texture || n->second.lastUsed + 1 < m_Frame) continue;
+                if (!best || std::abs(std::get<1>(k) - px) < std::abs(best->px - px)) best = &n->second;
+            }
+            if (best) {
+                best->lastUsed = m_Frame;
+                return best;
+            }
+        }
+    }
     if (it == m_Text.end()) {
         TextTexture t;
+        t.px = px;
         if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
             t.texture = SDL_CreateTextureFromSurface(m_Renderer, s);
             t.width = s->w;
@@ -481,13 +478,18 @@ void DrawBackend::DrawText(const DrawItem& it) {
     const Vec2 pivotPx = ToPixels(it.center);
     const float left = pivotPx.x - it.pivot.x * boxW, top = pivotPx.y - (1 - it.pivot.y) * boxH;
     const float blockH = skip * float(lines.size());
+    // Off the output: nothing to draw, and no text picture to make.
+    const Vec2 out = OutputSize();
+    const float reach = std::max(boxW, boxH) + blockH;  // generous for long lines and turns
+    if (left > out.x + reach || left + boxW < -reach || top > out.y + reach || top + boxH < -reach) return;
     float y = it.vAlign == TextAlign::Start ? top
               : it.vAlign == TextAlign::End ? top + boxH - blockH
                                             : top + (boxH - blockH) * 0.5f;
     for (auto& line : lines) {
         TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
         if (t) {
-            float w = float(t->width), h = float(t->height), o = float(outlinePx);
+            const float k = t->px > 0 ? float(px) / float(t->px) : 1.f;  // a nearby size, scaled
+            float w = float(t->width) * k, h = float(t->height) * k, o = float(outlinePx);
             float x = it.hAlign == TextAlign::Start ? left - o
                       : it.hAlign == TextAlign::End ? left + boxW - w + o
                                                     : left + (boxW - w) * 0.5f;
@@ -502,6 +504,7 @@ void DrawBackend::DrawText(const DrawItem& it) {
 }
 
 void DrawBackend::EndFrame() {
+    m_Sprites.EndFrame();
     ++m_Frame;
     if (m_Frame % 120 != 0) return;
     for (auto it = m_Text.begin(); it != m_Text.end();) {

@@ -9,38 +9,12 @@
 #include <tuple>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/SpriteCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace tv {
-
-// Textures of sprites for one renderer. SVGs are rasterised per size bucket (steps of 25 %)
-// so a picture drawn larger is drawn again from the vector art instead of stretched.
-class SpriteCache {
-public:
-    struct Texture {
-        SDL_Texture* texture = nullptr;  // nullptr: the picture is missing
-        int width = 0, height = 0;
-    };
-    explicit SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer) {}
-    ~SpriteCache();
-    SpriteCache(const SpriteCache&) = delete;
-    SpriteCache& operator=(const SpriteCache&) = delete;
-
-    // A texture of the picture good for drawing it `pixelW` x `pixelH` pixels large.
-    Texture Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey);
-    void Clear();
-    size_t Count() const { return m_Textures.size(); }
-
-    // The raster scale the bucket for `scale` uses (exposed for tests).
-    static float BucketScale(float scale);
-
-private:
-    SDL_Renderer* m_Renderer;
-    // (path, bucket scale index, grey)
-    std::map<std::tuple<std::string, int, bool>, Texture> m_Textures;
-};
 
 class DrawBackend {
 public:
@@ -65,12 +39,24 @@ public:
     void Draw(const DrawList& list);
     void Draw(const DrawItem& item);
 
+    // Once a frame, before drawing: finished background rasters become textures.
+    void BeginFrame() { m_Sprites.BeginFrame(); }
     // Once a frame: text pictures that were not used for a while are let go.
     void EndFrame();
+    // Preparing: draws only ask for the pictures they need (rasterised in the background),
+    // nothing reaches the output.
+    void SetPreparing(bool on) { m_Preparing = on; }
+    // A scene began being drawn; pictures its first frame does not use are let go after it.
+    void ReleaseUnusedSince(uint64_t frame);
+    size_t TextureBytes() const;  // sprites and text lines
     // After the renderer lost its textures (device reset), or to free memory.
     void ReleaseTextures();
 
     SpriteCache& Sprites() { return m_Sprites; }
+
+    // The scene last drawn (RenderScene notices a new one by these).
+    uint64_t m_SceneSerial = ~uint64_t{0};
+    std::string m_SceneName;
 
 private:
     void DrawSprite(const DrawItem& item);
@@ -83,7 +69,11 @@ private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        int px = 0;  // the font size it was made at
         uint64_t lastUsed = 0;
+    };
+    struct Asked {
+        uint64_t since = 0, last = 0;
     };
     TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx);
 
@@ -95,7 +85,9 @@ private:
     Rect m_Clip;
     // (text, pixel size, bold, rgb, outline rgba, outline px)
     std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, TextTexture> m_Text;
+    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, Asked> m_TextAsked;
     uint64_t m_Frame = 0;
+    bool m_Preparing = false;
 };
 
 }  // namespace tv

@@ -1,9 +1,12 @@
 #include "platform/render/RenderScene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 
+#include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/render/DrawBackend.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -20,7 +23,52 @@ std::vector<size_t> SortForDrawing(const std::vector<DrawSortKey>& keys) {
     return order;
 }
 
+namespace {
+
+constexpr double kPrepareTimeoutMs = 10000;
+
+// Counts scene loads, so a backend knows when it draws a new scene (an address may repeat).
+uint64_t SceneSerial() {
+    static uint64_t serial = 0;
+    static bool listening = [] {
+        SceneManager::AddLoadedListener([](Scene&) { ++serial; });
+        return true;
+    }();
+    (void)listening;
+    return serial;
+}
+
+void DrawAll(Scene& scene, DrawBackend& backend);
+
+}  // namespace
+
 void RenderScene(Scene& scene, DrawBackend& backend) {
+    const uint64_t serial = SceneSerial();
+    const bool newScene = backend.m_SceneSerial != serial || backend.m_SceneName != scene.Name();
+    backend.BeginFrame();
+    if (!newScene) {
+        DrawAll(scene, backend);
+        return;
+    }
+    // A scene's first frame: every picture it shows is rasterised first, on the raster
+    // threads side by side, while the last frame (its loading screen) is still on show.
+    backend.m_SceneSerial = serial;
+    backend.m_SceneName = scene.Name();
+    const uint64_t firstFrame = backend.Sprites().Frame();
+    auto start = std::chrono::steady_clock::now();
+    backend.SetPreparing(true);
+    DrawAll(scene, backend);
+    backend.SetPreparing(false);
+    backend.Sprites().FinishPending(kPrepareTimeoutMs);
+    DrawAll(scene, backend);
+    backend.ReleaseUnusedSince(firstFrame);
+    Log::Infof("Pictures ready: {} textures, {} KB, in {} ms", backend.Sprites().Count(),
+               backend.Sprites().Bytes() >> 10,
+               std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+namespace {
+void DrawAll(Scene& scene, DrawBackend& backend) {
     std::vector<Camera*> cameras;
     if (auto* list = scene.FindService<ComponentList<Camera>>())
         for (auto* c : list->Items())
@@ -64,5 +112,6 @@ void RenderScene(Scene& scene, DrawBackend& backend) {
         }
     }
 }
+}  // namespace
 
 }  // namespace tv

@@ -99,6 +99,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_GetRendererInfo(impl->renderer, &info);
     Log::Infof("window: {}x{} with the {} renderer", width, height, info.name ? info.name : "?");
     impl->backend = std::make_unique<DrawBackend>(impl->renderer);
+    impl->backend->Sprites().SetStreaming(true);
     impl->RefreshSize();
     SDL_StartTextInput();
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);

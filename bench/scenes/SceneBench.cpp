@@ -1,0 +1,176 @@
+// Per-scene picture costs, as a window would see them: for every scene, the time of its first
+// frame (load, pictures prepared, first draw), the process's peak resident memory, texture
+// bytes, and the frame cost while the camera moves (the map's ease between its sizes, the
+// battle's shakes, a zoom sweep elsewhere). Each scene runs in a process of its own so its
+// peak memory is its own.
+//
+//   tarvona_scene_bench [--width W] [--height H] [--frames N] [SCENE ...]
+//
+// With no scene names every scene under assets/scenes is measured.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "battle/FightCamera.h"
+#include "exploration/ExplorationCamera.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/render/DrawBackend.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+using namespace tv;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0 && line[std::strlen(key)] == ':') return std::atol(line.c_str() + std::strlen(key) + 1);
+    return -1;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - (p > 0 ? 1 : 0));
+    return v[i];
+}
+
+// The camera moves of the sweep, one call per frame before the step.
+void MoveCamera(int frame, float& baseSize) {
+    if (auto* map = ExplorationCamera::m_Main) {
+        static const float sizes[] = {100, 200, 130, 200};  // start, map, level marker, map
+        if (frame % 90 == 0) map->m_TargetSize = sizes[(frame / 90) % 4];
+        return;
+    }
+    if (FightCamera::m_Current && frame % 20 == 0) FightCamera::Shake();
+    if (Camera* camera = Camera::Main()) {
+        if (baseSize <= 0) baseSize = camera->m_Size;
+        // Zoom in to 0.7x and out to 1.3x and back, over 4 seconds.
+        camera->m_Size = baseSize * (1.f + 0.3f * std::sin(float(frame) * 2.f * 3.14159265f / 240.f));
+    }
+}
+
+int RunOne(const std::string& sceneName, int width, int height, int sweepFrames, const std::string& dataDir) {
+    app::Options options;
+    options.command = "screenshot";  // the game's records and sounds, no window
+    options.dataDir = dataDir;
+    options.seed = 7;
+    app::AppConfig config;
+    if (!app::Startup(options, config)) return 1;
+    Screen::width = width;
+    Screen::height = height;
+    OffscreenImage image(width, height);
+    if (!image.Ok()) return 1;
+    DrawBackend& backend = image.Backend();
+    backend.Sprites().SetStreaming(true);  // as in a window
+
+    auto frame = [&] {
+        Input::BeginFrame();
+        Engine::Step(1.0f / 60.0f);
+        if (Scene* scene = SceneManager::Active()) RenderScene(*scene, backend);
+        backend.EndFrame();
+    };
+    auto t0 = Clock::now();
+    SceneManager::LoadNow(sceneName);
+    auto t1 = Clock::now();
+    frame();
+    auto t2 = Clock::now();
+    size_t peakTexture = backend.TextureBytes();
+
+    std::vector<double> costs;
+    float baseSize = 0;
+    for (int i = 0; i < sweepFrames; ++i) {
+        MoveCamera(i, baseSize);
+        auto a = Clock::now();
+        frame();
+        costs.push_back(Ms(a, Clock::now()));
+        peakTexture = std::max(peakTexture, backend.TextureBytes());
+    }
+    const std::string shown = SceneManager::ActiveName();
+    std::printf("%s %.1f %.1f %.1f %.1f %.1f %.2f %.2f %.2f %s\n", sceneName.c_str(), Ms(t0, t1), Ms(t0, t2),
+                double(StatusKb("VmHWM")) / 1024.0, double(peakTexture) / 1048576.0,
+                double(backend.TextureBytes()) / 1048576.0, Percentile(costs, 0.5), Percentile(costs, 0.99),
+                costs.empty() ? 0.0 : *std::max_element(costs.begin(), costs.end()),
+                shown == sceneName ? "-" : shown.c_str());
+    std::fflush(stdout);
+    // Straight out: the measurement is taken, and tearing the scene down is not part of it.
+    std::_Exit(0);
+}
+
+std::vector<std::string> AllScenes() {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(Assets::Path("scenes")))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int width = 1280, height = 720, frames = 360;
+    std::string one;
+    std::filesystem::path dataDir = std::filesystem::temp_directory_path() / ("tarvona-scene-bench-" + std::to_string(getpid()));
+    std::vector<std::string> scenes;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
+        else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
+        else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (a == "--one" && i + 1 < argc) one = argv[++i];
+        else if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
+        else scenes.push_back(a);
+    }
+    if (!one.empty()) return RunOne(one, width, height, frames, dataDir.string());
+
+    if (scenes.empty()) scenes = AllScenes();
+    std::printf("%dx%d, %d frames of camera moves per scene; times in ms, memory in MB\n", width, height, frames);
+    std::printf("%-26s %8s %8s %9s %9s %8s %7s %7s %7s  %s\n", "scene", "load", "first", "peak-rss", "tex-peak",
+                "tex-end", "p50", "p99", "max", "ended in");
+    for (auto& scene : scenes) {
+        std::string command = "'" + std::string(argv[0]) + "' --one '" + scene + "' --width " + std::to_string(width) +
+                              " --height " + std::to_string(height) + " --frames " + std::to_string(frames) +
+                              " --data '" + dataDir.string() + "' 2>/dev/null";
+        FILE* child = popen(command.c_str(), "r");
+        char buffer[512] = {};
+        std::string line;
+        while (child && std::fgets(buffer, sizeof buffer, child)) line = buffer;
+        int status = child ? pclose(child) : -1;
+        char name[128] = {}, ended[128] = {};
+        double v[8] = {};
+        if (status != 0 || std::sscanf(line.c_str(), "%127s %lf %lf %lf %lf %lf %lf %lf %lf %127s", name, &v[0], &v[1],
+                                       &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], ended) != 10) {
+            std::printf("%-26s failed (exit status %d)\n", scene.c_str(), status);
+            continue;
+        }
+        std::printf("%-26s %8.1f %8.1f %9.1f %9.1f %8.1f %7.2f %7.2f %7.2f  %s\n", name, v[0], v[1], v[2], v[3], v[4],
+                    v[5], v[6], v[7], ended);
+        std::fflush(stdout);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    return 0;
+}

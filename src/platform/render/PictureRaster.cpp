@@ -1,0 +1,164 @@
+#include "platform/render/PictureRaster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/render/SpriteFiles.h"
+
+namespace tv {
+namespace {
+
+void MakeGrey(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t p = row[x];
+            uint32_t l = (77 * ((p >> 16) & 0xFF) + 151 * ((p >> 8) & 0xFF) + 28 * (p & 0xFF)) >> 8;
+            row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+SDL_Surface* RasterisePicture(const SpriteFiles::Info& info, int width, int height, bool grey) {
+    SDL_Surface* surface = nullptr;
+    if (info.svg) {
+        SDL_RWops* rw = SDL_RWFromConstMem(info.bytes.data(), int(info.bytes.size()));
+        surface = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load(info.path.c_str());
+    }
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    if (surface && grey) MakeGrey(surface);
+    return surface;
+}
+
+// A few threads shared by every inbox; inboxes take turns so one scene's big queue does
+// not starve another owner.
+class RasterThreads {
+public:
+    static RasterThreads& Get() {
+        static RasterThreads* threads = new RasterThreads();  // never torn down: its threads outlive main
+        return *threads;
+    }
+    void Wake(const std::shared_ptr<RasterInbox>& inbox) {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Ready.push_back(inbox);
+        }
+        m_Wake.notify_one();
+    }
+
+private:
+    RasterThreads() {
+        unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        unsigned count = std::clamp(cores - 1, 1u, 4u);
+        for (unsigned i = 0; i < count; ++i) std::thread([this] { Loop(); }).detach();
+    }
+    void Loop() {
+        for (;;) {
+            std::shared_ptr<RasterInbox> inbox;
+            {
+                std::unique_lock lock(m_Mutex);
+                m_Wake.wait(lock, [this] { return !m_Ready.empty(); });
+                inbox = std::move(m_Ready.front());
+                m_Ready.pop_front();
+            }
+            RunOne(*inbox);
+        }
+    }
+    static void RunOne(RasterInbox& inbox) {
+        RasterInbox::Job job;
+        {
+            std::lock_guard lock(inbox.m_Mutex);
+            if (inbox.m_Queue.empty()) return;
+            job = inbox.m_Queue.front();
+            inbox.m_Queue.pop_front();
+            ++inbox.m_Running;
+        }
+        SDL_Surface* surface = RasterisePicture(*job.info, job.width, job.height, job.grey);
+        {
+            std::lock_guard lock(inbox.m_Mutex);
+            --inbox.m_Running;
+            if (inbox.m_Closed) {
+                if (surface) SDL_FreeSurface(surface);
+            } else {
+                inbox.m_Done.push_back({job.id, surface});
+            }
+        }
+        inbox.m_Changed.notify_all();
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<std::shared_ptr<RasterInbox>> m_Ready;  // one entry per queued job
+};
+
+std::shared_ptr<RasterInbox> RasterInbox::Create() { return std::shared_ptr<RasterInbox>(new RasterInbox()); }
+
+RasterInbox::~RasterInbox() {
+    for (auto& d : m_Done)
+        if (d.surface) SDL_FreeSurface(d.surface);
+}
+
+void RasterInbox::Push(const Job& job) {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Queue.push_back(job);
+    }
+    // The threads hold the inbox alive while a job of it is waiting.
+    RasterThreads::Get().Wake(shared_from_this());
+}
+
+std::vector<RasterInbox::Done> RasterInbox::TakeDone() {
+    std::lock_guard lock(m_Mutex);
+    std::vector<Done> out;
+    out.swap(m_Done);
+    return out;
+}
+
+bool RasterInbox::WaitIdle(double timeoutMs) {
+    std::unique_lock lock(m_Mutex);
+    return m_Changed.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs),
+                              [this] { return m_Queue.empty() && m_Running == 0; });
+}
+
+void RasterInbox::CancelQueued() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Queue.clear();
+    }
+    m_Changed.notify_all();
+}
+
+void RasterInbox::Close() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Closed = true;
+        m_Queue.clear();
+        for (auto& d : m_Done)
+            if (d.surface) SDL_FreeSurface(d.surface);
+        m_Done.clear();
+    }
+    m_Changed.notify_all();
+}
+
+size_t RasterInbox::InFlight() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Queue.size() + m_Running;
+}
+
+}  // namespace tv

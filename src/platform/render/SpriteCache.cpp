@@ -1,0 +1,326 @@
+#include "platform/render/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "platform/Log.h"
+#include "platform/render/PictureRaster.h"
+#include "platform/render/SpriteFiles.h"
+
+namespace tv {
+namespace {
+
+constexpr float kBucketStep = 1.25f;
+constexpr int kMaxTextureSide = 4096;
+const float kLogStep = std::log(kBucketStep);
+constexpr uint64_t kIdleFrames = 300;  // a texture not drawn for this long goes, budget or not
+
+int StepFor(float scale) { return int(std::ceil(std::log(std::max(scale, 1e-3f)) / kLogStep - 1e-3f)); }
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer), m_Inbox(RasterInbox::Create()) {
+#ifdef __GLIBC__
+    // Pixels come and go in blocks of a few MB. glibc would raise its mmap threshold after
+    // the first such block is freed and keep later ones in its heap, where freed pages stay
+    // resident; a fixed threshold hands every freed picture back to the system.
+    static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    (void)fixedThreshold;
+#endif
+}
+
+SpriteCache::~SpriteCache() {
+    Clear();
+    m_Inbox->Close();
+}
+
+void SpriteCache::SetLimits(const Limits& limits) {
+    m_Limits = limits;
+    EnforceBudget();
+}
+
+float SpriteCache::BucketScale(float scale) { return std::pow(kBucketStep, float(StepFor(scale))); }
+
+SpriteCache::Plan SpriteCache::PlanRaster(Vec2 size, float pixelW, float pixelH, size_t maxPictureBytes) {
+    Plan plan;
+    if (size.x <= 0 || size.y <= 0) return plan;
+    // The largest scale whose raster still fits the per-picture cap.
+    double maxPixels = std::max(1.0, double(maxPictureBytes) / 4.0);
+    float capScale = float(std::sqrt(maxPixels / (double(size.x) * double(size.y))));
+    capScale = std::min(capScale, float(kMaxTextureSide) / std::max(size.x, size.y));
+    int capStep = int(std::floor(std::log(std::max(capScale, 1e-4f)) / kLogStep + 1e-4f));
+    float need = std::max(pixelW / size.x, pixelH / size.y);
+    need = std::max(need, 1.f / 64.f);
+    plan.step = std::min(StepFor(need), capStep);
+    // The top step is made at the cap itself: a little sharper than its step, never larger.
+    float scale = plan.step == capStep ? capScale : std::pow(kBucketStep, float(plan.step));
+    plan.width = std::max(1, int(std::ceil(size.x * scale - 1e-3f)));
+    plan.height = std::max(1, int(std::ceil(size.y * scale - 1e-3f)));
+    while (plan.step == capStep && (double(plan.width) * plan.height > maxPixels || std::max(plan.width, plan.height) > kMaxTextureSide)) {
+        plan.width = std::max(1, plan.width - 1);
+        plan.height = std::max(1, int(std::floor(float(plan.width) * size.y / size.x)));
+    }
+    return plan;
+}
+
+SpriteCache::Plan SpriteCache::PlanFor(const SpriteFiles::Info& info, float pixelW, float pixelH) const {
+    if (!info.svg) return Plan{0, int(info.size.x), int(info.size.y)};  // a PNG has one size
+    return PlanRaster(info.size, pixelW, pixelH, m_Limits.maxPictureBytes);
+}
+
+SpriteCache::Entry* SpriteCache::ReadyAtOrAbove(const std::string& path, bool grey, int step) {
+    // A raster up to two steps larger is still sharp when drawn smaller.
+    for (int s = step; s <= step + 2; ++s)
+        if (auto it = m_Entries.find(Key{path, grey, s}); it != m_Entries.end() && it->second.Ready()) return &it->second;
+    return nullptr;
+}
+
+SpriteCache::Entry* SpriteCache::NearestReady(const std::string& path, bool grey, int step) {
+    Entry* best = nullptr;
+    int bestDistance = INT_MAX;
+    for (auto it = m_Entries.lower_bound(Key{path, grey, INT_MIN}); it != m_Entries.end(); ++it) {
+        const auto& [p, g, s] = it->first;
+        if (p != path || g != grey) break;
+        if (!it->second.Ready()) continue;
+        int distance = std::abs(s - step) * 2 - (s > step ? 1 : 0);  // larger wins a tie
+        if (distance < bestDistance) bestDistance = distance, best = &it->second;
+    }
+    return best;
+}
+
+void SpriteCache::Ask(Entry& e) {
+    if (e.askedLast == 0 || e.askedLast + 1 < m_Frame) e.askedSince = m_Frame;
+    e.askedLast = m_Frame;
+}
+
+bool SpriteCache::Settled(const Entry& e) const {
+    return e.askedLast == m_Frame && m_Frame - e.askedSince + 1 >= uint64_t(std::max(1, m_Limits.settleFrames));
+}
+
+void SpriteCache::Touch(Entry& e) {
+    e.lastUse = ++m_Tick;
+    e.lastFrame = m_Frame;
+}
+
+void SpriteCache::Adopt(const Key& key, Entry& e, SDL_Surface* surface) {
+    const std::string& path = std::get<0>(key);
+    if (e.texture) {  // made meanwhile another way
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    if (!surface) {
+        Log::Errorf("sprite {}: cannot be drawn: {}", path, IMG_GetError());
+        e.failed = true;
+        return;
+    }
+    e.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!e.texture) {
+        Log::Errorf("sprite {}: no texture: {}", path, SDL_GetError());
+        e.failed = true;
+        return;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    SDL_QueryTexture(e.texture, nullptr, nullptr, &e.width, &e.height);
+    m_Bytes += size_t(e.width) * size_t(e.height) * 4;
+    ++m_Count;
+    Touch(e);
+    DropOtherSizes(path, std::get<1>(key), e);
+    EnforceBudget();
+}
+
+void SpriteCache::DropOtherSizes(const std::string& path, bool grey, const Entry& keep) {
+    // Once a picture has its new size, the sizes it was drawn at before go (a camera ease
+    // leaves one raster behind, not one per step), unless this frame still draws them.
+    for (auto it = m_Entries.lower_bound(Key{path, grey, INT_MIN}); it != m_Entries.end();) {
+        auto next = std::next(it);
+        if (std::get<0>(it->first) != path || std::get<1>(it->first) != grey) break;
+        const Entry& e = it->second;
+        if (&e != &keep && e.Ready() && e.lastFrame < m_Frame) Drop(it);
+        it = next;
+    }
+}
+
+void SpriteCache::MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey) {
+    auto start = std::chrono::steady_clock::now();
+    e.job = 0;  // a background raster still on its way is not needed any more
+    Adopt(key, e, RasterisePicture(info, plan.width, plan.height, grey));
+    m_SyncMs += MsSince(start);
+}
+
+void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey) {
+    if (e.job || e.failed || e.Ready()) return;
+    e.job = ++m_NextJob;
+    m_Jobs.emplace(e.job, key);
+    m_Inbox->Push({e.job, &info, plan.width, plan.height, grey});
+}
+
+SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
+    const auto& info = SpriteFiles::Find(sprite);
+    if (info.path.empty()) return {};
+    Plan plan = PlanFor(info, pixelW, pixelH);
+    if (Entry* ready = ReadyAtOrAbove(info.path, grey, plan.step)) {
+        Touch(*ready);
+        return Show(*ready);
+    }
+    Key key{info.path, grey, plan.step};
+    Entry& e = m_Entries[key];
+    if (e.failed) return {};
+    Ask(e);
+    if (!m_Streaming) {
+        MakeNow(info, key, e, plan, grey);
+        return Show(e);
+    }
+    if (Entry* near = NearestReady(info.path, grey, plan.step)) {
+        if (Settled(e)) Queue(info, key, e, plan, grey);
+        Touch(*near);
+        return Show(*near);
+    }
+    if (!e.job && m_SyncMs < m_Limits.syncMsPerFrame) {
+        MakeNow(info, key, e, plan, grey);
+        if (e.Ready() || e.failed) return Show(e);
+    }
+    Queue(info, key, e, plan, grey);
+    return Texture{nullptr, 0, 0, true};
+}
+
+void SpriteCache::Want(const SpriteRef& sprite, float pixelW, float pixelH, bool grey, bool now) {
+    const auto& info = SpriteFiles::Find(sprite);
+    if (info.path.empty()) return;
+    Plan plan = PlanFor(info, pixelW, pixelH);
+    if (Entry* ready = ReadyAtOrAbove(info.path, grey, plan.step)) {
+        Touch(*ready);
+        return;
+    }
+    Key key{info.path, grey, plan.step};
+    Entry& e = m_Entries[key];
+    Ask(e);
+    Entry* near = NearestReady(info.path, grey, plan.step);
+    if (now || !near || Settled(e)) Queue(info, key, e, plan, grey);
+    if (near) Touch(*near);
+}
+
+bool SpriteCache::Holds(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
+    const auto& info = SpriteFiles::Find(sprite);
+    return !info.path.empty() && ReadyAtOrAbove(info.path, grey, PlanFor(info, pixelW, pixelH).step) != nullptr;
+}
+
+void SpriteCache::Upload(bool limited) {
+    for (auto& done : m_Inbox->TakeDone()) m_Arrived.emplace_back(done.id, done.surface);
+    auto start = std::chrono::steady_clock::now();
+    while (!m_Arrived.empty()) {
+        if (limited && MsSince(start) >= m_Limits.uploadMsPerFrame) break;
+        auto [id, surface] = m_Arrived.front();
+        m_Arrived.pop_front();
+        auto job = m_Jobs.find(id);
+        auto it = job == m_Jobs.end() ? m_Entries.end() : m_Entries.find(job->second);
+        if (job != m_Jobs.end()) m_Jobs.erase(job);
+        if (it == m_Entries.end() || it->second.job != id) {  // let go meanwhile
+            if (surface) SDL_FreeSurface(surface);
+            continue;
+        }
+        it->second.job = 0;
+        Adopt(it->first, it->second, surface);
+    }
+}
+
+void SpriteCache::BeginFrame() { Upload(m_Streaming); }
+
+void SpriteCache::EndFrame() {
+    ++m_Frame;
+    m_SyncMs = 0;
+    m_WarnedOverBudget = false;
+    if (m_Frame % 120 != 0) return;
+    for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+        auto next = std::next(it);
+        const Entry& e = it->second;
+        if (e.Ready() ? e.lastFrame + kIdleFrames < m_Frame  // not drawn for a while
+                      : !e.job && !e.failed && e.askedLast + 120 < m_Frame)  // only asked for, long ago
+            Drop(it);
+        it = next;
+    }
+}
+
+void SpriteCache::FinishPending(double timeoutMs) {
+    auto start = std::chrono::steady_clock::now();
+    while (!m_Jobs.empty()) {
+        double left = timeoutMs - MsSince(start);
+        if (left <= 0) break;
+        m_Inbox->WaitIdle(left);
+        Upload(false);
+        if (m_Inbox->InFlight() == 0) {
+            Upload(false);
+            // Jobs whose result was dropped on the way (cancelled) are forgotten.
+            for (auto& [id, key] : m_Jobs)
+                if (auto it = m_Entries.find(key); it != m_Entries.end() && it->second.job == id) it->second.job = 0;
+            m_Jobs.clear();
+        }
+    }
+}
+
+void SpriteCache::Drop(std::map<Key, Entry>::iterator it) {
+    Entry& e = it->second;
+    if (e.texture) {
+        SDL_DestroyTexture(e.texture);
+        m_Bytes -= size_t(e.width) * size_t(e.height) * 4;
+        --m_Count;
+    }
+    m_Entries.erase(it);
+}
+
+void SpriteCache::EnforceBudget() {
+    while (m_Bytes > m_Limits.budgetBytes) {
+        auto victim = m_Entries.end();
+        for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
+            const Entry& e = it->second;
+            if (!e.Ready() || e.lastFrame >= m_Frame) continue;  // drawn this frame: kept
+            if (victim == m_Entries.end() || e.lastUse < victim->second.lastUse) victim = it;
+        }
+        if (victim == m_Entries.end()) {
+            if (!m_WarnedOverBudget)
+                Log::Infof("textures: this frame's pictures need {} MB, over the budget of {} MB", m_Bytes >> 20,
+                           m_Limits.budgetBytes >> 20);
+            m_WarnedOverBudget = true;
+            return;
+        }
+        Drop(victim);
+    }
+}
+
+void SpriteCache::ReleaseUnusedSince(uint64_t frame) {
+    for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+        auto next = std::next(it);
+        const Entry& e = it->second;
+        bool used = e.lastFrame >= frame || e.askedLast >= frame;
+        if (!used) Drop(it);
+        it = next;
+    }
+}
+
+void SpriteCache::Clear() {
+    m_Inbox->CancelQueued();
+    for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+        auto next = std::next(it);
+        Drop(it);
+        it = next;
+    }
+    m_Jobs.clear();
+    for (auto& [id, surface] : m_Arrived)
+        if (surface) SDL_FreeSurface(surface);
+    m_Arrived.clear();
+}
+
+}  // namespace tv
