@@ -300,8 +300,10 @@ void GameControl::SelectPawn(int num) {
     SelectFighter(p, num);
 }
 
+Pawn* GameControl::SelectedPawn() const { return scene().Resolve(m_SelectedPawn); }
+
 void GameControl::SelectFighter(Pawn* pawn, int num) {
-    bool changed = pawn != m_SelectedPawn;
+    bool changed = pawn != SelectedPawn();
     m_SelectedPawn = pawn;
     m_SelectedPawnNum = num;
     if (changed) {
@@ -330,15 +332,15 @@ void GameControl::SelectFighter(Pawn* pawn, int num) {
 void GameControl::SelectAbility(int num) {
     // Only while the local player is choosing: a late button press must not start a second attack.
     if (m_GameState != GameStates::ChooseAction && m_GameState != GameStates::ChooseEnemy) return;
-    if (!m_SelectedPawn || num < 0 || num > 2) return;
+    if (!SelectedPawn() || num < 0 || num > 2) return;
     m_SelectedAttackNum = num;
     if (Team* t = TeamAt(m_Turn)) t->m_ActionType = num;
-    m_SelectedPawn->m_AttackNum = num;
-    if (num == 2 && dynamic_cast<CharacterH*>(m_SelectedPawn)) {
+    SelectedPawn()->m_AttackNum = num;
+    if (num == 2 && dynamic_cast<CharacterH*>(SelectedPawn())) {
         BattleHooks::Screens().SetButtonsPanelVisible(false);
         m_SelectedEnemy = nullptr;
         m_SelectedEnemyNum = 0;
-        m_SelectedPawn->CurrentAttackDamage = 0;
+        SelectedPawn()->CurrentAttackDamage = 0;
         if (Mode() == GameModes::Multiplayer) BattleHooks::Relay().SendTurnAction(m_SelectedPawnNum, 2, 0, 0);
         StartAttack();
         return;
@@ -352,14 +354,14 @@ void GameControl::SelectAbility(int num) {
 }
 
 void GameControl::ChooseEnemy(Pawn* enemy) {
-    if (!m_SelectedPawn || !enemy) return;
+    if (!SelectedPawn() || !enemy) return;
     m_SelectedEnemy = enemy;
     m_SelectedEnemyNum = enemy->m_ID;
     BattleHooks::Screens().SetButtonsPanelVisible(false);
-    m_SelectedPawn->CurrentAttackDamage = int(m_SelectedPawn->CalculateDamage());
+    SelectedPawn()->CurrentAttackDamage = int(SelectedPawn()->CalculateDamage());
     if (Mode() == GameModes::Multiplayer)
         BattleHooks::Relay().SendTurnAction(m_SelectedPawnNum, m_SelectedAttackNum, m_SelectedEnemyNum,
-                                            m_SelectedPawn->CurrentAttackDamage);
+                                            SelectedPawn()->CurrentAttackDamage);
     StartAttack();
     enemy->ShowHighlight();
 }
@@ -422,7 +424,7 @@ void GameControl::TimedOutAction() {
 void GameControl::StartAttack() { StartSequence(Co_Attack()); }
 
 Sequence GameControl::Co_Attack() {
-    Pawn* actor = m_SelectedPawn;
+    Pawn* actor = SelectedPawn();
     Pawn* target = m_SelectedEnemy;
     int side = m_Turn;
     Team* team = TeamAt(side);

@@ -159,6 +159,38 @@ TEST_F(SceneTest, DelayedDestroyAndDestroyOfChildren) {
     EXPECT_EQ(scene->ObjectCount(), 0u);
 }
 
+// A handle resolves only while its target lives, even when a newer object reuses the
+// freed memory, and never into another scene.
+TEST_F(SceneTest, HandlesResolveToNullOnceTheirTargetIsGone) {
+    GameObject* pair = scene->Instantiate("Pair");
+    Handle<GameObject> object = pair;
+    Handle<Probe> probe = pair->Find("right")->GetComponent<Probe>();
+    Handle<Probe> ownProbe = pair->GetComponent<Probe>();
+    EXPECT_EQ(scene->Resolve(object), pair);
+    EXPECT_EQ(scene->Resolve(probe)->m_Count, 3);
+    EXPECT_EQ(scene->Resolve(Handle<GameObject>()), nullptr);
+
+    scene->Destroy(pair->GetComponent<Probe>());
+    Step();
+    EXPECT_EQ(scene->Resolve(ownProbe), nullptr);  // the component alone went
+    EXPECT_EQ(scene->Resolve(object), pair);
+
+    scene->Destroy(pair);
+    EXPECT_EQ(scene->Resolve(object), nullptr);  // already while it waits for the step's end
+    EXPECT_EQ(scene->Resolve(probe), nullptr);
+    Step();
+    // Fill the freed memory with new objects of the same kind: none answers the old handles.
+    for (int i = 0; i < 50; ++i) scene->Instantiate("Pair");
+    EXPECT_EQ(scene->Resolve(object), nullptr);
+    EXPECT_EQ(scene->Resolve(probe), nullptr);
+
+    Handle<GameObject> other = scene->CreateObject("kept");
+    SceneManager::RegisterSetup("elsewhere", [](Scene& s) { s.CreateObject("kept"); });
+    SceneManager::LoadScene("elsewhere");
+    Step();
+    EXPECT_EQ(scene->Resolve(other), nullptr);
+}
+
 TEST_F(SceneTest, ReloadRebuildsTheSceneFromScratch) {
     int builds = 0;
     SceneManager::RegisterSetup("reloadable", [&](Scene& s) {
