@@ -5,6 +5,7 @@
 #include "BattleTestSupport.h"
 #include "battle/Characters.h"
 #include "battle/FightCamera.h"
+#include "platform/Scene.h"
 
 namespace tv::test {
 namespace {
@@ -346,6 +347,24 @@ TEST_F(BattleRulesTest, OverlappingShakesLeaveTheCameraAtRest) {
     cam->SmallShake();
     StepSeconds(1);
     EXPECT_EQ(cam->position(), rest);
+}
+
+
+// A shadow outlives its fighter by a frame at most: once the fighter is gone it hides.
+TEST_F(BattleRulesTest, ShadowHidesOnceItsFighterIsGone) {
+    Load(GameModes::Singleplayer);
+    Scene* scene = SceneManager::Active();
+    GameObject* fighter = scene->CreateObject("fighter");
+    GameObject* shadow = scene->CreateObject("shadow", fighter);
+    shadow->AddComponent<Shadow>();
+    Step();
+    ASSERT_EQ(shadow->Parent(), nullptr);
+    fighter->SetPosition({40, 30, 2});
+    Step();
+    EXPECT_EQ(shadow->Position(), Vec3(40, 0, 2));
+    scene->Destroy(fighter);
+    Step(2);
+    EXPECT_FALSE(shadow->activeSelf());
 }
 
 }  // namespace

@@ -179,10 +179,22 @@ TEST_F(SceneTest, HandlesResolveToNullOnceTheirTargetIsGone) {
     EXPECT_EQ(scene->Resolve(object), nullptr);  // already while it waits for the step's end
     EXPECT_EQ(scene->Resolve(probe), nullptr);
     Step();
-    // Fill the freed memory with new objects of the same kind: none answers the old handles.
-    for (int i = 0; i < 50; ++i) scene->Instantiate("Pair");
     EXPECT_EQ(scene->Resolve(object), nullptr);
     EXPECT_EQ(scene->Resolve(probe), nullptr);
+
+    // A new object at the freed address does not answer the old handle.
+    GameObject* lone = scene->CreateObject("lone");
+    Handle<GameObject> loneHandle = lone;
+    const void* freed = lone;
+    scene->Destroy(lone);
+    Step();
+    GameObject* successor = nullptr;
+    for (int i = 0; i < 100 && !successor; ++i)
+        if (GameObject* g = scene->CreateObject("successor"); g == freed) successor = g;
+    if (successor) {  // an allocator that holds freed memory back (AddressSanitizer) never reuses it
+        EXPECT_EQ(scene->Resolve(loneHandle), nullptr);
+        EXPECT_EQ(scene->Resolve(Handle<GameObject>(successor)), successor);
+    }
 
     Handle<GameObject> other = scene->CreateObject("kept");
     SceneManager::RegisterSetup("elsewhere", [](Scene& s) { s.CreateObject("kept"); });
