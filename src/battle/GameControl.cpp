@@ -428,7 +428,7 @@ Sequence GameControl::Co_Attack() {
     Pawn* target = m_SelectedEnemy;
     int side = m_Turn;
     Team* team = TeamAt(side);
-    if (!actor || !team) co_return;
+    if (!actor || !team || m_GameState == GameStates::MatchEnd || m_EndStarted) co_return;
     if (side == 0) {
         BattleHooks::Services().AddAchievement(1);
         Save();
@@ -518,7 +518,12 @@ Sequence GameControl::Co_AIAction(float delay) {
     Team* t1 = TeamAt(1);
     int a = DrawShownSlot(t1);
     int tg = DrawShownSlot(t0);
-    if (a < 0 || tg < 0) co_return;
+    if (a < 0 || tg < 0) {
+        // Nobody to act or nobody to hit: the turn passes, or the battle ends if a squad fell.
+        Log::Infof("The computer has no {} this turn; the turn passes", a < 0 ? "fighter" : "target");
+        HandleEndTurn();
+        co_return;
+    }
     Pawn* actor = t1->PawnAt(a);
     Pawn* target = t0->PawnAt(tg);
     int action = 0;
@@ -553,6 +558,10 @@ void GameControl::HandleOpponentTurn(int charNum, int actionNum, int enmeyNum, i
         Log::Errorf("Error: opponent move {} {} {} names no fighter or ability; ignored", charNum, actionNum, enmeyNum);
         return;
     }
+    if (m_GameState == GameStates::MatchEnd || m_EndStarted) {
+        Log::Infof("Opponent move {} {} {} after the end of the battle; ignored", charNum, actionNum, enmeyNum);
+        return;
+    }
     // The move is the opponent's whatever state the battle is in.
     m_Turn = 1;
     actor->m_AttackNum = actionNum;
@@ -572,8 +581,9 @@ void GameControl::HandleOpponentTurn(int charNum, int actionNum, int enmeyNum, i
 void GameControl::UseItem(int itemNum) {
     if (itemNum < 0 || itemNum > 3 || !m_DataStorage) return;
     BattleHooks::Services().AddAchievement(2);
-    Save();
+    // Lowered before the save, so quitting right after the use cannot keep the item.
     if (itemNum < int(m_DataStorage->PowerCounts.size())) m_DataStorage->PowerCounts[size_t(itemNum)] -= 1;
+    Save();
     BattleHooks::Services().PlaySound("Special & Powerup (18)");
     switch (itemNum) {
         case 0: TeamAt(0)->HealTeam(); break;  // the squad heal, with its effect
