@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SceneFixture.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
 #include "platform/Templates.h"
 
 namespace tv {
@@ -201,6 +204,30 @@ TEST_F(SceneTest, HandlesResolveToNullOnceTheirTargetIsGone) {
     SceneManager::LoadScene("elsewhere");
     Step();
     EXPECT_EQ(scene->Resolve(other), nullptr);
+}
+
+// A load of a name that is no scene is an error line and the game stays where it is.
+TEST_F(SceneTest, UnknownSceneNameLeavesTheGameWhereItIs) {
+    SceneManager::RegisterSetup("known", [](Scene& s) { s.CreateObject("marker"); });
+    SceneManager::LoadNow("known");
+    Step();
+    scene = SceneManager::Active();
+    std::vector<std::string> lines;
+    Log::SetSink([](Log::Level, std::string_view line, void* out) {
+        static_cast<std::vector<std::string>*>(out)->emplace_back(line);
+    }, &lines);
+    SceneManager::LoadScene("NoSuchScene");
+    auto load = SceneManager::LoadSceneAsync("NoSuchScene");
+    Step(5);
+    Log::SetSink(nullptr, nullptr);
+    EXPECT_EQ(SceneManager::ActiveName(), "known");
+    EXPECT_NE(scene->FindObject("marker"), nullptr);
+    EXPECT_FALSE(load->isDone);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("no scene named \"NoSuchScene\""), std::string::npos) << lines[0];
+    auto names = SceneManager::Names();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_NE(std::find(names.begin(), names.end(), "known"), names.end());
 }
 
 TEST_F(SceneTest, ReloadRebuildsTheSceneFromScratch) {
