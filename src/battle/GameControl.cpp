@@ -7,6 +7,7 @@
 #include "battle/FightCamera.h"
 #include "battle/Pawn.h"
 #include "battle/Team.h"
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
@@ -582,7 +583,7 @@ void GameControl::UseItem(int itemNum) {
     if (itemNum < 0 || itemNum > 3 || !m_DataStorage) return;
     BattleHooks::Services().AddAchievement(2);
     // Lowered before the save, so quitting right after the use cannot keep the item.
-    if (itemNum < int(m_DataStorage->PowerCounts.size())) m_DataStorage->PowerCounts[size_t(itemNum)] -= 1;
+    if (itemNum < int(m_DataStorage->PowerCounts.size())) Grant(m_DataStorage->PowerCounts[size_t(itemNum)], -1);
     Save();
     BattleHooks::Services().PlaySound("Special & Powerup (18)");
     switch (itemNum) {

@@ -1,5 +1,6 @@
 #include "exploration/Chest.h"
 
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "exploration/ExplorationCamera.h"
 #include "exploration/ExplorationControl.h"
@@ -89,8 +90,8 @@ void Chest::Pay() {
     auto* records = GameRecords::Current();
     if (!records) return;
     DataStorage& data = records->m_DataStorage;
-    if (m_RewardTypes == RewardTypes::m_Coin) data.Coin += m_Amount;
-    else if (m_RewardTypes == RewardTypes::m_Gem) data.Gem += m_Amount;
+    if (m_RewardTypes == RewardTypes::m_Coin) Grant(data.Coin, m_Amount);
+    else if (m_RewardTypes == RewardTypes::m_Gem) Grant(data.Gem, m_Amount);
     // The flag goes with the reward in the same save: a run that ends right after the
     // payment must not find the chest closed again and pay twice.
     if (m_ID >= 0 && size_t(m_ID) < data.m_Chests.size()) data.m_Chests[size_t(m_ID)] = true;
@@ -105,8 +106,8 @@ bool Chest::GiveBonus() {
     auto* records = GameRecords::Current();
     if (!records) return false;
     DataStorage& data = records->m_DataStorage;
-    if (m_RewardTypes == RewardTypes::m_Coin) data.Coin += m_Amount;
-    else data.Gem += m_Amount;
+    if (m_RewardTypes == RewardTypes::m_Coin) Grant(data.Coin, m_Amount);
+    else Grant(data.Gem, m_Amount);
     data.SaveData();
     if (auto* ui = ExplorationUI::m_Current) ui->ShowReward(m_RewardTypes == RewardTypes::m_Gem, m_Amount);
     return true;

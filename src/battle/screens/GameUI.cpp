@@ -10,6 +10,7 @@
 #include "battle/Team.h"
 #include "battle/screens/BattleExits.h"
 #include "battle/screens/RewardedOffers.h"
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -421,7 +422,7 @@ void GameUI::WatchLifePowerReward() {
         if (GameUI::m_Current) {
             GameUI::m_Current->HandleGetLifeReward();
         } else if (auto* r = Records()) {
-            r->m_DataStorage.PowerCounts.at(0) += 1;
+            Grant(r->m_DataStorage.PowerCounts.at(0), 1);
             BattleHooks::Services().SaveProgress();
         }
     });
@@ -431,7 +432,7 @@ void GameUI::HandleGetLifeReward() {
     if (auto* r = Records()) {
         auto& counts = r->m_DataStorage.PowerCounts;
         if (counts.empty()) counts.resize(DataStorage::kPowerKinds, 0);
-        counts[0] += 1;
+        Grant(counts[0], 1);
         BattleHooks::Services().SaveProgress();
     }
     Show(m_AddLifeBtn, false);
