@@ -8,6 +8,7 @@
 
 #include "SceneFixture.h"
 #include "data/CatalogueLoader.h"
+#include "data/ContentCheck.h"
 #include "data/GameRecords.h"
 #include "exploration/Chest.h"
 #include "exploration/ChestsControl.h"
@@ -253,6 +254,31 @@ TEST_F(MapTest, ChestPaysOnceAndItsFlagSurvivesARestart) {
     Data().LoadData();
     EXPECT_TRUE(Data().m_Chests[size_t(id)]);
     EXPECT_EQ(chest->m_RewardTypes == Chest::RewardTypes::m_Gem ? Data().Gem : Data().Coin, after);
+}
+
+// A chest whose m_ID has no flag in the progress record pays nothing, visit after visit, and
+// the content check names it.
+TEST_F(MapTest, ChestWithoutAFlagPaysNothingAndTheContentCheckNamesIt) {
+    Data().m_Chests.resize(1);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        OpenMap(0);
+        Chest* chest = nullptr;
+        for (Chest* c : scene->FindComponents<Chest>())
+            if (c->m_ID >= 1 && c->m_ChestTypes == Chest::ChestTypes::m_NoVideo) chest = c;
+        ASSERT_NE(chest, nullptr);
+        PlaceLeader(chest->gameObject().Position().xy() + Vec2{-50, -20});
+        int coins = Data().Coin, gems = Data().Gem;
+        ui->BtnChest();
+        StepSeconds(3);
+        EXPECT_EQ(Data().Coin, coins);
+        EXPECT_EQ(Data().Gem, gems);
+    }
+    std::vector<std::string> found;
+    for (auto& [name, problems] : ContentCheck::RunAll())
+        if (name == "chests") found = problems;
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(found[0].find("chest-1: chest m_ID 1 has no flag"), std::string::npos) << found[0];
 }
 
 TEST_F(MapTest, VideoChestNeedsAConnection) {
