@@ -26,6 +26,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphics.h"
+#include "ui/Sound.h"
+#include "ui/UISystem.h"
 
 namespace tv::test {
 namespace {
@@ -119,6 +121,13 @@ TEST_F(MapTest, ExitGoesToTheHub) {
     ui->BtnExit();
     Step();
     EXPECT_EQ(SceneManager::ActiveName(), "MainMenu");
+}
+
+// One screen manager and one sound gallery: a second would take the screens over.
+TEST_F(MapTest, MapHasOneScreenManagerAndOneSoundGallery) {
+    OpenMap(0);
+    EXPECT_EQ(scene->FindComponents<UISystem>(true).size(), 1u);
+    EXPECT_EQ(scene->FindComponents<SoundGallery>(true).size(), 1u);
 }
 
 TEST_F(MapTest, MarkersShowNumberPictureAndFlag) {

@@ -17,6 +17,7 @@
 #include "data/GameRecords.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/ScriptNumbers.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UIQuery.h"
@@ -34,10 +35,8 @@ bool ToInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
-bool ToFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+// Every float of these commands is a time-out in seconds.
+bool ToFloat(const std::string& s, float& out) { return ScriptNumbers::Seconds(s, out); }
 
 std::string StateName(States s) {
     int i = int(s);
