@@ -1163,8 +1163,9 @@ def main():
          "components": [comp("ExplorationControl", m_ExplorationPawnPrefab="ExplorationWalker",
                              m_LevelPoints=["level-%d" % i for i in range(30)]),
                         comp("ChestsControl")]},
-        {"name": "UISystem", "components": [comp("UISystem"), comp("SoundGallery"),
-                                            comp("FadeControl", m_FadeImage="img-fade")]},
+        # The screen manager and the sound gallery come from the scene's shared templates
+        # (UIRoot, SoundGallery): one of each.
+        {"name": "FadeControl", "components": [comp("FadeControl", m_FadeImage="img-fade")]},
     ]
     for name, cx, cy, w, h in tiles:
         objects.append({"name": "ground", "position": [round(cx, 1), round(cy, 1), 50],

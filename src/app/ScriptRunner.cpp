@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/ScriptNumbers.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UIQuery.h"
@@ -32,10 +33,9 @@ std::function<std::string(const std::string&)>& progressDump() {
     return d;
 }
 
-bool ToFloat(const std::string& text, float& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
+// Every number of the built-in commands is a duration or a place (see ScriptNumbers.h).
+bool ToSeconds(const std::string& text, float& out) { return ScriptNumbers::Seconds(text, out); }
+bool ToCoordinate(const std::string& text, float& out) { return ScriptNumbers::Coordinate(text, out); }
 
 std::string Need(const std::vector<std::string>& w, size_t count, const char* usage) {
     return w.size() < count ? std::string("usage: ") + usage : std::string();
@@ -45,14 +45,14 @@ void RegisterBuiltins() {
     auto& c = commands();
     c["wait"] = [](ScriptRunner& r, const std::vector<std::string>& w) -> std::string {
         float s = 0;
-        if (w.size() < 2 || !ToFloat(w[1], s) || s < 0) return "usage: wait SECONDS";
+        if (w.size() < 2 || !ToSeconds(w[1], s)) return "usage: wait SECONDS (0 to 3600)";
         r.WaitSeconds(s);
         return "";
     };
     c["wait-until-screen"] = [](ScriptRunner& r, const std::vector<std::string>& w) -> std::string {
         if (auto e = Need(w, 2, "wait-until-screen NAME [TIMEOUT]"); !e.empty()) return e;
         float timeout = 10;
-        if (w.size() > 2 && !ToFloat(w[2], timeout)) return "usage: wait-until-screen NAME [TIMEOUT]";
+        if (w.size() > 2 && !ToSeconds(w[2], timeout)) return "usage: wait-until-screen NAME [TIMEOUT]";
         if (!r.WaitUntil([&] { return r.ScreenOpen(w[1]); }, timeout))
             return "screen " + w[1] + " did not open within " + w.at(w.size() > 2 ? 2 : 1) + (w.size() > 2 ? " s" : " (10 s)");
         return "";
@@ -66,7 +66,7 @@ void RegisterBuiltins() {
     };
     c["hold"] = [](ScriptRunner& r, const std::vector<std::string>& w) -> std::string {
         float s = 0;
-        if (w.size() < 3 || !ToFloat(w[2], s)) return "usage: hold NAME SECONDS";
+        if (w.size() < 3 || !ToSeconds(w[2], s)) return "usage: hold NAME SECONDS";
         Scene* scene = SceneManager::Active();
         auto point = scene ? UI::FindTapPoint(*scene, w[1]) : std::nullopt;
         if (!point) return "no visible UI element named " + w[1];
@@ -74,7 +74,7 @@ void RegisterBuiltins() {
     };
     c["tap-world"] = [](ScriptRunner& r, const std::vector<std::string>& w) -> std::string {
         float x = 0, y = 0;
-        if (w.size() < 3 || !ToFloat(w[1], x) || !ToFloat(w[2], y)) return "usage: tap-world X Y";
+        if (w.size() < 3 || !ToCoordinate(w[1], x) || !ToCoordinate(w[2], y)) return "usage: tap-world X Y";
         Camera* camera = Camera::Main();
         if (!camera) return "no camera in scene " + SceneManager::ActiveName();
         return r.PressAt(camera->WorldToScreen({x, y}), 0);
@@ -82,7 +82,7 @@ void RegisterBuiltins() {
     c["key"] = [](ScriptRunner& r, const std::vector<std::string>& w) -> std::string {
         if (auto e = Need(w, 2, "key NAME [SECONDS]"); !e.empty()) return e;
         float s = 0;
-        if (w.size() > 2 && !ToFloat(w[2], s)) return "usage: key NAME [SECONDS]";
+        if (w.size() > 2 && !ToSeconds(w[2], s)) return "usage: key NAME [SECONDS]";
         std::string key = w[1];
         r.Frame([&] { Input::SetKey(key, true); });
         r.WaitSeconds(std::max(0.0f, s - ScriptRunner::kFrame));
@@ -209,7 +209,7 @@ int ScriptRunner::RunText(const std::string& text, const std::string& origin) {
         if (words.empty()) continue;
         std::string error = Execute(words);
         if (!error.empty()) {
-            std::fprintf(stderr, "%s:%d: failed: %s (%s)\n", origin.c_str(), number, line.c_str(), error.c_str());
+            // Once, on stdout, where the callers of a script run read its result.
             std::fprintf(stdout, "%s:%d: failed: %s (%s)\n", origin.c_str(), number, line.c_str(), error.c_str());
             return 1;
         }

@@ -1,6 +1,7 @@
 #include "battle/BattleHooks.h"
 
 #include "battle/GameControl.h"
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "platform/SceneManager.h"
 #include "platform/audio/Audio.h"
@@ -72,7 +73,7 @@ void ResetDefaultTutorial() { g_DefaultTutorial.Reset(); }
 }  // namespace BattleHooks
 
 void GrantBattleXP(int amount) {
-    if (auto* r = GameRecords::Current()) r->m_DataStorage.m_PlayerXP += amount;
+    if (auto* r = GameRecords::Current()) Grant(r->m_DataStorage.m_PlayerXP, amount);
 }
 
 }  // namespace tv

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/Counters.h"
+
 namespace tv {
 
 void ScriptableObjBase::Reflect(FieldVisitor& v) {
@@ -96,7 +98,7 @@ void RewardData::Reflect(FieldVisitor& v) {
 
 void AchievementData::AddCount() {
     if (m_Achieved) return;
-    ++Counter;
+    Grant(Counter, 1);
     if (Counter >= CounterMax) {
         Counter = CounterMax;
         m_Achieved = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/Catalogue.h"
+#include "data/Counters.h"
 #include "data/PlayerData.h"
 #include "platform/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -66,11 +67,21 @@ void SaveUnlocks(const List& items, std::string_view prefix) {
     for (size_t i = 0; i < items.size(); ++i) Prefs::SetInt(Key(prefix, i), items[i].IsOwned() ? 1 : 0);
 }
 
+// The stored index when it lies inside a list of `count` entries, else the default (logged).
+// An empty list leaves nothing to check against: the stored value stands.
+int IndexOrDefault(const std::string& key, size_t count, int fallback) {
+    if (!Prefs::HasKey(key)) return fallback;
+    int stored = Prefs::GetInt(key, fallback);
+    if (count == 0 || (stored >= 0 && size_t(stored) < count)) return stored;
+    Log::Infof("Progress: {} = {} lies outside the catalogue (0 to {}); using {}", key, stored, count - 1, fallback);
+    return fallback;
+}
+
 }  // namespace
 
 bool RewardData::GrantTo(DataStorage& storage) const {
-    if (m_Type == "coin") storage.Coin += m_Count;
-    else if (m_Type == "gem") storage.Gem += m_Count;
+    if (m_Type == "coin") Grant(storage.Coin, m_Count);
+    else if (m_Type == "gem") Grant(storage.Gem, m_Count);
     else return false;
     return true;
 }
@@ -108,12 +119,22 @@ void DataStorage::LoadData() {
         LoadUnlocks(c.m_CharacterWeapons, "CharWeapon_Unlock_");
         for (size_t i = 0; i < c.m_Characters.size(); ++i) {
             Character& ch = c.m_Characters[i];
-            ch.m_SkinNum = Prefs::GetInt(Key("CharSkinNum", i), 0);
-            ch.m_WeaponNum = Prefs::GetInt(Key("CharWeaponNum", i), 0);
+            ch.m_SkinNum = IndexOrDefault(Key("CharSkinNum", i), ch.m_Skins.size(), 0);
+            ch.m_WeaponNum = IndexOrDefault(Key("CharWeaponNum", i), ch.m_Weapons.size(), 0);
             ch.m_ItemLevel = Prefs::GetInt(Key("CharLevel", i), 0);
             if (ch.m_Abilities.size() > Character::kThirdAbility)
                 ch.m_Abilities[Character::kThirdAbility].m_Unlocked = GetBool(Key("CharAbility_3_", i));
         }
+    }
+
+    if (m_Contents) {
+        // Indexes into the catalogue that it does not have (a tampered or older store).
+        const Contents& c = *m_Contents;
+        for (size_t i = 0; i < kSquadSize; ++i)
+            m_CharactersNumber[i] = IndexOrDefault(Key("CharactersNumber", i), c.m_Characters.size(), kSquadDefaults[i]);
+        // One past the last level is the newest level once every level is won.
+        if (!c.m_Levels.empty())
+            m_LastLevelNum = IndexOrDefault("m_LastLevelNum", c.m_Levels.size() + 1, 0);
     }
 
     for (size_t i = 0; i < m_Chests.size(); ++i) m_Chests[i] = GetBool(Key("Chest_", i));

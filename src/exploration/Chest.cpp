@@ -1,19 +1,49 @@
 #include "exploration/Chest.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ContentCheck.h"
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "exploration/ExplorationCamera.h"
 #include "exploration/ExplorationControl.h"
 #include "exploration/ExplorationUI.h"
 #include "exploration/LevelPoint.h"
+#include "platform/Assets.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Templates.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 
 namespace tv {
 
 TV_COMPONENT(Chest);
+
+namespace {
+// `content check`: every chest of the map has a flag in the progress record, or it would
+// open for nothing (and once paid on every visit).
+std::vector<std::string> CheckChestFlags() {
+    const char* file = "scenes/ExplorationScene.json";
+    if (!Assets::Exists(file)) return {};
+    DataStorage defaults;
+    auto* records = GameRecords::Current();
+    size_t flags = (records ? records->m_DataStorage : defaults).m_Chests.size();
+    std::vector<std::string> problems;
+    Scene scene("chest-check");
+    if (!Templates::BuildScene(scene, Assets::Path(file))) return {std::string(file) + ": the scene cannot be built"};
+    for (Chest* chest : scene.FindComponents<Chest>(true))
+        if (!chest->HasFlag(flags))
+            problems.push_back(fmt::format("{}: {}: chest m_ID {} has no flag in the progress record (m_ChestCount {})",
+                                           file, chest->gameObject().name, chest->m_ID, flags));
+    return problems;
+}
+const bool kChestsChecked [[maybe_unused]] = ContentCheck::Register("chests", CheckChestFlags);
+}  // namespace
 
 void Chest::Reflect(FieldVisitor& v) {
     v.Field("m_ID", m_ID);
@@ -24,6 +54,8 @@ void Chest::Reflect(FieldVisitor& v) {
     v.Field("m_OpenParticle", m_OpenParticle);
     v.Field("m_IdleParticle", m_IdleParticle);
 }
+
+bool Chest::HasFlag(size_t flagCount) const { return m_ID >= 0 && size_t(m_ID) < flagCount; }
 
 bool Chest::IsFlagSet() const {
     auto* records = GameRecords::Current();
@@ -89,11 +121,16 @@ void Chest::Pay() {
     auto* records = GameRecords::Current();
     if (!records) return;
     DataStorage& data = records->m_DataStorage;
-    if (m_RewardTypes == RewardTypes::m_Coin) data.Coin += m_Amount;
-    else if (m_RewardTypes == RewardTypes::m_Gem) data.Gem += m_Amount;
+    // Without a flag the chest could not stay open: it would pay again on every visit.
+    if (!HasFlag(data.m_Chests.size())) {
+        Log::Errorf("Error: chest {} has no flag in the progress record; it pays nothing", m_ID);
+        return;
+    }
+    if (m_RewardTypes == RewardTypes::m_Coin) Grant(data.Coin, m_Amount);
+    else if (m_RewardTypes == RewardTypes::m_Gem) Grant(data.Gem, m_Amount);
     // The flag goes with the reward in the same save: a run that ends right after the
     // payment must not find the chest closed again and pay twice.
-    if (m_ID >= 0 && size_t(m_ID) < data.m_Chests.size()) data.m_Chests[size_t(m_ID)] = true;
+    data.m_Chests[size_t(m_ID)] = true;
     data.SaveData();
     if (m_RewardTypes != RewardTypes::m_NoRewards)
         if (auto* ui = ExplorationUI::m_Current) ui->ShowReward(m_RewardTypes == RewardTypes::m_Gem, m_Amount);
@@ -103,10 +140,10 @@ bool Chest::GiveBonus() {
     if (m_GaveBonus || !m_GaveReward || m_RewardTypes == RewardTypes::m_NoRewards) return false;
     m_GaveBonus = true;
     auto* records = GameRecords::Current();
-    if (!records) return false;
+    if (!records || !HasFlag(records->m_DataStorage.m_Chests.size())) return false;
     DataStorage& data = records->m_DataStorage;
-    if (m_RewardTypes == RewardTypes::m_Coin) data.Coin += m_Amount;
-    else data.Gem += m_Amount;
+    if (m_RewardTypes == RewardTypes::m_Coin) Grant(data.Coin, m_Amount);
+    else Grant(data.Gem, m_Amount);
     data.SaveData();
     if (auto* ui = ExplorationUI::m_Current) ui->ShowReward(m_RewardTypes == RewardTypes::m_Gem, m_Amount);
     return true;

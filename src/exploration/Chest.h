@@ -34,6 +34,8 @@ public:
 
     // The chest's flag in the progress record (false for an id outside the list).
     bool IsFlagSet() const;
+    // Whether m_ID names one of `flagCount` flags of the progress record's m_Chests.
+    bool HasFlag(size_t flagCount) const;
     // Opened in an earlier visit, or opening now.
     bool IsOpenedOrOpening() const { return m_Opened || IsFlagSet(); }
 

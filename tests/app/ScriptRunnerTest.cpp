@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 #include "app/ScriptRunner.h"
 #include "platform/Input.h"
+#include "platform/ScriptNumbers.h"
 #include "platform/Templates.h"
 #include "platform/ui/Button.h"
 
@@ -87,6 +88,38 @@ TEST_F(ScriptRunnerTest, RunsCommandsTheGameRegistered) {
     EXPECT_EQ(runner.RunText("test-record bad\n", "inline"), 1);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("inline:1: failed: test-record bad (told to fail)"), std::string::npos) << out;
+}
+
+// A failing line is reported once, not once per stream.
+TEST_F(ScriptRunnerTest, FailingLineIsPrintedOnce) {
+    app::ScriptRunner runner;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runner.RunText("tap btn-hidden\n", "once"), 1);
+    std::string all = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    size_t first = all.find("once:1: failed");
+    ASSERT_NE(first, std::string::npos) << all;
+    EXPECT_EQ(all.find("once:1: failed", first + 1), std::string::npos) << all;
+}
+
+// Numbers must be finite and in range: "inf" or "1e30" must not wait nothing or overflow.
+TEST_F(ScriptRunnerTest, WaitTakesOnlyFiniteSecondsInRange) {
+    struct Case {
+        const char* seconds;
+        bool accepted;
+    } cases[] = {{"0", true},     {"0.05", true}, {"inf", false}, {"-inf", false}, {"nan", false},  {"1e30", false},
+                 {"3e7", false},  {"-1", false},  {"3601", false}, {"1s", false}};
+    for (const Case& c : cases) {
+        app::ScriptRunner runner;
+        testing::internal::CaptureStdout();
+        int code = runner.RunText(std::string("wait ") + c.seconds + "\n", "w");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, c.accepted ? 0 : 1) << c.seconds;
+    }
+    float value = 0;
+    EXPECT_TRUE(ScriptNumbers::Seconds("3600", value));  // the longest wait, not run here
+    EXPECT_FALSE(ScriptNumbers::Coordinate("1e30", value));
+    EXPECT_TRUE(ScriptNumbers::Coordinate("-250.5", value));
 }
 
 TEST(ScriptLineTest, SplitsWordsAndKeepsQuotedText) {

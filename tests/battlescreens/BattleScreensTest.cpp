@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 
 #include "ScreensTestSupport.h"
@@ -151,7 +153,7 @@ TEST_F(BattleScreensTest, AbilityButtonsShowLocksAndCoolDowns) {
     GameUI* ui = GameUI::m_Current;
     ui->BtnSelectCharacter(0);
     Step();
-    Pawn* pawn = gc->m_SelectedPawn;
+    Pawn* pawn = gc->SelectedPawn();
     ASSERT_NE(pawn, nullptr);
     ASSERT_FALSE(pawn->m_CharacterData->m_Abilities[2].IsOwned());  // the third is bought later
     EXPECT_TRUE(ui->m_LockImage[2]->activeSelf());
@@ -221,6 +223,19 @@ TEST_F(BattleScreensTest, FirstTutorialWinGrantsCoinsAndExperienceOnce) {
     EXPECT_FALSE(end->m_CoinPanel->activeSelf());
     EXPECT_EQ(R().m_DataStorage.Coin, 100);
     EXPECT_EQ(R().m_DataStorage.m_PlayerXP, 10);
+}
+
+// Near the top of int a win's grants stop there: all coins are not lost to a wrap below 0.
+TEST_F(BattleScreensTest, FirstWinNearTheTopOfTheRangeKeepsEverything) {
+    R().m_GameplayData.m_GameMode = GameModes::Tutorial;
+    DataStorage& storage = R().m_DataStorage;
+    storage.Coin = 2147483600;
+    storage.m_PlayerXP = INT_MAX - 3;
+    storage.m_WinCount = INT_MAX;
+    ASSERT_NE(OpenLevelEnd(), nullptr);
+    EXPECT_EQ(storage.Coin, INT_MAX);
+    EXPECT_EQ(storage.m_PlayerXP, INT_MAX);
+    EXPECT_EQ(storage.m_WinCount, INT_MAX);
 }
 
 // A won single-player battle grants the rewards only when it was the newest level.

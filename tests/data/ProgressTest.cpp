@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <map>
 
 #include "DataTestSupport.h"
+#include "data/Counters.h"
 #include "data/DataStorageLoader.h"
 #include "data/GameRecords.h"
 #include "platform/RecordIO.h"
@@ -188,13 +191,13 @@ TEST_F(Progress, SavingTwiceWritesTheSameValues) {
 
 TEST_F(Progress, ASquadOfAnotherLengthIsNotSaved) {
     Storage().LoadData();
-    Storage().m_CharactersNumber = {4, 5, 6};
+    Storage().m_CharactersNumber = {2, 0, 1};
     Storage().SaveData();
     for (std::vector<int> bad : {std::vector<int>{}, std::vector<int>{1, 2}, std::vector<int>{1, 2, 3, 4}}) {
         Storage().m_CharactersNumber = bad;
         Storage().SaveData();
     }
-    EXPECT_EQ(Restart().m_DataStorage.m_CharactersNumber, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(Restart().m_DataStorage.m_CharactersNumber, (std::vector<int>{2, 0, 1}));
 }
 
 // The plausibility check: a raise above the authored cap in one save is reverted; trusted
@@ -275,6 +278,68 @@ TEST_F(Progress, LoaderComponentReadsBothRecordsWhenItsSceneStarts) {
     scene.EndStep();
     EXPECT_EQ(Storage().Coin, 321);
     EXPECT_EQ(m_Records->m_PlayerData.m_PlayerName, "Reza");
+}
+
+// Grants and counters near the top of int stop there and are saved so, never negative.
+TEST_F(Progress, GrantsAndCountersNearTheTopStopThereThroughASave) {
+    Storage().LoadData();
+    Storage().Coin = 2147483600;
+    Storage().Gem = INT_MAX - 1;
+    Storage().m_PlayerXP = INT_MAX - 5;
+    Storage().m_WinCount = INT_MAX;
+    AchievementData& a = Catalogue().m_Achievements[0];
+    a.Counter = INT_MAX;
+    a.CounterMax = INT_MAX;
+    RewardData coins, gems;
+    coins.m_Type = "coin";
+    coins.m_Count = 100;
+    gems.m_Type = "gem";
+    gems.m_Count = 5;
+    coins.GrantTo(Storage());
+    gems.GrantTo(Storage());
+    Grant(Storage().m_PlayerXP, 10);
+    Grant(Storage().m_WinCount, 1);
+    a.AddCount();
+    Storage().SaveData();
+    Restart();
+    struct Case {
+        const char* what;
+        int value;
+    } cases[] = {{"Coin", Storage().Coin},
+                 {"Gem", Storage().Gem},
+                 {"m_PlayerXP", Storage().m_PlayerXP},
+                 {"m_WinCount", Storage().m_WinCount},
+                 {"achievement counter", Catalogue().m_Achievements[0].Counter}};
+    for (const Case& c : cases) EXPECT_EQ(c.value, INT_MAX) << c.what;
+}
+
+// Indexes into the catalogue that it lacks are replaced by their defaults when loaded.
+TEST_F(Progress, OutOfCatalogueIndexesLoadAsTheirDefaults) {
+    struct Case {
+        const char* key;
+        int stored;
+        int DataStorage::*field;
+        int slot;  // for the squad
+        int expected;
+    } cases[] = {
+        {"CharactersNumber1", 57, nullptr, 1, 2},
+        {"CharactersNumber0", -1, nullptr, 0, 0},
+        {"CharactersNumber2", 1, nullptr, 2, 1},  // inside: kept
+        {"m_LastLevelNum", 9999, &DataStorage::m_LastLevelNum, 0, 0},
+        {"m_LastLevelNum", 4, &DataStorage::m_LastLevelNum, 0, 4},  // every level won: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + std::string(" = ") + std::to_string(c.stored));
+        Prefs::DeleteAll();
+        Prefs::SetInt(c.key, c.stored);
+        Prefs::Save();
+        Reopen();
+        Fresh();
+        Catalogue().m_Levels.resize(4);
+        Storage().LoadData();
+        int loaded = c.field ? Storage().*c.field : Storage().m_CharactersNumber[size_t(c.slot)];
+        EXPECT_EQ(loaded, c.expected);
+    }
 }
 
 TEST(Achievement, AddCountClampsAndKeepsTheRewardState) {

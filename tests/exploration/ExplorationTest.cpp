@@ -8,6 +8,7 @@
 
 #include "SceneFixture.h"
 #include "data/CatalogueLoader.h"
+#include "data/ContentCheck.h"
 #include "data/GameRecords.h"
 #include "exploration/Chest.h"
 #include "exploration/ChestsControl.h"
@@ -25,6 +26,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphics.h"
+#include "ui/Sound.h"
+#include "ui/UISystem.h"
 
 namespace tv::test {
 namespace {
@@ -100,6 +103,31 @@ TEST_F(MapTest, SquadStartsBesideTheNewestOpenLevel) {
         EXPECT_NEAR(leader->gameObject().Position().y, expected.y, 2);
         for (size_t i = 1; i < 3; ++i) EXPECT_EQ(control->m_Pawns[i]->m_LeaderPawn, leader);
     }
+}
+
+// The exit leads where every play scene's exit leads: the hub. Until "MainMenu" is part of
+// the build that is the map itself, never a scene that does not exist.
+TEST_F(MapTest, ExitGoesToTheHub) {
+    OpenMap(2);
+    ExplorationControl* before = control;
+    ui->BtnExit();
+    Step(2);
+    EXPECT_EQ(SceneManager::ActiveName(), "ExplorationScene");
+    EXPECT_NE(ExplorationControl::m_Current, nullptr);
+    EXPECT_NE(ExplorationControl::m_Current, before);  // a fresh map
+
+    SceneManager::RegisterSetup("MainMenu", [](Scene&) {});
+    OpenMap(2);
+    ui->BtnExit();
+    Step();
+    EXPECT_EQ(SceneManager::ActiveName(), "MainMenu");
+}
+
+// One screen manager and one sound gallery: a second would take the screens over.
+TEST_F(MapTest, MapHasOneScreenManagerAndOneSoundGallery) {
+    OpenMap(0);
+    EXPECT_EQ(scene->FindComponents<UISystem>(true).size(), 1u);
+    EXPECT_EQ(scene->FindComponents<SoundGallery>(true).size(), 1u);
 }
 
 TEST_F(MapTest, MarkersShowNumberPictureAndFlag) {
@@ -235,6 +263,31 @@ TEST_F(MapTest, ChestPaysOnceAndItsFlagSurvivesARestart) {
     Data().LoadData();
     EXPECT_TRUE(Data().m_Chests[size_t(id)]);
     EXPECT_EQ(chest->m_RewardTypes == Chest::RewardTypes::m_Gem ? Data().Gem : Data().Coin, after);
+}
+
+// A chest whose m_ID has no flag in the progress record pays nothing, visit after visit, and
+// the content check names it.
+TEST_F(MapTest, ChestWithoutAFlagPaysNothingAndTheContentCheckNamesIt) {
+    Data().m_Chests.resize(1);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        OpenMap(0);
+        Chest* chest = nullptr;
+        for (Chest* c : scene->FindComponents<Chest>())
+            if (c->m_ID >= 1 && c->m_ChestTypes == Chest::ChestTypes::m_NoVideo) chest = c;
+        ASSERT_NE(chest, nullptr);
+        PlaceLeader(chest->gameObject().Position().xy() + Vec2{-50, -20});
+        int coins = Data().Coin, gems = Data().Gem;
+        ui->BtnChest();
+        StepSeconds(3);
+        EXPECT_EQ(Data().Coin, coins);
+        EXPECT_EQ(Data().Gem, gems);
+    }
+    std::vector<std::string> found;
+    for (auto& [name, problems] : ContentCheck::RunAll())
+        if (name == "chests") found = problems;
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(found[0].find("chest-1: chest m_ID 1 has no flag"), std::string::npos) << found[0];
 }
 
 TEST_F(MapTest, VideoChestNeedsAConnection) {

@@ -17,6 +17,7 @@
 #include "platform/Scene.h"
 #include "platform/ScriptCommands.h"
 #include "platform/SceneManager.h"
+#include "platform/ScriptNumbers.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UIQuery.h"
@@ -33,10 +34,8 @@ bool ToInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
-bool ToFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+// Every float of these commands is a time-out in seconds.
+bool ToFloat(const std::string& s, float& out) { return ScriptNumbers::Seconds(s, out); }
 
 std::string StateName(States s) {
     int i = int(s);
@@ -97,7 +96,7 @@ std::string PlayTurn(ScriptContext& r, float timeout) {
     if (auto e = TapUI(r, "btn-fighter-" + std::to_string(fighter)); !e.empty()) return e;
     if (!r.WaitUntil([] { auto* g = GameControl::m_Current; return g && g->m_GameState == States::ChooseAction; }, timeout))
         return "the fighter pick was not taken";
-    int ability = ReadyAbility(GameControl::m_Current->m_SelectedPawn);
+    int ability = ReadyAbility(GameControl::m_Current->SelectedPawn());
     if (auto e = TapUI(r, "btn-ability-" + std::to_string(ability)); !e.empty()) return e;
     if (!r.WaitUntil([] { auto* g = GameControl::m_Current; return !g || g->m_GameState != States::ChooseAction; }, timeout))
         return "the ability pick was not taken";

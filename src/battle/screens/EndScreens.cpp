@@ -6,6 +6,7 @@
 #include "battle/GameControl.h"
 #include "battle/screens/BattleExits.h"
 #include "battle/screens/RewardedOffers.h"
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -97,8 +98,8 @@ void LevelEndUI::Start() {
     DataStorage& storage = r->m_DataStorage;
     GrantBattleXP(kFirstWinXP);
     m_CoinNum = kFirstWinCoins;
-    storage.Coin += m_CoinNum;
-    storage.m_WinCount += 1;
+    Grant(storage.Coin, m_CoinNum);
+    Grant(storage.m_WinCount, 1);
     BattleHooks::Services().AddAchievement(kAchievementLevels);
     BattleHooks::Services().AddAchievement(kAchievementLevelsGold);
     Save();
@@ -120,7 +121,7 @@ void LevelEndUI::HandleGetFreeCoin() {
     if (!r) return;
     DataStorage& storage = r->m_DataStorage;
     r->m_GameplayData.m_CheckReward = true;
-    storage.VideoCountSeen += 1;
+    Grant(storage.VideoCountSeen, 1);
     if (storage.VideoCountSeen > kFreeCoinVideosBeforeWait) {
         if (TimeControl::m_Main && TimeControl::m_Main->At(kFreeCoinTimer)) {
             TimeControl::m_Main->At(kFreeCoinTimer)->Reset();
@@ -129,7 +130,7 @@ void LevelEndUI::HandleGetFreeCoin() {
             timer.Reset();
         }
     }
-    storage.Coin += kFreeCoins;
+    Grant(storage.Coin, kFreeCoins);
     UISystem::ShowCoinReward(kFreeCoins);
     Save();
 }

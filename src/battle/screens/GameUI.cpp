@@ -10,10 +10,12 @@
 #include "battle/Team.h"
 #include "battle/screens/BattleExits.h"
 #include "battle/screens/RewardedOffers.h"
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Require.h"
+#include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
@@ -308,7 +310,7 @@ void GameUI::RefreshFighterPortraits() {
 
 Pawn* GameUI::SelectedPawn() const {
     GameControl* gc = GameControl::m_Current;
-    return gc ? gc->m_SelectedPawn : nullptr;
+    return gc ? gc->SelectedPawn() : nullptr;
 }
 
 // ---- ability panel and fighter frames ----
@@ -379,7 +381,7 @@ void GameUI::BtnSelectCharacter(int i) {
 
 void GameUI::UpdateSelectedPawn() {
     GameControl* gc = GameControl::m_Current;
-    int selected = gc && gc->m_SelectedPawn ? gc->m_SelectedPawnNum : -1;
+    int selected = gc && gc->SelectedPawn() ? gc->m_SelectedPawnNum : -1;
     for (int i = 0; i < 3; ++i) SetFrame(At(m_CharacterFrames, i), m_CharacterFrameSprites, i == selected ? 1 : 0);
 }
 
@@ -421,7 +423,7 @@ void GameUI::WatchLifePowerReward() {
         if (GameUI::m_Current) {
             GameUI::m_Current->HandleGetLifeReward();
         } else if (auto* r = Records()) {
-            r->m_DataStorage.PowerCounts.at(0) += 1;
+            Grant(r->m_DataStorage.PowerCounts.at(0), 1);
             BattleHooks::Services().SaveProgress();
         }
     });
@@ -431,7 +433,7 @@ void GameUI::HandleGetLifeReward() {
     if (auto* r = Records()) {
         auto& counts = r->m_DataStorage.PowerCounts;
         if (counts.empty()) counts.resize(DataStorage::kPowerKinds, 0);
-        counts[0] += 1;
+        Grant(counts[0], 1);
         BattleHooks::Services().SaveProgress();
     }
     Show(m_AddLifeBtn, false);
@@ -441,7 +443,7 @@ void GameUI::HandleGetLifeReward() {
 
 void GameUI::ShowTurn() {
     if (m_TurnSequence) StopSequence(m_TurnSequence);
-    if (m_ShownBanner) m_ShownBanner->SetActive(false);
+    if (GameObject* shown = scene().Resolve(m_ShownBanner)) shown->SetActive(false);
     m_TurnSequence = StartSequence(Co_ShowTurn());
 }
 
@@ -464,7 +466,7 @@ Sequence GameUI::Co_ShowTurn() {
     BaseScriptAnim::MoveFromTo(banner, kBannerIn, kBannerOut, kBannerSlide);
     co_await WaitSeconds(kBannerSlide);
     banner->SetActive(false);
-    m_ShownBanner = nullptr;
+    m_ShownBanner.Reset();
     m_TurnSequence = 0;
 }
 

@@ -15,6 +15,7 @@
 #include "data/GameRecords.h"
 #include "platform/Input.h"
 #include "platform/ScriptCommands.h"
+#include "platform/ScriptNumbers.h"
 #include "soccer/Ball.h"
 #include "soccer/Goal.h"
 #include "soccer/SoccerGameControl.h"
@@ -31,10 +32,8 @@ bool ToInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
-bool ToFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+// Every float of these commands is a time-out in seconds.
+bool ToFloat(const std::string& s, float& out) { return ScriptNumbers::Seconds(s, out); }
 int TotalGoals(SoccerGameControl* m) { return m->m_Teams[0]->m_Score + m->m_Teams[1]->m_Score; }
 SoccerGameControl* Match() {
     SoccerGameControl* m = SoccerGameControl::m_Main;
