@@ -142,8 +142,9 @@ private:
             return;
         }
         if (ec == http::error::body_limit) {
-            m_Method = "?";
-            m_Path = m_Parser->get().target();
+            m_Method = std::string(m_Parser->get().method_string());
+            auto target = m_Parser->get().target();
+            m_Path = std::string(target.substr(0, target.find('?')));
             Reply(HttpResponse::Text(413, "request body too large\n"), false);
             return;
         }
