@@ -121,7 +121,7 @@ bool MariaDbServer::Start(std::string& why) {
         m_Pid = Spawn({"mariadbd", "--no-defaults", "--datadir=" + m_Dir + "/data", "--port=" + std::to_string(m_Port),
                        "--bind-address=127.0.0.1", "--socket=" + m_Dir + "/sock", "--pid-file=" + m_Dir + "/pid",
                        "--user=" + user, "--skip-log-bin", "--skip-name-resolve", "--innodb-log-file-size=8M",
-                       "--innodb-buffer-pool-size=64M", "--innodb-flush-log-at-trx-commit=2"},
+                       "--innodb-buffer-pool-size=24M", "--innodb-flush-log-at-trx-commit=2"},
                       log);
         if (m_Pid <= 0) break;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
