@@ -111,6 +111,18 @@ TEST_P(PlayerStoreTest, NoRowHoldsAPasswordInTheClear) {
     EXPECT_EQ(m_Store->CheckCredentials("a2@mail.com", "first-password"), LoginResult::Invalid);
 }
 
+TEST_P(PlayerStoreTest, ClearPasswordsOfOlderRowsAreHashed) {
+    m_Conn->Execute("INSERT INTO base (m_Name, m_Email, m_Password) VALUES ('old', 'old@mail.com', 'Old-Pass')");
+    m_Store->InsertData("new", "new@mail.com", "New-Pass", "d", PlayerStore::Now());
+    EXPECT_EQ(m_Store->HashClearPasswords(), 1);
+    EXPECT_EQ(m_Store->HashClearPasswords(), 0);
+    auto stored = m_Conn->Query("SELECT m_Password FROM base WHERE m_Email = 'old@mail.com'");
+    ASSERT_TRUE(stored.Next());
+    EXPECT_EQ(stored.GetText("m_Password").rfind("$argon2id$", 0), 0u);
+    EXPECT_EQ(m_Store->CheckCredentials("old@mail.com", "Old-Pass"), LoginResult::Valid);
+    EXPECT_EQ(m_Store->CheckCredentials("new@mail.com", "New-Pass"), LoginResult::Valid);
+}
+
 TEST_P(PlayerStoreTest, HostileTextIsStoredAsText) {
     const std::string name = "'; DROP TABLE base; --";
     const std::string email = "x'@mail.com\" OR 1=1 --";

@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "ServerProcess.h"
 
 namespace tv {
@@ -141,6 +144,26 @@ TEST(PlayerApiTest, MalformedRequestsGetClearErrors) {
     EXPECT_NE(log.find(" ms"), std::string::npos);
     EXPECT_EQ(server.Stop(), 0);
     EXPECT_NE(server.ReadLog().find("tarvona-server stopped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(ServerCommandLineTest, DbInitIsRepeatableAndBadOptionsAreRefused) {
+    std::string bin = std::string(TARVONA_BINARY_DIR) + "/server/tarvona-server";
+    char dir[] = "/tmp/tarvona-dbinit-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string db = std::string("sqlite:") + dir + "/p.db";
+    std::string quiet = " >/dev/null 2>&1";
+    EXPECT_EQ(std::system((bin + " db init --db " + db + quiet).c_str()), 0);
+    EXPECT_EQ(std::system((bin + " db init --db " + db + quiet).c_str()), 0);
+    EXPECT_NE(std::system((bin + " --db postgres://x/y --http-port 0" + quiet).c_str()), 0);
+    EXPECT_NE(std::system((bin + " --http-port 70000" + quiet).c_str()), 0);
+    EXPECT_NE(std::system((bin + " --no-such-option" + quiet).c_str()), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
