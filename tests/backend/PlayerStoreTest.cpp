@@ -2,7 +2,9 @@
 // real MariaDB server.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <set>
 #include <thread>
 
@@ -23,8 +25,15 @@ constexpr backend::PasswordHashCost kTestCost{1, 8192};
 
 std::string NewSqliteUrl() {
     static int n = 0;
-    fs::path dir = fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid())), ec);
+        });
+        return d;
+    }();
     fs::path file = dir / ("db" + std::to_string(++n) + ".sqlite");
     fs::remove(file);
     return "sqlite:" + file.string();
