@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,11 +90,14 @@ protected:
         ASSERT_TRUE(CredentialStore::Open(dir));
         DeviceId::SetDataDir(dir);
     }
-    // Steps frames until the flag is set or `seconds` of game time passed.
+    // Steps frames (a millisecond of real time apart, as requests take real time) until
+    // the condition holds or `seconds` of real time passed.
     bool StepUntil(const std::function<bool()>& done, float seconds = 20) {
-        for (int i = 0; i < int(seconds / kFrame); ++i) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < end) {
             if (done()) return true;
             Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
