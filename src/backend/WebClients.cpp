@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/net/Http.h"
+#include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -128,7 +129,8 @@ void DBRanks::GetPlayerRank() {
 Sequence DBRanks::Co_GetRanks() {
     m_GettingData = true;
     Log::Info("starting");
-    auto answer = co_await Http::PostFormAsync(m_RootURL + "GetRanks.php", Http::Fields{});
+    auto request = Http::PostFormAsync(m_RootURL + "GetRanks.php", Http::Fields{});
+    auto answer = co_await request;
     if (answer.outcome == Http::Outcome::ConnectionError) {
         Log::Info(answer.error);
         m_GettingData = false;
@@ -164,7 +166,8 @@ Sequence DBRanks::Co_GetPlayerRank() {
     m_GettingData = true;
     Log::Info("GetPlayerRank");
     Http::Fields form{{std::string("email"), OwnEmail(m_PlayerData)}};
-    auto answer = co_await Http::PostFormAsync(m_RootURL + "GetPlayerRank.php", std::move(form));
+    auto request = Http::PostFormAsync(m_RootURL + "GetPlayerRank.php", std::move(form));
+    auto answer = co_await request;
     if (answer.outcome == Http::Outcome::ConnectionError) {
         Log::Info(answer.error);
         m_GettingData = false;
@@ -213,8 +216,11 @@ void DBDailyCup::LoadData() {
 Sequence DBDailyCup::Co_AddWin() {
     m_GettingData = true;
     Log::Info("starting");
+    // The server counts a win only for the session's own account.
     Http::Fields form{{std::string("email"), OwnEmail(m_PlayerData)}};
-    auto answer = co_await Http::PostFormAsync(m_RootURL + "AddWin.php", std::move(form));
+    if (CredentialStore::IsOpen()) form.emplace_back("token", CredentialStore::Get("m_SessionToken").value_or(""));
+    auto request = Http::PostFormAsync(m_RootURL + "AddWin.php", std::move(form));
+    auto answer = co_await request;
     Log::Info(answer.outcome == Http::Outcome::ConnectionError ? answer.error : answer.body);
     m_GettingData = false;
 }
@@ -223,7 +229,8 @@ Sequence DBDailyCup::Co_GetRanks() {
     m_CompleteData = false;
     m_GettingData = true;
     Log::Info("starting");
-    auto answer = co_await Http::PostFormAsync(m_RootURL + "GetCupRanks.php", Http::Fields{});
+    auto request = Http::PostFormAsync(m_RootURL + "GetCupRanks.php", Http::Fields{});
+    auto answer = co_await request;
     if (answer.outcome == Http::Outcome::ConnectionError) {
         Log::Info(answer.error);
     } else {
@@ -270,7 +277,8 @@ void CheckDailyMatch::DoCheckMatchData() { StartSequence(Co_Check()); }
 
 Sequence CheckDailyMatch::Co_Check() {
     Log::Info("starting");
-    auto answer = co_await Http::PostFormAsync(m_RootURL + "Pitchora_GetDailyMatch.php", Http::Fields{});
+    auto request = Http::PostFormAsync(m_RootURL + "Pitchora_GetDailyMatch.php", Http::Fields{});
+    auto answer = co_await request;
     if (answer.outcome == Http::Outcome::ConnectionError) {
         Log::Info(answer.error);
         co_return;
@@ -304,7 +312,8 @@ void CheckServerMessage::DoCheckMatchData() { StartSequence(Co_Check()); }
 
 Sequence CheckServerMessage::Co_Check() {
     Log::Info("starting");
-    auto answer = co_await Http::PostFormAsync(m_RootURL + "Pitchora_GetMessage.php", Http::Fields{});
+    auto request = Http::PostFormAsync(m_RootURL + "Pitchora_GetMessage.php", Http::Fields{});
+    auto answer = co_await request;
     if (answer.outcome == Http::Outcome::ConnectionError) {
         Log::Info(answer.error);
         co_return;
@@ -316,7 +325,8 @@ Sequence CheckServerMessage::Co_Check() {
     if (comma == std::string_view::npos) co_return;
     std::string address(body.substr(comma + 1, body.find(',', comma + 1) - comma - 1));
     if (address.empty()) co_return;
-    auto picture = co_await Http::GetAsync(address);
+    auto pictureRequest = Http::GetAsync(address);
+    auto picture = co_await pictureRequest;
     if (picture.outcome != Http::Outcome::Success) {
         Log::Info(picture.error);
         co_return;
@@ -344,7 +354,8 @@ void CheckVersion::DoCheckVersion() { StartSequence(Co_Check()); }
 
 Sequence CheckVersion::Co_Check() {
     Log::Info("starting");
-    auto answer = co_await Http::PostFormAsync(m_RootURL + "Quorrel/CheckVersion_Quorrel.php", Http::Fields{});
+    auto request = Http::PostFormAsync(m_RootURL + "Quorrel/CheckVersion_Quorrel.php", Http::Fields{});
+    auto answer = co_await request;
     if (answer.outcome == Http::Outcome::ConnectionError) {
         Log::Info(answer.error);
         co_return;
@@ -360,7 +371,8 @@ void DailyMessageUI::Reflect(FieldVisitor& v) { v.Field("m_MainImage", m_MainIma
 void DailyMessageUI::Start() { StartSequence(Co_LoadPicture()); }
 
 Sequence DailyMessageUI::Co_LoadPicture() {
-    auto picture = co_await Http::GetAsync(WebAnswers::BaseUrl() + "PitchoraMsgImgs/img.png");
+    auto request = Http::GetAsync(WebAnswers::BaseUrl() + "PitchoraMsgImgs/img.png");
+    auto picture = co_await request;
     if (picture.outcome != Http::Outcome::Success) {
         Log::Info(picture.error);
         co_return;

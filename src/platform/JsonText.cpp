@@ -67,6 +67,13 @@ std::optional<int> JsonObjectReader::Int(std::string_view member) const {
     return v->get<int>();
 }
 
+std::optional<bool> JsonObjectReader::Bool(std::string_view member) const {
+    auto* v = m_Impl->Member(member);
+    if (!v) return std::nullopt;
+    if (!v->is_boolean()) throw JsonError(std::string(member) + " is not true or false");
+    return v->get<bool>();
+}
+
 struct JsonObjectWriter::Impl {
     ordered doc = ordered::object();
 };

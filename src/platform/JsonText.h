@@ -31,6 +31,7 @@ public:
     std::optional<std::vector<int>> IntArray(std::string_view member) const;
     std::optional<std::string> String(std::string_view member) const;
     std::optional<int> Int(std::string_view member) const;
+    std::optional<bool> Bool(std::string_view member) const;
 
 private:
     struct Impl;
@@ -45,6 +46,8 @@ public:
     JsonObjectWriter& Add(std::string_view member, const std::vector<int>& values);
     JsonObjectWriter& Add(std::string_view member, std::string_view value);
     JsonObjectWriter& Add(std::string_view member, int value);
+    JsonObjectWriter& Add(std::string_view member, const char* value) { return Add(member, std::string_view(value)); }
+    JsonObjectWriter& Add(std::string_view member, const std::string& value) { return Add(member, std::string_view(value)); }
     // Compact text, e.g. {"m_Unlocks":[true,false]}.
     std::string Text() const;
 

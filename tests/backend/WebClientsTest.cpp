@@ -114,7 +114,7 @@ TEST_F(WebClientsTest, CupTableKeepsItsListOnAConnectionError) {
     EXPECT_EQ(cup->m_TopPlayersList[0].m_WinCount, 0) << "the cup table does not copy the wins";
     cup->AddWin();
     ASSERT_TRUE(StepUntil([&] { return !cup->m_GettingData; }));
-    EXPECT_EQ(web.Asked("/AddWin.php"), "email=me%40x.io");
+    EXPECT_EQ(web.Asked("/AddWin.php").rfind("email=me%40x.io&token=", 0), 0u);
 
     web.Stop();
     cup->GetRanks();

@@ -143,6 +143,12 @@ Response PostForm(const std::string& url, const Fields& form, const std::vector<
     return Perform(url, &body, all);
 }
 
+Response PostJson(const std::string& url, const std::string& json, const std::vector<std::string>& headers) {
+    std::vector<std::string> all = headers;
+    all.push_back("Content-Type: application/json");
+    return Perform(url, &json, all);
+}
+
 Response Get(const std::string& url, const std::vector<std::string>& headers) { return Perform(url, nullptr, headers); }
 
 }  // namespace tv::Http

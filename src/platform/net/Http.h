@@ -35,6 +35,8 @@ constexpr long kTotalTimeoutMs = 15000;
 // `headers` are extra "Name: value" lines (e.g. an Authorization header).
 Response PostForm(const std::string& url, const Fields& form, const std::vector<std::string>& headers = {});
 Response Get(const std::string& url, const std::vector<std::string>& headers = {});
+// A POST whose body is a JSON text.
+Response PostJson(const std::string& url, const std::string& json, const std::vector<std::string>& headers = {});
 
 inline auto PostFormAsync(std::string url, Fields form, std::vector<std::string> headers = {}) {
     return RunAsync([url = std::move(url), form = std::move(form), headers = std::move(headers)] {
