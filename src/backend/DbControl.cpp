@@ -247,7 +247,7 @@ Sequence DbControl::GetDataFromDatabaseAsync(std::string m_Emails, DbResult<bool
             m_DataStorage->AcceptBalances();  // the account's own balances, not a jump to refuse
             m_DataStorage->SaveData();
         } catch (const std::exception& e) {
-            out.failed = true;
+            out.badRow = true;
             out.error = e.what();
             ShowDatabaseNotice();
             Log::Infof("Error while reading database column: {}", e.what());
@@ -279,11 +279,11 @@ Sequence DbControl::GetDataFromPlayerDataAsync(int m_UserID, DbResult<bool>& out
             jsons->InsertCharactersSkinNums(row->skinNum);
             jsons->UpdateAchievements(row->playerAchievements);
         } catch (const std::exception& e) {
-            out.failed = true;
+            out.badRow = true;
             out.error = e.what();
         }
     }
-    if (out.failed) {
+    if (out.failed || out.badRow) {
         ShowDatabaseNotice();
         Log::Infof("Error while reading database column: {}", out.error);
     }

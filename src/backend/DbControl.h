@@ -40,7 +40,8 @@ struct UITextContents;
 template <class T>
 struct DbResult {
     bool completed = false;  // ran to its end (false: the error passed to the caller)
-    bool failed = false;     // the database reported an error, swallowed or not
+    bool failed = false;     // the database could not be asked or refused, swallowed or not
+    bool badRow = false;     // a row came back but one of its values could not be applied
     T value{};
     std::string error;
 };

@@ -188,7 +188,7 @@ private:
         if (withSession && !m_Session.empty()) headers.push_back("Authorization: Bearer " + m_Session);
         auto r = Http::PostJson(m_Base + path, body.Text(), headers);
         if (r.outcome == Http::Outcome::ConnectionError)
-            throw DbFormError("cannot reach the player server: " + r.error);
+            throw DbFormError("cannot reach the player server at " + m_Base + ": " + r.error);
         if (r.status == 200) return {r.status, std::move(r.body)};
         for (long s : allowed)
             if (r.status == s) return {r.status, std::move(r.body)};
