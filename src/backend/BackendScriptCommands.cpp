@@ -7,10 +7,13 @@
 //   wait-until-screen-real NAME [SECONDS]  real time until a screen of that name is open
 //   open-screen NAME                       opens a screen of the scene's screen manager
 //   expect-identity FIELD VALUE            m_PlayerName, m_PlayerEmail or m_UserID of the identity
+//   expect-rank-lines TOP [OWN]            the open leaderboard lists TOP players and, with OWN,
+//                                          the player's own line with that place (else none)
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "backend/AccountScreens.h"
 #include "data/GameRecords.h"
 #include "platform/ScriptCommands.h"
 #include "platform/SceneManager.h"
@@ -92,6 +95,18 @@ TV_SCRIPT_COMMAND("expect-identity", [](ScriptContext&, const ScriptArgs& w) -> 
     else if (w[1] == "m_UserID") actual = std::to_string(p.m_UserID);
     else return "unknown identity field " + w[1];
     return actual == w[2] ? "" : w[1] + " is " + actual;
+});
+
+TV_SCRIPT_COMMAND("expect-rank-lines", [](ScriptContext&, const ScriptArgs& w) -> std::string {
+    if (w.size() < 2 || w.size() > 3) return "usage: expect-rank-lines TOP [OWN]";
+    auto* ui = PlayerRankingUI::m_Current;
+    if (!ui) return "no leaderboard is open";
+    std::string top = std::to_string(ui->m_RankButtons.size());
+    if (top != w[1]) return "the leaderboard lists " + top + " players";
+    auto* own = ui->OwnLine();
+    if (w.size() == 2) return own ? "the player's own line is shown" : "";
+    if (!own) return "no own line";
+    return std::to_string(own->m_Num) == w[2] ? "" : "the own line says " + std::to_string(own->m_Num);
 });
 
 }  // namespace
