@@ -15,6 +15,7 @@ const char* Usage() {
     return "usage: tarvona [--data-dir DIR] [--settings FILE] [--seed N] [--scene NAME]\n"
            "       tarvona --headless --frames N [--scene NAME]\n"
            "       tarvona --headless --script FILE\n"
+           "       tarvona --headless --autoplay [--events FILE] [--script FILE | --frames N]\n"
            "       tarvona screenshot --scene NAME [--frames N] [--size WxH] --out FILE.png\n";
 }
 
@@ -54,6 +55,8 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& o) {
         std::string v;
         long long n = 0;
         if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--events") { if (!value(o.events)) return a + " needs a file"; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return a + " needs a folder"; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return a + " needs a file"; }
         else if (a == "--scene") { if (!value(o.scene)) return a + " needs a scene name"; }

@@ -14,6 +14,7 @@
 #include "platform/Templates.h"
 #include "platform/audio/Audio.h"
 #include "data/GameRecords.h"
+#include "online/ClientControl.h"
 #include "ui/Sound.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"
@@ -66,6 +67,7 @@ bool Startup(const Options& options, AppConfig& config) {
 
 void Shutdown() {
     SceneManager::UnloadAll();
+    ClientControl::DestroyInstance();
     DrainWorkers();
     UnloadGameRecords();
     CredentialStore::Close();
