@@ -57,6 +57,7 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
 // wall clock, so that two copies playing each other online stay in step with the server.
 std::unique_ptr<BattleAutoplay> g_Autoplay;
 std::FILE* g_AutoplayEvents = nullptr;
+float g_AutoplaySpeed = 1;
 
 bool StartAutoplay(const Options& options) {
     if (!options.events.empty()) {
@@ -67,6 +68,7 @@ bool StartAutoplay(const Options& options) {
         }
     }
     g_Autoplay = std::make_unique<BattleAutoplay>(0.25f, g_AutoplayEvents);
+    g_AutoplaySpeed = options.speed;
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
@@ -75,7 +77,8 @@ bool StartAutoplay(const Options& options) {
             using Clock = std::chrono::steady_clock;
             static auto start = Clock::now();
             static long long frames = 0;
-            std::this_thread::sleep_until(start + std::chrono::microseconds(++frames * 1000000LL / 60));
+            std::this_thread::sleep_until(start + std::chrono::microseconds(
+                                                     (long long)(double(++frames) * 1e6 / (60.0 * g_AutoplaySpeed))));
             g_Autoplay->Frame();
         });
     }

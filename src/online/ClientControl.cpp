@@ -160,8 +160,15 @@ void ClientControl::Update() {
 
 // ------------------------------------------------------------------ socket events
 
+void ClientControl::DeliverHeldGameFrames() {
+    auto held = std::move(m_HeldGameFrames);
+    m_HeldGameFrames.clear();
+    for (auto& [code, payload] : held) HandleGame(code, payload);
+}
+
 void ClientControl::HandleOpen() {
     DiconnectCause = 0;
+    m_HeldGameFrames.clear();
     Log::Info("Connection open!");
     SendMessage1(Wire::Compose(MSG_PlayerData, PM_GeneralPlayerData, BuildPlayerDataMessage().ToJson()));
     m_IsConnected = true;
@@ -187,6 +194,7 @@ void ClientControl::HandleClose(int closeCode) {
 void ClientControl::HandleMessage(const std::string& bytes) {
     auto frame = Wire::Split(bytes);
     if (!frame) return;
+    if (frame->channel == MSG_Game) Log::Info(frame->code + (frame->payload ? "%" + *frame->payload : std::string()));
     if (frame->payload && frame->payload->empty()) frame->payload.reset();
     if (frame->channel == MSG_Network) HandleNetwork(frame->code, frame->payload);
     else if (frame->channel == MSG_Game) HandleGame(frame->code, frame->payload);
@@ -197,6 +205,7 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     auto* lobby = OnlineLobbyControl::m_Main;
     auto* clans = EtihadLobby::m_Main;
     if (code == NM_FoundMatch) {
+        m_HeldGameFrames.clear();  // a new pairing: nothing of an earlier match is left to play
         if (lobby) lobby->HandleFoundMatch(*payload);
     } else if (code == NM_StartMatch) {
         if (lobby) lobby->HandleStartMatch(*payload);
@@ -226,10 +235,12 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
 }
 
 void ClientControl::HandleGame(const std::string& code, const std::optional<std::string>& payload) {
-    Log::Info(code + (payload ? "%" + *payload : std::string()));
     if (NeedsPayload(code) && !payload) return;
     auto* relay = MatchControl::m_Main;
-    if (!relay) return;
+    if (!relay) {
+        if (m_GameplayData && m_GameplayData->m_GameMode == GameModes::Multiplayer) m_HeldGameFrames.emplace_back(code, payload);
+        return;
+    }
     if (code == GM_TurnAction) relay->RespondTurnAction(*payload);
     else if (code == GM_Damage) relay->RespondDamage(*payload);
     else if (code == GM_EndGame) relay->RespondEndGame(*payload);

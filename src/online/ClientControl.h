@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "online/OnlineRecords.h"
 
@@ -92,6 +94,10 @@ public:
     // Drains the socket's queue; every handler below runs from here.
     void Update();
 
+    // Game frames received in an online match before its battle scene has a relay are held
+    // (the partner may move first while this client still loads); the relay takes them here.
+    void DeliverHeldGameFrames();
+
     // The game server's address: the "game_server_url" setting, or the local server.
     std::string ServerAddress() const;
     // This player's profile as the server receives it.
@@ -106,6 +112,7 @@ public:
 private:
     void HandleNetwork(const std::string& code, const std::optional<std::string>& payload);
     void HandleGame(const std::string& code, const std::optional<std::string>& payload);
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_HeldGameFrames;
 };
 
 }  // namespace tv

@@ -39,6 +39,20 @@ void MatchControl::Awake() {
     BattleHooks::SetRelay(this);
 }
 
+void MatchControl::Start() {
+    // Game frames that came between the start signal and this scene were held for the relay.
+    if (ClientControl::Current) ClientControl::Current->DeliverHeldGameFrames();
+}
+
+void MatchControl::Update() {
+    GameControl* gc = GameControl::m_Current;
+    while (!m_WaitingMoves.empty() && gc && gc->m_GameState != GameControl::GameStates::Enganging) {
+        auto move = m_WaitingMoves.front();
+        m_WaitingMoves.erase(m_WaitingMoves.begin());
+        PlayOpponentTurn(move);
+    }
+}
+
 void MatchControl::OnDestroy() {
     if (m_Main != this) return;
     m_Main = nullptr;
@@ -82,7 +96,16 @@ void MatchControl::RespondTurnAction(const std::string& data) {
         Log::Infof("Ignored turn action \"{}\"", data);
         return;
     }
-    if (GameControl::m_Current) GameControl::m_Current->HandleOpponentTurn((*n)[0], (*n)[1], (*n)[2], (*n)[3]);
+    GameControl* gc = GameControl::m_Current;
+    if (gc && (gc->m_GameState == GameControl::GameStates::Enganging || !m_WaitingMoves.empty())) {
+        m_WaitingMoves.push_back(*n);
+        return;
+    }
+    PlayOpponentTurn(*n);
+}
+
+void MatchControl::PlayOpponentTurn(const std::vector<int>& n) {
+    if (GameControl::m_Current) GameControl::m_Current->HandleOpponentTurn(n[0], n[1], n[2], n[3]);
 }
 
 void MatchControl::RespondDamage(const std::string& data) {

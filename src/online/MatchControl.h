@@ -12,9 +12,13 @@
 // so a battle against the computer stand-in never sends anything. A payload that is not the
 // right count of decimal integers changes nothing.
 //
+// A move that arrives while the local battle is still playing an attack waits until that
+// attack is over, so two attacks never play at once when the clients run a little apart.
+//
 // One per battle scene (m_Main), added to every scene with a battle controller; it is the
 // battle's relay (BattleHooks::SetRelay) while it lives.
 #include <string>
+#include <vector>
 
 #include "battle/BattleHooks.h"
 #include "platform/GameObject.h"
@@ -33,6 +37,8 @@ public:
     GameplayData* m_GameplayData = nullptr;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void SendGameMessage(const std::string& data);
@@ -53,6 +59,8 @@ public:
 
 private:
     Sequence Co_HandleConnectionLost();
+    void PlayOpponentTurn(const std::vector<int>& move);
+    std::vector<std::vector<int>> m_WaitingMoves;
 };
 
 }  // namespace tv
