@@ -1,0 +1,245 @@
+#include "api/PlayerApi.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <regex>
+
+#include "api/Sessions.h"
+#include "backend/store/PlayerStore.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+
+namespace tv::server {
+
+using nlohmann::json;
+using backend::PlayerStore;
+
+namespace {
+
+// A request that cannot be served: status and a short reason for the body.
+struct Refusal {
+    int status;
+    std::string reason;
+};
+
+HttpResponse Json(int status, const json& body) {
+    HttpResponse r;
+    r.status = status;
+    r.contentType = "application/json";
+    r.body = body.dump();
+    return r;
+}
+
+class Call {
+public:
+    Call(const HttpRequest& request, ServerContext& context) : m_Request(request), m_Context(context) {
+        if (request.method != "POST") throw Refusal{405, "use POST"};
+        if (request.body.empty()) {
+            m_Body = json::object();
+        } else {
+            m_Body = json::parse(request.body, nullptr, false);
+            if (m_Body.is_discarded() || !m_Body.is_object()) throw Refusal{400, "the body must be a JSON object"};
+        }
+    }
+
+    std::string Text(const char* name, size_t maxLength = 255, bool allowEmpty = false) const {
+        auto it = m_Body.find(name);
+        if (it == m_Body.end() || !it->is_string()) throw Refusal{400, std::string("missing text field ") + name};
+        const std::string& s = it->get_ref<const std::string&>();
+        if (s.size() > maxLength) throw Refusal{400, std::string("field too long: ") + name};
+        if (!allowEmpty && s.empty()) throw Refusal{400, std::string("empty field ") + name};
+        return s;
+    }
+
+    int Int(const char* name) const {
+        auto it = m_Body.find(name);
+        if (it == m_Body.end() || !it->is_number_integer()) throw Refusal{400, std::string("missing whole-number field ") + name};
+        auto v = it->get<long long>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            throw Refusal{400, std::string("out of range: ") + name};
+        return int(v);
+    }
+
+    // The device's local time, or the server's when the device sent none or a malformed one.
+    std::string Date(const char* name) const {
+        static const std::regex pattern(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+        auto it = m_Body.find(name);
+        if (it != m_Body.end() && it->is_string() && std::regex_match(it->get_ref<const std::string&>(), pattern))
+            return it->get<std::string>();
+        return PlayerStore::Now();
+    }
+
+    sql::Connection& Db() { return *m_Lease; }
+    PlayerStore& Store() { return m_Store; }
+
+    // The account of the caller's session; 401 without a live one.
+    int Account() {
+        std::string_view auth = m_Request.Header("authorization");
+        constexpr std::string_view bearer = "Bearer ";
+        if (auth.substr(0, bearer.size()) != bearer) throw Refusal{401, "no session"};
+        auto id = m_Context.sessions->Resolve(Db(), auth.substr(bearer.size()));
+        if (!id) throw Refusal{401, "no session"};
+        return *id;
+    }
+
+    std::string NewSession(int userId) { return m_Context.sessions->Create(Db(), userId); }
+
+private:
+    const HttpRequest& m_Request;
+    ServerContext& m_Context;
+    json m_Body;
+    sql::ConnectionPool::Lease m_Lease{m_Context.pool->Acquire()};
+    PlayerStore m_Store{*m_Lease, m_Context.throttle, m_Context.hashCost};
+};
+
+constexpr size_t kJsonTextLimit = 60000;
+
+json BaseJson(const backend::BaseRow& r) {
+    return {{"id", r.id},
+            {"name", r.name},
+            {"email", r.email},
+            {"hasPassword", r.hasPassword},
+            {"photoNum", r.photoNum},
+            {"playerLevel", r.playerLevel},
+            {"playerXP", r.playerXP},
+            {"coin", r.coin},
+            {"gem", r.gem},
+            {"avatarParts", r.avatarParts},
+            {"winCount", r.winCount},
+            {"lastLevelUnlock", r.lastLevelUnlock},
+            {"players", r.players},
+            {"androidId", r.androidId},
+            {"modifiedDate", r.modifiedDate}};
+}
+
+using Operation = std::function<json(Call&)>;
+
+void Route(HttpServer& server, ServerContext& context, const char* path, Operation op) {
+    server.AddRoute(path, [&context, path, op = std::move(op)](const HttpRequest& request) {
+        try {
+            Call call(request, context);
+            return Json(200, op(call));
+        } catch (const Refusal& r) {
+            return Json(r.status, {{"error", r.reason}});
+        } catch (const sql::DuplicateKey&) {
+            return Json(409, {{"error", "the e-mail address is taken"}});
+        } catch (const sql::Error& e) {
+            Log::Errorf("Error: {}: {}", path, e.what());
+            return Json(503, {{"error", "database unavailable"}});
+        } catch (const json::exception& e) {
+            return Json(400, {{"error", "malformed field"}});
+        }
+    });
+}
+
+}  // namespace
+
+void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
+    Route(server, ctx, "/api/check-email", [](Call& c) {
+        return json{{"exists", c.Store().CheckRepeatedEmail(c.Text("email"))}};
+    });
+    Route(server, ctx, "/api/check-android-id", [](Call& c) {
+        return json{{"exists", c.Store().CheckAndroidID(c.Text("androidId"))}};
+    });
+    Route(server, ctx, "/api/last-user-id", [](Call& c) { return json{{"id", c.Store().GetLastUSerID()}}; });
+
+    Route(server, ctx, "/api/guest", [](Call& c) {
+        std::string domain = Settings::Get("guest_email_domain", "guest.tarvona.local");
+        auto guest = c.Store().CreateGuest(c.Text("androidId"), c.Text("password", 1024), domain, c.Date("modifiedDate"));
+        return json{{"id", guest.id}, {"name", guest.name}, {"email", guest.email}, {"token", c.NewSession(guest.id)}};
+    });
+    Route(server, ctx, "/api/signup", [](Call& c) {
+        std::string email = c.Text("email");
+        int id = c.Store().InsertData(c.Text("name", 255, true), email, c.Text("password", 1024), c.Text("androidId", 255, true),
+                                      c.Date("modifiedDate"));
+        c.Store().InsertDataToPlayerData(id);
+        return json{{"id", id}, {"email", email}, {"token", c.NewSession(id)}};
+    });
+    Route(server, ctx, "/api/restore", [](Call& c) {
+        std::string androidId = c.Text("androidId");
+        auto email = c.Store().GetEmailByAndroidID(androidId);
+        if (!email) throw Refusal{404, "no account for this device"};
+        auto row = c.Store().GetDataFromDatabase(*email);
+        if (!row) throw Refusal{404, "no account for this device"};
+        return json{{"email", *email}, {"id", row->id}, {"token", c.NewSession(row->id)}};
+    });
+    Route(server, ctx, "/api/login", [](Call& c) {
+        std::string email = c.Text("email");
+        auto result = c.Store().CheckCredentials(email, c.Text("password", 1024, true));
+        if (result == backend::LoginResult::LockedOut)
+            throw Refusal{429, "too many failed logins for this address; try again later"};
+        if (result != backend::LoginResult::Valid) return json{{"valid", false}};
+        auto row = c.Store().GetDataFromDatabase(email);
+        if (!row) return json{{"valid", false}};
+        return json{{"valid", true}, {"id", row->id}, {"token", c.NewSession(row->id)}};
+    });
+
+    Route(server, ctx, "/api/account/base", [](Call& c) {
+        auto row = c.Store().GetDataById(c.Account());
+        if (!row) throw Refusal{404, "the account is gone"};
+        return BaseJson(*row);
+    });
+    Route(server, ctx, "/api/account/playerdata", [](Call& c) {
+        auto row = c.Store().GetDataFromPlayerData(c.Account());
+        if (!row) throw Refusal{404, "the account has no player data"};
+        return json{{"characters", row->characters},
+                    {"skins", row->skins},
+                    {"characterPowers", row->characterPowers},
+                    {"specialPowers", row->specialPowers},
+                    {"characterUpgrades", row->characterUpgrades},
+                    {"skinNum", row->skinNum},
+                    {"playerAchievements", row->playerAchievements}};
+    });
+    Route(server, ctx, "/api/account/save-base", [](Call& c) {
+        int id = c.Account();
+        backend::BaseUpload v;
+        v.name = c.Text("name", 255, true);
+        v.photoNum = c.Int("photoNum");
+        v.playerLevel = c.Int("playerLevel");
+        v.playerXP = c.Int("playerXP");
+        v.coin = c.Int("coin");
+        v.gem = c.Int("gem");
+        v.avatarParts = c.Text("avatarParts", kJsonTextLimit, true);
+        v.modifiedDate = c.Date("modifiedDate");
+        v.winCount = c.Int("winCount");
+        v.lastLevelUnlock = c.Int("lastLevelUnlock");
+        return json{{"saved", c.Store().SaveBaseById(id, v)}};
+    });
+    Route(server, ctx, "/api/account/save-playerdata", [](Call& c) {
+        int id = c.Account();
+        backend::PlayerDataRow v;
+        v.characters = c.Text("characters", kJsonTextLimit, true);
+        v.skins = c.Text("skins", kJsonTextLimit, true);
+        v.characterPowers = c.Text("characterPowers", kJsonTextLimit, true);
+        v.specialPowers = c.Text("specialPowers", kJsonTextLimit, true);
+        v.characterUpgrades = c.Text("characterUpgrades", kJsonTextLimit, true);
+        v.skinNum = c.Text("skinNum", kJsonTextLimit, true);
+        v.playerAchievements = c.Text("playerAchievements", kJsonTextLimit, true);
+        return json{{"saved", c.Store().SaveDataToDatabasePLAYERDATA(id, v)}};
+    });
+    Route(server, ctx, "/api/account/email-password", [](Call& c) {
+        int id = c.Account();
+        return json{{"saved", c.Store().UpdateEmailPasswordById(id, c.Text("email"), c.Text("password", 1024))}};
+    });
+    Route(server, ctx, "/api/account/name", [](Call& c) {
+        int id = c.Account();
+        return json{{"saved", c.Store().UpdateNameById(id, c.Text("name", 255, true))}};
+    });
+    Route(server, ctx, "/api/account/avatar", [](Call& c) {
+        int id = c.Account();
+        return json{{"saved", c.Store().UpdateAvatarById(id, c.Text("avatarParts", kJsonTextLimit, true), c.Int("photoNum"))}};
+    });
+    Route(server, ctx, "/api/account/players-unlock", [](Call& c) {
+        int id = c.Account();
+        return json{{"saved", c.Store().SavePlayersUnlockById(id, c.Text("players", kJsonTextLimit, true))}};
+    });
+    Route(server, ctx, "/api/account/rank", [](Call& c) {
+        auto row = c.Store().GetDataById(c.Account());
+        if (!row) throw Refusal{404, "the account is gone"};
+        auto rank = c.Store().GetThisPlayerRank(row->email);
+        return json{{"rank", rank.value_or(0)}};
+    });
+}
+
+}  // namespace tv::server

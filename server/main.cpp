@@ -1,0 +1,117 @@
+// tarvona-server: the web endpoints, the player-database API and the game's WebSocket
+// endpoints on one listener. `tarvona-server db init` creates or upgrades the schema.
+#include <cstdio>
+#include <fstream>
+
+#include "ServerConfig.h"
+#include "ServerContext.h"
+#include "api/PlayerApi.h"
+#include "api/Sessions.h"
+#include "net/HttpServer.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "schema/Migrations.h"
+#include "web/WebEndpoints.h"
+
+using namespace tv;
+using namespace tv::server;
+
+namespace {
+
+int InitDatabase(const ServerConfig& config) {
+    try {
+        auto connection = sql::Connection::Create(config.dbUrl);
+        connection->Open();
+        int ran = Migrate(*connection);
+        Log::Infof("db init: {} at schema version {} ({} migration(s) applied)", sql::Url::Parse(config.dbUrl).Redacted(),
+                   SchemaVersion(*connection), ran);
+        return 0;
+    } catch (const sql::Error& e) {
+        Log::Errorf("Error: db init failed: {}", e.what());
+        return 1;
+    }
+}
+
+// The schema must be current before the server answers anyone.
+bool PrepareDatabase(const ServerConfig& config, sql::ConnectionPool& pool) {
+    try {
+        auto lease = pool.Acquire();
+        int have = SchemaVersion(*lease);
+        int want = LatestSchemaVersion(lease->Kind());
+        if (have < want) {
+            if (!config.migrateOnStart) {
+                Log::Errorf("Error: the database is at schema version {}, this server needs {}: run tarvona-server db init",
+                            have, want);
+                return false;
+            }
+            Migrate(*lease);
+        }
+        return true;
+    } catch (const sql::Error& e) {
+        Log::Errorf("Error: cannot use the database {}: {}", pool.GetUrl().Redacted(), e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ServerConfig config;
+    std::string error;
+    if (!LoadServerConfig(argc, argv, config, error)) {
+        std::fprintf(stderr, "tarvona-server: %s\n%s", error.c_str(), ServerUsage());
+        return 2;
+    }
+    if (config.help) {
+        std::fputs(ServerUsage(), stdout);
+        return 0;
+    }
+    if (config.command == std::vector<std::string>{"db", "init"}) return InitDatabase(config);
+    if (!config.command.empty()) {
+        std::fprintf(stderr, "tarvona-server: unknown command\n%s", ServerUsage());
+        return 2;
+    }
+
+    sql::ConnectionPool pool(sql::Url::Parse(config.dbUrl));
+    if (!PrepareDatabase(config, pool)) return 1;
+
+    backend::LoginThrottle throttle(Settings::GetInt("login_lockout_failures", 5),
+                                    std::chrono::seconds(Settings::GetInt("login_lockout_seconds", 300)));
+    Sessions sessions(std::chrono::hours(24 * std::max(1, Settings::GetInt("session_days", 365))));
+    ServerContext context;
+    context.pool = &pool;
+    context.throttle = &throttle;
+    context.sessions = &sessions;
+    context.hashCost.opsLimit = (unsigned long long)std::max(1, Settings::GetInt("password_hash_ops", 2));
+    context.hashCost.memLimitBytes = size_t(std::max(8, Settings::GetInt("password_hash_mem_kib", 65536))) * 1024;
+
+    HttpServer server(config.http);
+    server.AddRoute("/health", [](const HttpRequest&) { return HttpResponse::Text(200, "ok\n"); });
+    RegisterPlayerApi(server, context);
+    RegisterWebEndpoints(server, context);
+    // The game server's WebSocket endpoints are registered here with server.AddUpgrade().
+
+    int httpPort = 0, gamePort = 0;
+    try {
+        httpPort = server.Listen(config.httpPort);
+        gamePort = httpPort;
+        if (config.gamePort != 0 && config.gamePort != config.httpPort) gamePort = server.Listen(config.gamePort);
+    } catch (const std::exception& e) {
+        Log::Errorf("Error: {}", e.what());
+        return 1;
+    }
+    server.Start();
+    Log::Infof("tarvona-server listening on http://{}:{}/ (game socket on port {}), database {}", config.http.address,
+               httpPort, gamePort, pool.GetUrl().Redacted());
+    if (!config.portFile.empty()) {
+        std::string tmp = config.portFile + ".tmp";
+        {
+            std::ofstream out(tmp);
+            out << httpPort << "\n" << gamePort << "\n";
+        }
+        std::rename(tmp.c_str(), config.portFile.c_str());
+    }
+    server.RunUntilSignal();
+    Log::Info("tarvona-server stopped");
+    return 0;
+}

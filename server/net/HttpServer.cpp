@@ -1,0 +1,367 @@
+// The only translation unit of tarvona-server's own code that includes Beast's HTTP parser
+// and Asio's sockets (UpgradeHandler implementations include their WebSocket parts).
+#include "net/HttpServer.h"
+
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "net/UpgradeHandler.h"
+#include "platform/Log.h"
+
+namespace tv::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int ThreadCount(int wanted) {
+    if (wanted > 0) return wanted;
+    unsigned n = std::thread::hardware_concurrency();
+    return n ? int(n) : 2;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+class Session;
+
+}  // namespace
+
+struct HttpServer::Impl {
+    HttpServerOptions options;
+    std::unordered_map<std::string, HttpHandler> routes;
+    std::unordered_map<std::string, UpgradeHandler*> upgrades;
+
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
+    std::unique_ptr<asio::thread_pool> workers;
+    std::atomic<size_t> nextContext{0};
+    std::atomic<bool> stopping{false};
+    bool started = false;
+    bool stopped = false;
+
+    std::mutex sessionsMutex;
+    std::unordered_set<Session*> sessions;
+
+    std::mutex runningMutex;
+    std::condition_variable runningChanged;
+    int runningThreads = 0;
+
+    explicit Impl(HttpServerOptions o) : options(std::move(o)) {
+        int n = ThreadCount(options.networkThreads);
+        for (int i = 0; i < n; ++i) {
+            contexts.push_back(std::make_unique<asio::io_context>(1));
+            guards.push_back(asio::make_work_guard(*contexts.back()));
+        }
+        workers = std::make_unique<asio::thread_pool>(ThreadCount(options.workerThreads));
+    }
+
+    asio::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
+
+    void Accept(tcp::acceptor& acceptor);
+    void CloseSessions();
+};
+
+namespace {
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(HttpServer::Impl& server, tcp::socket socket) : m_Server(server), m_Stream(std::move(socket)) {
+        beast::error_code ec;
+        auto endpoint = m_Stream.socket().remote_endpoint(ec);
+        if (!ec) m_Remote = endpoint.address().to_string();
+    }
+    ~Session() {
+        std::lock_guard lock(m_Server.sessionsMutex);
+        m_Server.sessions.erase(this);
+    }
+
+    void Run() {
+        {
+            std::lock_guard lock(m_Server.sessionsMutex);
+            m_Server.sessions.insert(this);
+        }
+        asio::dispatch(m_Stream.get_executor(), [self = shared_from_this()] { self->Read(); });
+    }
+
+    // From any thread: ends the connection at its next step.
+    void Close() {
+        asio::post(m_Stream.get_executor(), [weak = weak_from_this()] {
+            if (auto self = weak.lock()) {
+                beast::error_code ec;
+                self->m_Stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+                self->m_Stream.socket().close(ec);
+            }
+        });
+    }
+
+private:
+    void Read() {
+        if (m_Server.stopping) return;
+        m_Parser.emplace();
+        m_Parser->body_limit(m_Server.options.bodyLimit);
+        m_Parser->header_limit(16 * 1024);
+        m_Stream.expires_after(m_Server.options.readTimeout);
+        http::async_read(m_Stream, m_Buffer, *m_Parser,
+                         [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec) {
+        m_Start = Clock::now();
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted ||
+            ec == asio::error::connection_reset || ec == asio::error::bad_descriptor) {
+            Shutdown();
+            return;
+        }
+        if (ec == http::error::body_limit) {
+            m_Method = std::string(m_Parser->get().method_string());
+            auto target = m_Parser->get().target();
+            m_Path = std::string(target.substr(0, target.find('?')));
+            Reply(HttpResponse::Text(413, "request body too large\n"), false);
+            return;
+        }
+        if (ec) {
+            m_Method = "?";
+            m_Path = "?";
+            Reply(HttpResponse::Text(400, "bad request\n"), false);
+            return;
+        }
+        http::request<http::string_body> request = m_Parser->release();
+        std::string_view target(request.target().data(), request.target().size());
+        size_t q = target.find('?');
+        m_Path = std::string(target.substr(0, q));
+        m_Method = std::string(request.method_string());
+        bool keepAlive = request.keep_alive();
+
+        if (beast::websocket::is_upgrade(request)) {
+            auto it = m_Server.upgrades.find(m_Path);
+            if (it == m_Server.upgrades.end()) {
+                Reply(HttpResponse::Text(404, "no WebSocket endpoint here\n"), false);
+                return;
+            }
+            Log(101);
+            m_Stream.expires_never();
+            it->second->Accept(std::move(m_Stream), std::move(request));
+            return;  // the handler owns the connection now
+        }
+
+        auto route = m_Server.routes.find(m_Path);
+        if (route == m_Server.routes.end()) {
+            Reply(HttpResponse::Text(404, "not found\n"), keepAlive);
+            return;
+        }
+        HttpRequest plain;
+        plain.method = m_Method;
+        plain.path = m_Path;
+        if (q != std::string_view::npos) plain.query = std::string(target.substr(q + 1));
+        plain.body = std::move(request.body());
+        plain.remoteAddress = m_Remote;
+        for (auto& field : request)
+            plain.headers.emplace_back(Lower(std::string_view(field.name_string().data(), field.name_string().size())),
+                                       std::string(field.value()));
+        const HttpHandler* handler = &route->second;
+        asio::post(*m_Server.workers, [self = shared_from_this(), handler, plain = std::move(plain), keepAlive] {
+            HttpResponse response;
+            try {
+                response = (*handler)(plain);
+            } catch (const std::exception& e) {
+                tv::Log::Errorf("Error: handler for {} failed: {}", plain.path, e.what());
+                response = HttpResponse::Text(500, "internal error\n");
+            } catch (...) {
+                response = HttpResponse::Text(500, "internal error\n");
+            }
+            asio::post(self->m_Stream.get_executor(), [self, response = std::move(response), keepAlive]() mutable {
+                self->Reply(std::move(response), keepAlive);
+            });
+        });
+    }
+
+    void Reply(HttpResponse response, bool keepAlive) {
+        keepAlive = keepAlive && !m_Server.stopping;
+        auto res = std::make_shared<http::response<http::string_body>>(http::status(response.status), 11);
+        res->set(http::field::server, "tarvona-server");
+        res->set(http::field::content_type, response.contentType);
+        for (auto& [name, value] : response.headers) res->set(name, value);
+        res->body() = std::move(response.body);
+        res->keep_alive(keepAlive);
+        res->prepare_payload();
+        int status = response.status;
+        m_Stream.expires_after(m_Server.options.readTimeout);
+        http::async_write(m_Stream, *res, [self = shared_from_this(), res, status, keepAlive](beast::error_code ec, size_t) {
+            self->Log(status);
+            if (ec || !keepAlive) {
+                self->Shutdown();
+                return;
+            }
+            self->Read();
+        });
+    }
+
+    void Log(int status) {
+        if (!m_Server.options.logRequests) return;
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_Start).count();
+        tv::Log::Infof("{} {} {} {} {:.2f} ms", m_Remote, m_Method, m_Path, status, ms);
+    }
+
+    void Shutdown() {
+        beast::error_code ec;
+        m_Stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+        m_Stream.socket().close(ec);
+    }
+
+    HttpServer::Impl& m_Server;
+    beast::tcp_stream m_Stream;
+    beast::flat_buffer m_Buffer;
+    std::optional<http::request_parser<http::string_body>> m_Parser;
+    std::string m_Remote;
+    std::string m_Method, m_Path;
+    Clock::time_point m_Start;
+};
+
+}  // namespace
+
+void HttpServer::Impl::Accept(tcp::acceptor& acceptor) {
+    acceptor.async_accept(NextContext(), [this, &acceptor](beast::error_code ec, tcp::socket socket) {
+        if (stopping) return;
+        if (!ec) {
+            std::make_shared<Session>(*this, std::move(socket))->Run();
+        } else if (ec == asio::error::operation_aborted) {
+            return;
+        }
+        Accept(acceptor);
+    });
+}
+
+void HttpServer::Impl::CloseSessions() {
+    std::vector<std::shared_ptr<Session>> live;
+    {
+        std::lock_guard lock(sessionsMutex);
+        for (Session* s : sessions) {
+            // A session being destroyed has no owners left; skip it.
+            try {
+                if (auto p = s->weak_from_this().lock()) live.push_back(std::move(p));
+            } catch (...) {
+            }
+        }
+    }
+    for (auto& s : live) s->Close();
+}
+
+HttpServer::HttpServer(HttpServerOptions options) : m_Impl(std::make_unique<Impl>(std::move(options))) {}
+
+HttpServer::~HttpServer() { Stop(); }
+
+void HttpServer::AddRoute(std::string path, HttpHandler handler) { m_Impl->routes[std::move(path)] = std::move(handler); }
+
+void HttpServer::AddUpgrade(std::string path, UpgradeHandler* handler) { m_Impl->upgrades[std::move(path)] = handler; }
+
+int HttpServer::Listen(int port) {
+    auto& ctx = *m_Impl->contexts[0];
+    beast::error_code ec;
+    auto address = asio::ip::make_address(m_Impl->options.address, ec);
+    if (ec) throw std::runtime_error("bad listen address " + m_Impl->options.address);
+    tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    auto acceptor = std::make_unique<tcp::acceptor>(ctx);
+    acceptor->open(endpoint.protocol(), ec);
+    if (!ec) acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor->bind(endpoint, ec);
+    if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
+    if (ec)
+        throw std::runtime_error("cannot listen on " + m_Impl->options.address + ":" + std::to_string(port) + ": " +
+                                 ec.message());
+    int bound = acceptor->local_endpoint().port();
+    m_Impl->acceptors.push_back(std::move(acceptor));
+    return bound;
+}
+
+void HttpServer::Start() {
+    if (m_Impl->started) return;
+    m_Impl->started = true;
+    for (auto& acceptor : m_Impl->acceptors) m_Impl->Accept(*acceptor);
+    m_Impl->runningThreads = int(m_Impl->contexts.size());
+    for (auto& ctx : m_Impl->contexts) {
+        m_Impl->threads.emplace_back([impl = m_Impl.get(), c = ctx.get()] {
+            for (;;) {
+                try {
+                    c->run();
+                    break;
+                } catch (const std::exception& e) {
+                    tv::Log::Errorf("Error: network thread: {}", e.what());
+                }
+            }
+            std::lock_guard lock(impl->runningMutex);
+            --impl->runningThreads;
+            impl->runningChanged.notify_all();
+        });
+    }
+}
+
+void HttpServer::RunUntilSignal() {
+    asio::io_context signals;
+    asio::signal_set set(signals, SIGINT, SIGTERM);
+    set.async_wait([](beast::error_code, int signal) { tv::Log::Infof("signal {}: shutting down", signal); });
+    signals.run();
+    Stop();
+}
+
+void HttpServer::Stop() {
+    Impl& impl = *m_Impl;
+    if (impl.stopped) return;
+    impl.stopped = true;
+    impl.stopping = true;
+    for (auto& acceptor : impl.acceptors) {
+        asio::post(acceptor->get_executor(), [a = acceptor.get()] {
+            beast::error_code ec;
+            a->close(ec);
+        });
+    }
+    std::unordered_set<UpgradeHandler*> told;
+    for (auto& [path, handler] : impl.upgrades)
+        if (told.insert(handler).second) handler->Shutdown();
+    impl.CloseSessions();
+    impl.workers->join();
+    for (auto& guard : impl.guards) guard.reset();
+    if (impl.started) {
+        std::unique_lock lock(impl.runningMutex);
+        bool idle = impl.runningChanged.wait_for(lock, impl.options.shutdownGrace, [&] { return impl.runningThreads == 0; });
+        lock.unlock();
+        if (!idle)
+            for (auto& ctx : impl.contexts) ctx->stop();
+    } else {
+        for (auto& ctx : impl.contexts) ctx->stop();
+    }
+    for (auto& t : impl.threads)
+        if (t.joinable()) t.join();
+    // Connections still open belong to sockets of the contexts; they close with them.
+    impl.acceptors.clear();
+}
+
+}  // namespace tv::server

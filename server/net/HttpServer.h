@@ -1,0 +1,57 @@
+#pragma once
+// The network front of tarvona-server: listeners on one or more ports, a pool of network
+// threads (one io_context each), HTTP/1.1 with keep-alive, requests routed by exact path to
+// handlers run on a pool of worker threads, WebSocket upgrades handed to UpgradeHandlers.
+// One log line per request: method, path, status, milliseconds. Beast stays in the .cpp.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/HttpTypes.h"
+
+namespace tv::server {
+
+class UpgradeHandler;
+
+struct HttpServerOptions {
+    std::string address = "127.0.0.1";
+    int networkThreads = 0;  // 0: one per core
+    int workerThreads = 0;   // handler threads; 0: one per core
+    size_t bodyLimit = 64 * 1024;  // larger bodies are answered 413
+    std::chrono::milliseconds readTimeout{30000};
+    std::chrono::milliseconds shutdownGrace{3000};
+    bool logRequests = true;
+};
+
+class HttpServer {
+public:
+    explicit HttpServer(HttpServerOptions options);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Routes, registered before Start(). `path` is matched exactly ("/api/login").
+    // An HTTP route answers any method the handler accepts.
+    void AddRoute(std::string path, HttpHandler handler);
+    // WebSocket upgrades of requests for `path`; the handler must outlive the server.
+    void AddUpgrade(std::string path, UpgradeHandler* handler);
+
+    // Binds a listener on `port` (0: any free port); returns the bound port. Throws
+    // std::runtime_error when the port cannot be bound. Call before Start().
+    int Listen(int port);
+    void Start();
+    // Blocks until SIGINT or SIGTERM, then shuts down (handlers get their goodbye).
+    void RunUntilSignal();
+    // Stops accepting, tells the upgrade handlers, waits for connections to end (at most
+    // the grace period) and joins every thread. Idempotent.
+    void Stop();
+
+    struct Impl;  // the network side, in the .cpp
+
+private:
+    std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace tv::server

@@ -1,0 +1,39 @@
+#pragma once
+// The hand-over of WebSocket connections from the HTTP listener.
+//
+// tarvona-server has one listener per port. When a request asks for a WebSocket upgrade
+// ("Upgrade: websocket"), the listener looks up the handler registered for the request's
+// path (HttpServer::AddUpgrade) and calls Accept on the network thread that owns the
+// stream, before any response was written. From then on the handler owns the connection:
+// it performs the handshake with the request, e.g.
+//
+//   void Accept(boost::beast::tcp_stream stream, UpgradeRequest request) override {
+//       auto ws = std::make_shared<websocket::stream<beast::tcp_stream>>(std::move(stream));
+//       ws->async_accept(request, ...);   // then reads and writes on ws's executor
+//   }
+//
+// The stream's executor is one of the server's io_contexts (one per network thread; the
+// listener spreads connections across them round-robin), so a handler that keeps all work
+// of a connection on that executor needs no locks for it. The stream's timeout is cleared
+// before the hand-over. A path without a handler is answered 404 and closed.
+//
+// Shutdown: on SIGINT/SIGTERM the listener stops accepting and calls Shutdown() once, on no
+// particular thread. The handler then says goodbye to its clients and closes them; the
+// server keeps running the io_contexts until every connection's work has ended or the grace
+// period (setting server_shutdown_grace_ms) is over, then stops them.
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+namespace tv::server {
+
+using UpgradeRequest = boost::beast::http::request<boost::beast::http::string_body>;
+
+class UpgradeHandler {
+public:
+    virtual ~UpgradeHandler() = default;
+    virtual void Accept(boost::beast::tcp_stream stream, UpgradeRequest request) = 0;
+    virtual void Shutdown() = 0;
+};
+
+}  // namespace tv::server

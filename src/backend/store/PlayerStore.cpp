@@ -1,0 +1,267 @@
+#include "backend/store/PlayerStore.h"
+
+#include <ctime>
+
+#include "platform/crypto/Password.h"
+
+namespace tv::backend {
+
+using sql::Param;
+
+namespace {
+
+const char* kBaseColumns =
+    "SELECT m_ID, m_Name, m_Email, m_Password IS NOT NULL AS has_password, m_PhotoNum, m_PlayerLevel, m_PlayerXP, "
+    "m_Coin, m_Gem, m_AvatarParts, m_WinCount, m_LastLevelUnlock, m_Players, m_AndroidID, m_ModifiedDate FROM base ";
+
+std::string TextOrEmpty(const sql::Rows& rows, std::string_view column) {
+    return rows.GetOptionalText(column).value_or("");
+}
+
+BaseRow ReadBase(const sql::Rows& rows) {
+    BaseRow r;
+    r.id = rows.GetInt("m_ID");
+    r.name = TextOrEmpty(rows, "m_Name");
+    r.email = TextOrEmpty(rows, "m_Email");
+    r.hasPassword = rows.GetInt("has_password") != 0;
+    r.photoNum = rows.GetInt("m_PhotoNum");
+    r.playerLevel = rows.GetInt("m_PlayerLevel");
+    r.playerXP = rows.GetInt("m_PlayerXP");
+    r.coin = rows.GetInt("m_Coin");
+    r.gem = rows.GetInt("m_Gem");
+    r.avatarParts = TextOrEmpty(rows, "m_AvatarParts");
+    r.winCount = rows.GetInt("m_WinCount");
+    r.lastLevelUnlock = rows.GetInt("m_LastLevelUnlock");
+    r.players = TextOrEmpty(rows, "m_Players");
+    r.androidId = TextOrEmpty(rows, "m_AndroidID");
+    r.modifiedDate = TextOrEmpty(rows, "m_ModifiedDate");
+    return r;
+}
+
+sql::Params UploadParams(const BaseUpload& v) {
+    return {{"newname", v.name},
+            {"photonum", v.photoNum},
+            {"playerlevel", v.playerLevel},
+            {"playerxp", v.playerXP},
+            {"playercoin", v.coin},
+            {"playergem", v.gem},
+            {"newplayeravatarparts", v.avatarParts},
+            {"modifieddate", v.modifiedDate},
+            {"wincount", v.winCount},
+            {"lastlevelunlock", v.lastLevelUnlock}};
+}
+
+const char* kUploadSet =
+    "UPDATE base SET m_Name = @newname, m_PhotoNum = @photonum, m_PlayerLevel = @playerlevel, m_PlayerXP = @playerxp, "
+    "m_Coin = @playercoin, m_Gem = @playergem, m_AvatarParts = @newplayeravatarparts, m_ModifiedDate = @modifieddate, "
+    "m_WinCount = @wincount, m_LastLevelUnlock = @lastlevelunlock ";
+
+}  // namespace
+
+PlayerStore::PlayerStore(sql::Connection& connection, LoginThrottle* throttle, PasswordHashCost cost)
+    : m_Conn(connection), m_Throttle(throttle), m_Cost(cost) {}
+
+sql::Connection& PlayerStore::Conn() {
+    if (!m_Conn.IsOpen()) m_Conn.Open();
+    return m_Conn;
+}
+
+std::string PlayerStore::Hash(std::string_view password) const {
+    try {
+        return crypto::HashPassword(password, m_Cost.opsLimit, m_Cost.memLimitBytes);
+    } catch (const std::exception& e) {
+        throw sql::Error(e.what());
+    }
+}
+
+std::string PlayerStore::Now() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
+bool PlayerStore::CheckRepeatedEmail(std::string_view email) {
+    auto rows = Conn().Query("SELECT 1 AS found FROM base WHERE m_Email = @email LIMIT 1", {{"email", email}});
+    return rows.Count() > 0;
+}
+
+bool PlayerStore::CheckAndroidID(std::string_view androidId) {
+    auto rows = Conn().Query("SELECT m_AndroidID FROM base WHERE m_AndroidID = @m_AndroidID LIMIT 1",
+                             {{"m_AndroidID", androidId}});
+    return rows.Count() > 0;
+}
+
+int PlayerStore::GetLastUSerID() {
+    auto rows = Conn().Query("SELECT MAX(m_ID) FROM base");
+    if (!rows.Next() || rows.IsNull("MAX(m_ID)")) return 0;
+    return rows.GetInt("MAX(m_ID)");
+}
+
+std::optional<std::string> PlayerStore::GetEmailByAndroidID(std::string_view androidId) {
+    auto rows = Conn().Query("SELECT m_Email FROM base WHERE m_AndroidID = @androidid ORDER BY m_ID LIMIT 1",
+                             {{"androidid", androidId}});
+    if (!rows.Next() || rows.IsNull("m_Email")) return std::nullopt;
+    return rows.GetText("m_Email");
+}
+
+std::optional<BaseRow> PlayerStore::GetDataFromDatabase(std::string_view email) {
+    auto rows = Conn().Query(std::string(kBaseColumns) + "WHERE m_Email = @email", {{"email", email}});
+    if (!rows.Next()) return std::nullopt;
+    return ReadBase(rows);
+}
+
+std::optional<BaseRow> PlayerStore::GetDataById(int userId) {
+    auto rows = Conn().Query(std::string(kBaseColumns) + "WHERE m_ID = @id", {{"id", userId}});
+    if (!rows.Next()) return std::nullopt;
+    return ReadBase(rows);
+}
+
+std::optional<PlayerDataRow> PlayerStore::GetDataFromPlayerData(int userId) {
+    auto rows = Conn().Query(
+        "SELECT m_Characters, m_Skins, m_CharacterPowers, m_SpecialPowers, m_CharacterUpgrades, m_SkinNum, "
+        "m_PlayerAchievements FROM playerdata WHERE m_ID = @userid",
+        {{"userid", userId}});
+    if (!rows.Next()) return std::nullopt;
+    PlayerDataRow r;
+    r.characters = TextOrEmpty(rows, "m_Characters");
+    r.skins = TextOrEmpty(rows, "m_Skins");
+    r.characterPowers = TextOrEmpty(rows, "m_CharacterPowers");
+    r.specialPowers = TextOrEmpty(rows, "m_SpecialPowers");
+    r.characterUpgrades = TextOrEmpty(rows, "m_CharacterUpgrades");
+    r.skinNum = TextOrEmpty(rows, "m_SkinNum");
+    r.playerAchievements = TextOrEmpty(rows, "m_PlayerAchievements");
+    return r;
+}
+
+LoginResult PlayerStore::CheckCredentials(std::string_view email, std::string_view password) {
+    if (m_Throttle && m_Throttle->IsLockedOut(email)) return LoginResult::LockedOut;
+    auto rows = Conn().Query("SELECT m_Email, m_Password FROM base WHERE m_Email = @Email LIMIT 1", {{"Email", email}});
+    bool valid = false;
+    if (rows.Next() && !rows.IsNull("m_Password")) valid = crypto::VerifyPassword(rows.GetText("m_Password"), password);
+    if (m_Throttle) {
+        if (valid)
+            m_Throttle->RecordSuccess(email);
+        else
+            m_Throttle->RecordFailure(email);
+    }
+    return valid ? LoginResult::Valid : LoginResult::Invalid;
+}
+
+int PlayerStore::InsertData(std::string_view name, std::string_view email, std::string_view password,
+                            std::string_view androidId, std::string_view modifiedDate) {
+    std::string hash = Hash(password);
+    Conn().Execute(
+        "INSERT INTO base (m_Name, m_Email, m_Password, m_ModifiedDate, m_AndroidID) "
+        "VALUES (@name, @email, @password, @modifieddate, @androidid)",
+        {{"name", name}, {"email", email}, {"password", hash}, {"modifieddate", modifiedDate}, {"androidid", androidId}});
+    return int(m_Conn.LastInsertId());
+}
+
+void PlayerStore::InsertDataToPlayerData(int userId) {
+    Conn().Execute("INSERT INTO playerdata (m_ID) VALUES (@userid)", {{"userid", userId}});
+}
+
+GuestAccount PlayerStore::CreateGuest(std::string_view androidId, std::string_view password,
+                                      std::string_view guestDomain, std::string_view modifiedDate) {
+    std::string hash = Hash(password);  // before the transaction: it takes a while
+    sql::Connection& c = Conn();
+    sql::Transaction tx(c);
+    c.Execute(
+        "INSERT INTO base (m_Name, m_Email, m_Password, m_ModifiedDate, m_AndroidID) "
+        "VALUES (@name, NULL, @password, @modifieddate, @androidid)",
+        {{"name", ""}, {"password", hash}, {"modifieddate", modifiedDate}, {"androidid", androidId}});
+    GuestAccount guest;
+    guest.id = int(c.LastInsertId());
+    guest.name = "guest" + std::to_string(guest.id);
+    guest.email = guest.name + "@" + std::string(guestDomain);
+    c.Execute("UPDATE base SET m_Name = @name, m_Email = @email WHERE m_ID = @id",
+              {{"name", guest.name}, {"email", guest.email}, {"id", guest.id}});
+    c.Execute("INSERT INTO playerdata (m_ID) VALUES (@userid)", {{"userid", guest.id}});
+    tx.Commit();
+    return guest;
+}
+
+bool PlayerStore::SaveDataToDatabaseBASE(std::string_view email, const BaseUpload& values) {
+    auto params = UploadParams(values);
+    params.emplace_back("email", email);
+    return Conn().Execute(std::string(kUploadSet) + "WHERE m_Email = @email", params) > 0;
+}
+
+bool PlayerStore::SaveBaseById(int userId, const BaseUpload& values) {
+    auto params = UploadParams(values);
+    params.emplace_back("id", userId);
+    return Conn().Execute(std::string(kUploadSet) + "WHERE m_ID = @id", params) > 0;
+}
+
+bool PlayerStore::SaveDataToDatabasePLAYERDATA(int userId, const PlayerDataRow& v) {
+    return Conn().Execute(
+               "UPDATE playerdata SET m_Characters = @newcharacters, m_Skins = @newskins, "
+               "m_CharacterPowers = @newcharacterpowers, m_SpecialPowers = @newspecialpowers, "
+               "m_CharacterUpgrades = @newcharacterupgrades, m_SkinNum = @newskinnum, "
+               "m_PlayerAchievements = @newplayerachievements WHERE m_ID = @userId",
+               {{"newcharacters", v.characters},
+                {"newskins", v.skins},
+                {"newcharacterpowers", v.characterPowers},
+                {"newspecialpowers", v.specialPowers},
+                {"newcharacterupgrades", v.characterUpgrades},
+                {"newskinnum", v.skinNum},
+                {"newplayerachievements", v.playerAchievements},
+                {"userId", userId}}) > 0;
+}
+
+bool PlayerStore::UpdateEmailPassword(std::string_view newEmail, std::string_view newPassword,
+                                      std::string_view oldEmail) {
+    std::string hash = Hash(newPassword);
+    return Conn().Execute("UPDATE base SET m_Email = @newemail, m_Password = @newpassword WHERE m_Email = @oldemail",
+                          {{"newemail", newEmail}, {"newpassword", hash}, {"oldemail", oldEmail}}) > 0;
+}
+
+bool PlayerStore::UpdateEmailPasswordById(int userId, std::string_view newEmail, std::string_view newPassword) {
+    std::string hash = Hash(newPassword);
+    return Conn().Execute("UPDATE base SET m_Email = @newemail, m_Password = @newpassword WHERE m_ID = @id",
+                          {{"newemail", newEmail}, {"newpassword", hash}, {"id", userId}}) > 0;
+}
+
+bool PlayerStore::UpdateName(std::string_view email, std::string_view name) {
+    return Conn().Execute("UPDATE base SET m_Name = @newname WHERE m_Email = @email",
+                          {{"newname", name}, {"email", email}}) > 0;
+}
+
+bool PlayerStore::UpdateNameById(int userId, std::string_view name) {
+    return Conn().Execute("UPDATE base SET m_Name = @newname WHERE m_ID = @id", {{"newname", name}, {"id", userId}}) > 0;
+}
+
+bool PlayerStore::UpdateAvatar(std::string_view email, std::string_view avatarPartsJson, int photoNum) {
+    return Conn().Execute(
+               "UPDATE base SET m_AvatarParts = @newplayeravatarparts, m_PhotoNum = @newphotonum WHERE m_Email = @email",
+               {{"newplayeravatarparts", avatarPartsJson}, {"newphotonum", photoNum}, {"email", email}}) > 0;
+}
+
+bool PlayerStore::UpdateAvatarById(int userId, std::string_view avatarPartsJson, int photoNum) {
+    return Conn().Execute(
+               "UPDATE base SET m_AvatarParts = @newplayeravatarparts, m_PhotoNum = @newphotonum WHERE m_ID = @id",
+               {{"newplayeravatarparts", avatarPartsJson}, {"newphotonum", photoNum}, {"id", userId}}) > 0;
+}
+
+bool PlayerStore::SavePlayersUnlock(std::string_view email, std::string_view playersJson) {
+    return Conn().Execute("UPDATE base SET m_Players = @newPlayers WHERE m_Email = @email",
+                          {{"newPlayers", playersJson}, {"email", email}}) > 0;
+}
+
+bool PlayerStore::SavePlayersUnlockById(int userId, std::string_view playersJson) {
+    return Conn().Execute("UPDATE base SET m_Players = @newPlayers WHERE m_ID = @id",
+                          {{"newPlayers", playersJson}, {"id", userId}}) > 0;
+}
+
+std::optional<int> PlayerStore::GetThisPlayerRank(std::string_view email) {
+    auto level = Conn().Scalar("SELECT m_PlayerLevel FROM base WHERE m_Email = @email", {{"email", email}});
+    if (std::holds_alternative<sql::Null>(level)) return std::nullopt;
+    auto rows = Conn().Query("SELECT COUNT(*) AS ranked FROM base WHERE m_PlayerLevel >= @level", {{"level", level}});
+    rows.Next();
+    return rows.GetInt("ranked");
+}
+
+}  // namespace tv::backend

@@ -1,0 +1,144 @@
+#pragma once
+// Every player-database operation as one synchronous function over a sql::Connection.
+// DbControl runs these on a worker (direct forms); tarvona-server runs them for its HTTP
+// API. Each operation opens the connection first when it is closed and leaves it open;
+// closing is the caller's choice. Database failures throw sql::Error (sql::DuplicateKey
+// when a unique e-mail is taken); nothing here logs a password.
+//
+// Passwords: m_Password holds only an argon2id hash. CheckCredentials verifies what was
+// typed against it, byte for byte (case-sensitive); every write of a password hashes it
+// first.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backend/store/LoginThrottle.h"
+#include "platform/sql/Connection.h"
+
+namespace tv::backend {
+
+// The columns of one `base` row as sign-in reads them (the password hash is not handed out).
+struct BaseRow {
+    int id = 0;  // m_ID
+    std::string name;
+    std::string email;
+    bool hasPassword = false;  // m_Password is not null
+    int photoNum = 0;
+    int playerLevel = 0;
+    int playerXP = 0;
+    int coin = 0;
+    int gem = 0;
+    std::string avatarParts;  // JSON text; empty when the column is null
+    int winCount = 0;
+    int lastLevelUnlock = 0;
+    std::string players;       // JSON text; empty when null
+    std::string androidId;
+    std::string modifiedDate;  // "YYYY-MM-DD HH:MM:SS", empty when null
+};
+
+// The values an upload of progress writes into `base` (SaveDataToDatabaseBASE).
+struct BaseUpload {
+    std::string name;
+    int photoNum = 0;
+    int playerLevel = 0;
+    int playerXP = 0;
+    int coin = 0;
+    int gem = 0;
+    std::string avatarParts;
+    std::string modifiedDate;  // the device's local time, "YYYY-MM-DD HH:MM:SS"
+    int winCount = 0;
+    int lastLevelUnlock = 0;
+};
+
+// The seven JSON texts of a `playerdata` row. A null column reads as "".
+struct PlayerDataRow {
+    std::string characters;
+    std::string skins;
+    std::string characterPowers;
+    std::string specialPowers;
+    std::string characterUpgrades;
+    std::string skinNum;
+    std::string playerAchievements;
+};
+
+struct GuestAccount {
+    int id = 0;
+    std::string name;   // "guest" + id
+    std::string email;  // "guest" + id + "@" + domain
+};
+
+enum class LoginResult {
+    Valid,
+    Invalid,    // unknown address, no password, or a different password
+    LockedOut,  // too many failures for this address lately; not checked
+};
+
+struct PasswordHashCost {
+    // libsodium's "interactive" argon2id limits by default; tests may lower them.
+    unsigned long long opsLimit = 2;
+    size_t memLimitBytes = 64u << 20;
+};
+
+class PlayerStore {
+public:
+    // `throttle` may be null (no lockout). Both must outlive the store.
+    explicit PlayerStore(sql::Connection& connection, LoginThrottle* throttle = nullptr,
+                         PasswordHashCost cost = {});
+
+    // Whether a row holds exactly this address (case-sensitive), through the e-mail index.
+    bool CheckRepeatedEmail(std::string_view email);
+    bool CheckAndroidID(std::string_view androidId);
+    // The highest m_ID, 0 on an empty table.
+    int GetLastUSerID();
+    // The e-mail of the first row created by this device; nothing when none.
+    std::optional<std::string> GetEmailByAndroidID(std::string_view androidId);
+    std::optional<BaseRow> GetDataFromDatabase(std::string_view email);
+    std::optional<BaseRow> GetDataById(int userId);
+    std::optional<PlayerDataRow> GetDataFromPlayerData(int userId);
+
+    LoginResult CheckCredentials(std::string_view email, std::string_view password);
+
+    // Inserts a `base` row (password hashed) and returns the id the database gave it.
+    int InsertData(std::string_view name, std::string_view email, std::string_view password,
+                   std::string_view androidId, std::string_view modifiedDate);
+    void InsertDataToPlayerData(int userId);
+    // One transaction: the `base` row, its id read back, name and e-mail built from that id,
+    // and the `playerdata` row. Two devices at once get two different ids.
+    GuestAccount CreateGuest(std::string_view androidId, std::string_view password,
+                             std::string_view guestDomain, std::string_view modifiedDate);
+
+    // The updates find their row by e-mail, as the device knows its account by it. Each
+    // returns whether a row was found.
+    bool SaveDataToDatabaseBASE(std::string_view email, const BaseUpload& values);
+    bool SaveDataToDatabasePLAYERDATA(int userId, const PlayerDataRow& values);
+    bool UpdateEmailPassword(std::string_view newEmail, std::string_view newPassword,
+                             std::string_view oldEmail);
+    bool UpdateName(std::string_view email, std::string_view name);
+    bool UpdateAvatar(std::string_view email, std::string_view avatarPartsJson, int photoNum);
+    bool SavePlayersUnlock(std::string_view email, std::string_view playersJson);
+    // The same updates by id, for the server, which knows the session's account by id.
+    bool SaveBaseById(int userId, const BaseUpload& values);
+    bool UpdateEmailPasswordById(int userId, std::string_view newEmail, std::string_view newPassword);
+    bool UpdateNameById(int userId, std::string_view name);
+    bool UpdateAvatarById(int userId, std::string_view avatarPartsJson, int photoNum);
+    bool SavePlayersUnlockById(int userId, std::string_view playersJson);
+
+    // The number of rows whose m_PlayerLevel is at least that of the row with this e-mail
+    // (the player included); nothing when no row has the address.
+    std::optional<int> GetThisPlayerRank(std::string_view email);
+
+    // The local time as the database's date-time text, "YYYY-MM-DD HH:MM:SS".
+    static std::string Now();
+
+private:
+    sql::Connection& Conn();
+    std::string Hash(std::string_view password) const;
+
+    sql::Connection& m_Conn;
+    LoginThrottle* m_Throttle;
+    PasswordHashCost m_Cost;
+};
+
+}  // namespace tv::backend
