@@ -3,11 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "app/Tools.h"
+#include "battle/BattleSim.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -51,16 +54,58 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
     return 0;
 }
 
+// --autoplay: the computer plays the local side of every battle, and frames keep to the
+// wall clock, so that two copies playing each other online stay in step with the server.
+std::unique_ptr<BattleAutoplay> g_Autoplay;
+std::FILE* g_AutoplayEvents = nullptr;
+float g_AutoplaySpeed = 1;
+
+bool StartAutoplay(const Options& options) {
+    if (!options.events.empty()) {
+        g_AutoplayEvents = std::fopen(options.events.c_str(), "w");
+        if (!g_AutoplayEvents) {
+            std::fprintf(stderr, "tarvona: cannot write %s\n", options.events.c_str());
+            return false;
+        }
+    }
+    g_Autoplay = std::make_unique<BattleAutoplay>(0.25f, g_AutoplayEvents);
+    g_AutoplaySpeed = options.speed;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        Engine::AddFrameHook([] {
+            if (!g_Autoplay) return;
+            using Clock = std::chrono::steady_clock;
+            static auto start = Clock::now();
+            static long long frames = 0;
+            std::this_thread::sleep_until(start + std::chrono::microseconds(
+                                                     (long long)(double(++frames) * 1e6 / (60.0 * g_AutoplaySpeed))));
+            g_Autoplay->Frame();
+        });
+    }
+    return true;
+}
+
+void StopAutoplay() {
+    g_Autoplay.reset();
+    if (g_AutoplayEvents) std::fclose(g_AutoplayEvents);
+    g_AutoplayEvents = nullptr;
+}
+
 int RunHeadless(const Options& options, const AppConfig& config) {
     Screen::width = options.width;
     Screen::height = options.height;
+    if (options.autoplay && !StartAutoplay(options)) return 1;
+    struct AutoplayEnd {
+        ~AutoplayEnd() { StopAutoplay(); }
+    } autoplayEnd;
     SceneManager::LoadNow(StartScene(options, config));
     if (!options.script.empty()) {
         ScriptRunner runner;
         return runner.Run(options.script);
     }
-    int frames = options.frames < 0 ? 60 : options.frames;
-    for (int i = 0; i < frames; ++i) {
+    int frames = options.frames < 0 ? (options.autoplay ? -1 : 60) : options.frames;
+    for (int i = 0; frames < 0 || i < frames; ++i) {
         Input::BeginFrame();
         Engine::Step(kHeadlessFrame);
     }

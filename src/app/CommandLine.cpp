@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "app/Options.h"
 
@@ -15,6 +16,7 @@ const char* Usage() {
     return "usage: tarvona [--data-dir DIR] [--settings FILE] [--seed N] [--scene NAME]\n"
            "       tarvona --headless --frames N [--scene NAME]\n"
            "       tarvona --headless --script FILE\n"
+           "       tarvona --headless --autoplay [--events FILE] [--speed X] [--script FILE | --frames N]\n"
            "       tarvona screenshot --scene NAME [--frames N] [--size WxH] --out FILE.png\n";
 }
 
@@ -55,6 +57,13 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& o) {
         std::string v;
         long long n = 0;
         if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--events") { if (!value(o.events)) return a + " needs a file"; }
+        else if (a == "--speed") {
+            if (!value(v)) return "--speed needs a number";
+            try { o.speed = std::stof(v); } catch (...) { o.speed = 0; }
+            if (!(o.speed >= 0.25f && o.speed <= 16)) return "--speed needs a number from 0.25 to 16";
+        }
         else if (a == "--data-dir") { if (!value(o.dataDir) || o.dataDir.empty()) return a + " needs a folder (an empty name is not one)"; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return a + " needs a file"; }
         else if (a == "--scene") { if (!value(o.scene)) return a + " needs a scene name"; }

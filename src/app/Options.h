@@ -14,6 +14,9 @@ struct Options {
     std::string settingsFile;
     std::optional<uint64_t> seed;
     bool headless = false;
+    bool autoplay = false;    // the computer plays the local side of battles, in real time
+    std::string events;       // the battles' event log (one JSON object per line)
+    float speed = 1;          // --autoplay: game seconds per wall-clock second
     int frames = -1;          // headless: frames to run (-1: until the script ends or forever)
     std::string scene;        // start in this scene instead of the game's first
     std::string script;

@@ -15,6 +15,7 @@
 #include "platform/Templates.h"
 #include "platform/audio/Audio.h"
 #include "data/GameRecords.h"
+#include "online/ClientControl.h"
 #include "ui/Sound.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"
@@ -77,6 +78,7 @@ bool Startup(const Options& options, AppConfig& config) {
 
 void Shutdown() {
     SceneManager::UnloadAll();
+    ClientControl::DestroyInstance();
     DrainWorkers();
     UnloadGameRecords();
     CredentialStore::Close();

@@ -35,6 +35,9 @@ public:
     virtual ~BattleRelay() = default;
     virtual void SendTurnAction(int charNum, int actionNum, int enemyNum, int damage) {}
     virtual void SendEndGame(int result) {}
+    // The local player quits the battle (the quit prompt): the partner is told and the
+    // game-server connection closed.
+    virtual void LeaveBattle(int result) {}
 };
 
 // The tutorial overlay. The default has no panels: each step releases the battle at once

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fmt/format.h>
+#include <optional>
 
 #include "battle/BattleFx.h"
 #include "battle/BattleHooks.h"
@@ -167,6 +168,46 @@ private:
 };
 
 }  // namespace
+
+struct BattleAutoplay::Impl {
+    BattleSimOptions options;
+    BattleSimSummary summary;
+    SimObserver observer;
+    std::optional<SimPlayer> player;
+    GameControl* battle = nullptr;
+    int battles = 0;
+};
+
+BattleAutoplay::BattleAutoplay(float thinkSeconds, std::FILE* events) : m_Impl(new Impl) {
+    m_Impl->options.thinkSeconds = thinkSeconds;
+    m_Impl->options.ownedAbilitiesOnly = true;  // a player can only press what the panel offers
+    m_Impl->observer.out = events;
+    m_Impl->observer.summary = &m_Impl->summary;
+    BattleHooks::SetObserver(&m_Impl->observer);
+}
+
+BattleAutoplay::~BattleAutoplay() {
+    BattleHooks::SetObserver(nullptr);
+    if (m_Impl->observer.out) std::fflush(m_Impl->observer.out);
+    delete m_Impl;
+}
+
+int BattleAutoplay::Battles() const { return m_Impl->battles; }
+
+void BattleAutoplay::Frame() {
+    GameControl* gc = GameControl::m_Current;
+    if (gc != m_Impl->battle) {
+        m_Impl->battle = gc;
+        m_Impl->player.reset();
+        if (gc) {
+            m_Impl->observer.Begin(m_Impl->battles++);
+            m_Impl->player.emplace(m_Impl->options);
+        }
+    }
+    if (!gc || !m_Impl->player || gc->EndSequenceStarted()) return;
+    m_Impl->player->Frame(*gc);
+    if (m_Impl->observer.out) std::fflush(m_Impl->observer.out);
+}
 
 std::string BattleSimSummary::ToJson() const {
     std::string v = "[";

@@ -41,6 +41,24 @@ struct BattleSimSummary {
     std::string ToJson() const;
 };
 
+// The simulator's local player and event log outside RunBattleSim: while it lives, the
+// computer plays the local side of every battle the running game enters, through the
+// same calls the battle screen and a touch make, and (with `events`) every battle's event
+// log is written as RunBattleSim writes it. Frame() runs once a frame before the step.
+class BattleAutoplay {
+public:
+    BattleAutoplay(float thinkSeconds, std::FILE* events);
+    ~BattleAutoplay();
+    BattleAutoplay(const BattleAutoplay&) = delete;
+    BattleAutoplay& operator=(const BattleAutoplay&) = delete;
+    void Frame();
+    int Battles() const;
+
+private:
+    struct Impl;
+    Impl* m_Impl;
+};
+
 // Needs the game records (catalogue) and templates loaded. `events`, when given, receives
 // one JSON object per line for every move, health change, status tick, death and end.
 BattleSimSummary RunBattleSim(const BattleSimOptions& options, std::FILE* events = nullptr);

@@ -59,6 +59,7 @@ struct OpponentData {
     std::vector<int> m_CharactersSkins = std::vector<int>(3, 0);
     std::vector<int> m_CharactersWeapons = std::vector<int>(3, 0);
     std::string m_ClanName;
+    std::vector<std::string> m_MembersIds;  // the opposing clan's member ids
     std::vector<bool> m_MembersOnline;
     std::vector<int> m_AvatarParts;
     SpriteRef m_PlayerAvatarSprite;
@@ -73,6 +74,7 @@ struct OpponentData {
         v.Field("m_CharactersSkins", m_CharactersSkins);
         v.Field("m_CharactersWeapons", m_CharactersWeapons);
         v.Field("m_ClanName", m_ClanName);
+        v.Field("m_MembersIds", m_MembersIds);
         std::vector<int> online(m_MembersOnline.begin(), m_MembersOnline.end());
         v.Field("m_MembersOnline", online);
         m_MembersOnline.assign(online.begin(), online.end());

@@ -11,6 +11,7 @@ namespace {
 FrameStepper g_Stepper;
 std::mutex g_PostMutex;
 std::vector<std::function<void()>> g_Posted;
+std::vector<std::function<void()>> g_FrameHooks;
 
 void RunPosted() {
     std::vector<std::function<void()>> work;
@@ -29,6 +30,8 @@ void Engine::Post(std::function<void()> work) {
     g_Posted.push_back(std::move(work));
 }
 
+void Engine::AddFrameHook(std::function<void()> hook) { g_FrameHooks.push_back(std::move(hook)); }
+
 void Engine::ResetClock() {
     g_Stepper.Reset();
     Time::deltaTime = Time::unscaledDeltaTime = 0;
@@ -39,6 +42,7 @@ void Engine::ResetClock() {
 
 void Engine::Step(float realSeconds) {
     RunPosted();
+    for (size_t i = 0; i < g_FrameHooks.size(); ++i) g_FrameHooks[i]();
     auto step = g_Stepper.Advance(realSeconds, Time::timeScale, Time::fixedDeltaTime);
     Time::frameCount += 1;
     Time::unscaledDeltaTime = step.unscaledDeltaTime;

@@ -14,6 +14,9 @@ public:
     static void Step(float realSeconds);
     // Work for the main thread at the start of the next frame (safe from any thread).
     static void Post(std::function<void()> work);
+    // Work run on the main thread at the start of every frame, before the scene's steps, for
+    // as long as the process lives (services that outlive scenes, such as network clients).
+    static void AddFrameHook(std::function<void()> hook);
     static void ResetClock();  // time back to 0, for a fresh run or a test
     static FrameStepper& Stepper();
 };

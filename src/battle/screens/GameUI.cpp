@@ -514,8 +514,7 @@ void GameUI::Btn_ExitGameYes() {
     setup.m_PauseState = false;
     setup.m_GameEndResult = 1 - setup.m_MyTeam;  // the quitter loses
     setup.m_GameEnded = true;
-    if (Mode() == GameModes::Multiplayer) BattleHooks::Relay().SendEndGame(setup.m_GameEndResult);
-    // The game-server connection is closed by the online client when it leaves the battle.
+    BattleHooks::Relay().LeaveBattle(setup.m_GameEndResult);
     BattleExits::ToMainMenu();
     BattleHooks::Services().SaveProgress();
     Sound("pop4");

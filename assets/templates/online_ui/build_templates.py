@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Writes the online play screens of this folder: FindMatchUI (matchmaking, friend panel,
+invitation dialog), OnlineGameEndUI (the end of every online battle) and MultiGameUI (the
+in-battle chat bubbles and leave prompt).
+
+The JSON files are what the game reads; change the layout here and rerun:
+    python3 assets/templates/online_ui/build_templates.py
+Canvas: 900 units high, any width. The player stands on the right (Persian reads from the
+right), the opponent on the left.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
+from uikit import BROWN, CREAM, INK, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ART = "battle_ui/"
+GOLD = "#F5A623"
+BLUE = "#4A7BD0"
+
+
+def image(sprite=None, **kw):
+    return image_in(ART, sprite, **kw)
+
+
+def write(name, template):
+    write_in(HERE, name, template)
+
+
+def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None):
+    return {"type": "RectTransform", "m_AnchorMin": list(anchor), "m_AnchorMax": list(anchor),
+            "m_Pivot": list(pivot or (0.5, 0.5)), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
+
+
+def button(name, handler, sprite, rect, arg=None, kids=None, slice_=0.3):
+    b = {"type": "Button", "m_Handler": handler}
+    if arg is not None:
+        b["m_Argument"] = str(arg)
+    return obj(name, rect, image(sprite, slice_=slice_, raycast=True), b, children=kids)
+
+
+def caption_button(name, handler, sprite, pos, caption, size=(300, 100), icon=None, font=42, anchor=(0.5, 0.5)):
+    kids = [obj(name + "-text", rt((0.5, 0.5), (-30 if icon else 0, 4), (size[0] - (110 if icon else 40), size[1] - 24)),
+                text(caption, font))]
+    if icon:
+        kids.append(obj(name + "-icon", rt((1, 0.5), (-26, 4), (64, 64), pivot=(1, 0.5)), image(icon, aspect=True)))
+    return button(name, handler, sprite, rt(anchor, pos, size), kids=kids)
+
+
+def canvas_root(name, component, children):
+    return {"name": name, "components": [{"type": "Canvas", "m_SortingOrder": 0}, stretch(), component],
+            "children": children}
+
+
+def dim(alpha="A6"):
+    return obj("dim", stretch(), image(color="#1A0F08" + alpha, raycast=True))
+
+
+def grow_in(speed=2.5):
+    return {"type": "UIAnimation_GrowIn", "m_AnimSpeed": speed}
+
+
+def move_in(dx, dy, seconds=0.45):
+    return {"type": "UIAnimation_MoveIn", "m_Offset": [dx, dy], "m_Time": seconds}
+
+
+def avatar(name, ring, pos, size):
+    inner = int(size * 0.58)
+    return obj(name + "-ring", rt((0.5, 0.5), pos, (size, size)), image(ring), children=[
+        obj(name, rt((0.5, 0.5), (0, 0), (inner, inner)), image("avatars/stock_0.svg", aspect=True)),
+    ])
+
+
+def side(i, x):
+    """One player: picture, name plate and squad frame. Side 0 is the player (right)."""
+    ring = "avatar_ring_gold.svg" if i == 0 else "avatar_ring_blue.svg"
+    colour = GOLD if i == 0 else BLUE
+    squad = obj("squad-%d" % i, rt((0.5, 0.5), (0, -190), (390, 150)), image("panel_hud.svg", slice_=0.3), children=[
+        obj("img-squad-%d" % (i * 3 + k), rt((0.5, 0.5), (x3, 4), (110, 110)), image("icons/characters/bull.svg",
+            aspect=True)) for k, x3 in enumerate((120, 0, -120))])
+    return obj("side-%d" % i, rt((0.5, 0.5), (x, 40), (420, 560)), move_in(600 if i == 0 else -600, 0), children=[
+        avatar("img-player-%d" % i, ring, (0, 110), 250),
+        obj("name-plate-%d" % i, rt((0.5, 0.5), (0, -50), (380, 84)), image(color=colour, m_CornerRadius=32),
+            children=[label("text-player-%d" % i, "", 42, inset=(40, 14), pos=(0, 4))]),
+        squad,
+    ])
+
+
+def friend_panel():
+    field = obj("input-friend-id", rt((0.5, 0.5), (0, -30), (460, 90)), image("panel_hud.svg", slice_=0.3),
+                {"type": "InputField", "m_Placeholder": "شماره‌ی دوستت", "m_MaxLength": 12, "m_FontSize": 40,
+                 "m_HAlign": "center"})
+    return obj("friend-panel", stretch(), children=[
+        dim("C0"),
+        obj("friend-box", rt((0.5, 0.5), (0, 0), (700, 600)), image("panel.svg", slice_=0.3, raycast=True),
+            grow_in(3), children=[
+            label("text-friend-title", "بازی با دوست", 56, inset=(120, 500), pos=(0, 240), color=CREAM),
+            label("text-your-id-caption", "شماره‌ی تو؛ آن را به دوستت بده:", 34, inset=(80, 520), pos=(0, 160),
+                  color=BROWN, outline=None),
+            obj("your-id", rt((0.5, 0.5), (0, 90), (340, 90)), image(color="#FFF3D6", m_CornerRadius=30), children=[
+                label("text-user-id", "0", 54, inset=(20, 10), pos=(0, 3), color=BROWN, outline=None)]),
+            field,
+            caption_button("btn-invite", "BtnInvitePlayer", "button_green.svg", (110, -170), "دعوت", size=(260, 100)),
+            caption_button("btn-share", "BtnShareGame", "button_blue.svg", (-160, -170), "اشتراک", size=(220, 100)),
+            button("btn-close-friend", "BtnExitFriendPanel", "ui/button_close.svg", rt((1, 1), (-20, -20), (90, 90)),
+                   slice_=0),
+        ]),
+    ], active=False)
+
+
+def invited_panel():
+    return obj("invited-panel", stretch(), children=[
+        dim("C0"),
+        obj("invited-box", rt((0.5, 0.5), (0, 0), (660, 420)), image("panel.svg", slice_=0.3, raycast=True),
+            grow_in(3), children=[
+            label("text-invited-caption", "دعوت به مبارزه از طرف", 40, inset=(80, 320), pos=(0, 120), color=BROWN,
+                  outline=None),
+            label("text-inviting-name", "", 56, inset=(80, 330), pos=(0, 40)),
+            caption_button("btn-accept-invite", "Btn_AcceptInvite", "button_green.svg", (140, -120), "قبول",
+                           size=(240, 100)),
+            caption_button("btn-cancel-invite", "Btn_CancelInvite", "button_red.svg", (-140, -120), "نه", size=(240, 100)),
+        ]),
+    ], active=False)
+
+
+def find_match_ui():
+    title = obj("title-ribbon", rt((0.5, 1), (0, -20), (700, 150), pivot=(0.5, 1)), image("banner_player.svg"),
+                move_in(0, 300, 0.4), children=[label("text-title", "مبارزه‌ی آنلاین", 60, inset=(200, 54), pos=(0, 12))])
+    vs = obj("vs", rt((0.5, 0.5), (0, 120), (150, 142)), image("soccer/hud/vs_disc.svg"), grow_in(2.5))
+    loading = obj("img-searching", rt((0.5, 0.5), (-330, 150), (200, 200)), image("glow.svg"),
+                  {"type": "UIAnimation_Spin", "m_Speed": -180}, active=False)
+    finding = obj("text-searching", rt((0.5, 0.5), (-330, -50), (380, 80)), text("در جستجوی حریف...", 40),
+                  active=False)
+    question = obj("img-unknown", rt((0.5, 0.5), (-330, 150), (140, 140)), image("ui/icons/question.svg", aspect=True))
+    start = caption_button("btn-start-search", "BtnStartSearch", "button_green.svg", (0, 80), "شروع جستجو",
+                           size=(440, 110), icon=ART + "icon_play.svg", anchor=(0.5, 0))
+    friend = caption_button("btn-play-friend", "BtnPlayWithFriend", "button_gold.svg", (-400, 80), "بازی با دوست",
+                            size=(340, 100), icon="ui/icons/profile.svg", font=38, anchor=(0.5, 0))
+    back = button("btn-exit", "BtnExit", "button_red.svg", rt((0, 1), (90, -80), (110, 110)),
+                  kids=[obj("btn-exit-icon", rt((0.5, 0.5), (0, 4), (64, 64)), image("icon_home.svg"))])
+    ui = {"type": "FindMatchUI", "m_PlayerLogos": ["img-player-0", "img-player-1"],
+          "m_PlayerNames": ["text-player-0", "text-player-1"], "m_PlayerSquadsBase": ["squad-0", "squad-1"],
+          "m_CharacterImages": ["img-squad-%d" % i for i in range(6)], "m_LoadingImage": "img-searching",
+          "m_FindingText": "text-searching", "m_FriendPanel": "friend-panel", "m_UserId": "text-user-id",
+          "m_NameInput": "input-friend-id", "m_InvitedPanel": "invited-panel", "m_InvitingName": "text-inviting-name",
+          "str_MessageUI": ["بیا با هم تارونا بازی کنیم! از بازار دریافتش کن.",
+                            "بیا با هم تارونا بازی کنیم! از مایکت دریافتش کن."]}
+    backdrop = obj("backdrop", stretch(), image(color="#3B2A1E", raycast=True), children=[
+        obj("rays", rt((0.5, 0.5), (0, 60), (1500, 1500)), image("ui/rays.svg", color="#FFFFFF30"))])
+    return canvas_root("FindMatchUI", ui, [backdrop, title, question, side(0, 330), side(1, -330), vs, loading,
+                                           finding, start, friend, back, friend_panel(), invited_panel()])
+
+
+def online_game_end_ui():
+    def slot(i, x):
+        ring = "avatar_ring_gold.svg" if i == 0 else "avatar_ring_blue.svg"
+        return obj("end-side-%d" % i, rt((0.5, 0.5), (x, 70), (240, 300)), children=[
+            avatar("img-end-player-%d" % i, ring, (0, 40), 190),
+            label("text-end-player-%d" % i, "", 36, inset=(0, 230), pos=(0, -110), color=BROWN, outline=None),
+        ])
+    win = obj("ribbon-win", rt((0.5, 1), (0, 26), (700, 158)), image("ribbon_win.svg"),
+              children=[label("text-win-title", "پیروزی!", 64, inset=(250, 62), pos=(0, 14))], active=False)
+    lose = obj("ribbon-lose", rt((0.5, 1), (0, 26), (700, 158)), image("ribbon_lose.svg"),
+               children=[label("text-lose-title", "شکست!", 64, inset=(250, 62), pos=(0, 14))], active=False)
+    coins = obj("reward-coin", rt((0.5, 0.5), (0, -120), (260, 96)), image("reward_pill.svg", slice_=0.45), children=[
+        obj("reward-coin-icon", rt((1, 0.5), (14, 0), (96, 96), pivot=(1, 0.5)), image("icons/rewards/coin.svg",
+                                                                                      aspect=True)),
+        obj("text-coins", rt((0, 0.5), (18, 2), (160, 70), pivot=(0, 0.5)), text("+0", 50, color=BROWN, outline=None)),
+    ])
+    free_coin = button("btn-free-coin", "BtnFreeCoin", "button_gold.svg", rt((0.5, 0.5), (0, -235), (440, 100)), kids=[
+        obj("btn-free-coin-video", rt((1, 0.5), (-26, 4), (64, 64), pivot=(1, 0.5)), image("icon_video.svg")),
+        obj("btn-free-coin-text", rt((0.5, 0.5), (-10, 4), (240, 76)), text("سکه‌ی رایگان", 40)),
+    ])
+    home = caption_button("btn-home", "ExtiBtn", "button_green.svg", (90, -350), "منو", size=(300, 100),
+                          icon=ART + "icon_home.svg")
+    again = button("btn-again", "RestartBtn", "button_blue.svg", rt((0.5, 0.5), (-160, -350), (120, 100)),
+                   kids=[obj("btn-again-icon", rt((0.5, 0.5), (0, 4), (64, 64)), image("icon_restart.svg"))])
+    panel = obj("end-panel", rt((0.5, 0.5), (0, 10), (760, 820)), image("panel.svg", slice_=0.3, raycast=True),
+                grow_in(2.5), children=[
+        win, lose, slot(0, 200), slot(1, -200),
+        obj("vs-end", rt((0.5, 0.5), (0, 110), (110, 104)), image("soccer/hud/vs_disc.svg")),
+        label("text-end", "", 38, inset=(100, 730), pos=(0, -30), color=BROWN, outline=None),
+        coins, free_coin, home, again,
+    ])
+    ui = {"type": "OnlineGameEndUI", "m_PlayerImages": ["img-end-player-0", "img-end-player-1"],
+          "m_PlayerNames": ["text-end-player-0", "text-end-player-1"],
+          "m_WinTexts": ["آفرین! حریفت را شکست دادی.", "چه مبارزه‌ای! تو بردی.", "گله‌ات سربلند شد!"],
+          "m_LoseTexts": ["این بار نشد؛ دفعه‌ی بعد می‌بری!", "حریف قوی بود. دوباره امتحان کن!"],
+          "m_DrawTexts": ["مساوی شد!"],
+          "m_EndText": "text-end", "m_CoinText": "text-coins", "m_FreeCoinBtn": "btn-free-coin",
+          "m_WinBanner": "ribbon-win", "m_LoseBanner": "ribbon-lose"}
+    glow = obj("glow", rt((0.5, 0.5), (0, 60), (1100, 1100)), image("glow.svg"))
+    return canvas_root("OnlineGameEndUI", ui, [dim(), glow, panel])
+
+
+if __name__ == "__main__":
+    write("FindMatchUI", find_match_ui())
+    write("OnlineGameEndUI", online_game_end_ui())

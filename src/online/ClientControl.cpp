@@ -1,0 +1,249 @@
+#include "online/ClientControl.h"
+
+#include "data/GameRecords.h"
+#include "online/EtihadLobby.h"
+#include "online/MatchControl.h"
+#include "online/OnlineLobbyControl.h"
+#include "online/Wire.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Settings.h"
+#include "platform/net/WebSocket.h"
+#include "ui/UISystem.h"
+
+namespace tv {
+namespace {
+std::unique_ptr<ClientControl>& Owned() {
+    static std::unique_ptr<ClientControl> instance;
+    return instance;
+}
+
+// The instance comes with the first scene and stays for the process.
+const bool g_Listening [[maybe_unused]] = [] {
+    SceneManager::AddLoadedListener([](Scene&) {
+        if (!ClientControl::Current && GameRecords::Current()) ClientControl::Instance();
+    });
+    return true;
+}();
+
+// Codes whose handling needs a payload; without one the frame is ignored.
+bool NeedsPayload(const std::string& code) {
+    for (const char* c : {ClientControl::NM_FoundMatch, ClientControl::NM_StartMatch, ClientControl::NM_InviteFriend,
+                          ClientControl::NM_AppVersion, ClientControl::NM_FoundClan, ClientControl::NM_CheckClanOnline,
+                          ClientControl::NM_CheckClanOnlineOpp, ClientControl::GM_TurnAction, ClientControl::GM_Damage,
+                          ClientControl::GM_EndGame})
+        if (code == c) return true;
+    return false;
+}
+
+template <class T>
+T* At(std::deque<T>& list, int i) {
+    return i >= 0 && i < int(list.size()) ? &list[size_t(i)] : nullptr;
+}
+}  // namespace
+
+ClientControl::ClientControl() {
+    if (Current && Current != this) Log::Error("Error: a second ClientControl was made; the newer one takes over");
+    Current = this;
+    if (auto* r = GameRecords::Current()) {
+        m_PlayerData = &r->m_PlayerData;
+        m_DataStorage = &r->m_DataStorage;
+        m_Contents = &r->m_Contents;
+        m_GameplayData = &r->m_GameplayData;
+    }
+    m_EtihadPlayerData = &EtihadPlayerData::Get();
+}
+
+ClientControl::~ClientControl() {
+    // Closing the socket leaves the server a normal close; nothing is dispatched any more.
+    if (websocket && (websocket->GetState() == WebSocket::State::Open)) websocket->Close();
+    websocket.reset();
+    if (Current == this) Current = nullptr;
+}
+
+ClientControl& ClientControl::Instance() {
+    if (!Owned()) {
+        Owned() = std::make_unique<ClientControl>();
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            Engine::AddFrameHook([] {
+                if (ClientControl::Current) ClientControl::Current->Update();
+            });
+        }
+        if (Owned()->m_AutoConnect) Owned()->StartConnection();
+    }
+    return *Owned();
+}
+
+void ClientControl::DestroyInstance() { Owned().reset(); }
+
+std::string ClientControl::ServerAddress() const {
+    if (m_LocalServer) return kLocalServer;
+    std::string url = Settings::Get("game_server_url");
+    return url.empty() ? kLocalServer : url;
+}
+
+PlayerDataMessage ClientControl::BuildPlayerDataMessage() const {
+    PlayerDataMessage m;
+    if (m_PlayerData) {
+        m.Nm = m_PlayerData->m_PlayerName;
+        m.Em = m_PlayerData->m_PlayerEmail;
+        m.ID = std::to_string(m_PlayerData->m_UserID);
+        m.Lv = m_PlayerData->m_PlayerLevel;
+        m.Im = m_PlayerData->m_PlayerImageNum;
+        m.AP = m_PlayerData->m_PlayerAvatarParts;
+    }
+    for (int k = 0; k < 3; ++k) {
+        int num = m_DataStorage && k < int(m_DataStorage->m_CharactersNumber.size())
+                      ? m_DataStorage->m_CharactersNumber[size_t(k)]
+                      : 0;
+        const Character* c = m_Contents ? At(m_Contents->m_Characters, num) : nullptr;
+        m.Ch.push_back(num);
+        m.ChL.push_back(c ? c->m_ItemLevel : 0);
+        m.ChS.push_back(c ? c->m_SkinNum : 0);
+        m.ChW.push_back(c ? c->m_WeaponNum : 0);
+    }
+    return m;
+}
+
+// ------------------------------------------------------------------ operations
+
+void ClientControl::StartConnection() {
+    if (!websocket || !m_IsConnected) {
+        websocket = WebSocket::Create(ServerAddress());
+        websocket->OnOpen = [this] { HandleOpen(); };
+        websocket->OnError = [this](const std::string& e) { HandleError(e); };
+        websocket->OnClose = [this](int code) { HandleClose(code); };
+        websocket->OnMessage = [this](const std::string& bytes) { HandleMessage(bytes); };
+    }
+    websocket->Connect();
+}
+
+void ClientControl::SendMessage1(const std::string& text) {
+    Log::Infof("Sent Message! ({}) ", text);
+    if (websocket && websocket->GetState() == WebSocket::State::Open) websocket->Send(text);
+}
+
+void ClientControl::CloseConnection(bool allowed) {
+    if (!websocket) return;
+    auto state = websocket->GetState();
+    // A connection still opening is closed too: a late open must not put a player who has
+    // moved on back into the server's queue.
+    if (state != WebSocket::State::Open && state != WebSocket::State::Connecting) return;
+    if (allowed) DiconnectCause = 1;
+    websocket->Close();
+}
+
+bool ClientControl::UpdateGameFromStore() {
+    // The desktop build has no store app: the link is logged where a phone would open it.
+    if (m_DataStorage && m_DataStorage->m_BazaarBuildType) Log::Info("Opening bazaar://details?id=com.Vantor.Tarvona");
+    else if (m_DataStorage && m_DataStorage->m_MyketBuildType) Log::Info("Opening myket://details?id=com.Vantor.Tarvona");
+    return true;
+}
+
+bool ClientControl::CloseUpdateMenu() {
+    if (OnlineLobbyControl::m_Main) OnlineLobbyControl::m_Main->StopFinding();
+    CloseConnection(true);
+    if (UISystem::m_Main) {
+        UISystem::ShowUI("MainMenuUI");
+        UISystem::RemoveUI("FindMatchUI");
+        UISystem::RemoveUI("UIMessage_B");
+    }
+    return true;
+}
+
+void ClientControl::Update() {
+    if (websocket) websocket->DispatchMessageQueue();
+}
+
+// ------------------------------------------------------------------ socket events
+
+void ClientControl::DeliverHeldGameFrames() {
+    auto held = std::move(m_HeldGameFrames);
+    m_HeldGameFrames.clear();
+    for (auto& [code, payload] : held) HandleGame(code, payload);
+}
+
+void ClientControl::HandleOpen() {
+    DiconnectCause = 0;
+    m_HeldGameFrames.clear();
+    Log::Info("Connection open!");
+    SendMessage1(Wire::Compose(MSG_PlayerData, PM_GeneralPlayerData, BuildPlayerDataMessage().ToJson()));
+    m_IsConnected = true;
+}
+
+void ClientControl::HandleError(const std::string& error) { Log::Infof("Error! {}", error); }
+
+void ClientControl::HandleClose(int closeCode) {
+    Log::Info("Connection closed!");
+    m_IsConnected = false;
+    if (DiconnectCause != 0) return;
+    Log::Info("Connection closed2!");
+    GameModes mode = m_GameplayData ? m_GameplayData->m_GameMode : GameModes::None;
+    if (mode == GameModes::None && UISystem::m_Main) {
+        UISystem::ShowMessage("UIMessage_A", 1, kLostConnectionText, {});
+        UISystem::RemoveUI("FindMatchUI");
+        UISystem::ShowUI("MainMenuUI");
+    } else if (mode == GameModes::Multiplayer && MatchControl::m_Main) {
+        MatchControl::m_Main->HandleConnectionLost();
+    }
+}
+
+void ClientControl::HandleMessage(const std::string& bytes) {
+    auto frame = Wire::Split(bytes);
+    if (!frame) return;
+    if (frame->channel == MSG_Game) Log::Info(frame->code + (frame->payload ? "%" + *frame->payload : std::string()));
+    if (frame->payload && frame->payload->empty()) frame->payload.reset();
+    if (frame->channel == MSG_Network) HandleNetwork(frame->code, frame->payload);
+    else if (frame->channel == MSG_Game) HandleGame(frame->code, frame->payload);
+}
+
+void ClientControl::HandleNetwork(const std::string& code, const std::optional<std::string>& payload) {
+    if (NeedsPayload(code) && !payload) return;
+    auto* lobby = OnlineLobbyControl::m_Main;
+    auto* clans = EtihadLobby::m_Main;
+    if (code == NM_FoundMatch) {
+        m_HeldGameFrames.clear();  // a new pairing: nothing of an earlier match is left to play
+        if (lobby) lobby->HandleFoundMatch(*payload);
+    } else if (code == NM_StartMatch) {
+        if (lobby) lobby->HandleStartMatch(*payload);
+    } else if (code == NM_InviteFriend) {
+        if (lobby) lobby->HandleInvited(*payload);
+    } else if (code == NM_FriendNotFound) {
+        if (lobby) lobby->HandleFriendNotFound();
+    } else if (code == NM_OtherDisconnected) {
+        DiconnectCause = 1;
+        if (MatchControl::m_Main) MatchControl::m_Main->HandleOtherDisconnected();
+    } else if (code == NM_ConnectionLost) {
+        CloseConnection(false);
+    } else if (code == NM_AppVersion) {
+        Log::Infof("{} :verrrrr", *payload);
+    } else if (code == NM_FoundClan) {
+        if (clans) clans->HandleFoundClan(*payload);
+    } else if (code == NM_CheckClanOnline) {
+        if (clans) clans->HandleCheckOnline(*payload);
+    } else if (code == NM_CheckClanOnlineOpp) {
+        if (clans) clans->HandleCheckOnlineOpponent(*payload);
+    } else if (code == NM_ClanInviteAccept) {
+        if (clans) clans->HandleAcceptInvite();
+    } else if (code == NM_ClanFight) {
+        if (clans) clans->HandleFightStart();
+    }
+    // "ci" and "fai" are accepted and ignored, like every code not listed.
+}
+
+void ClientControl::HandleGame(const std::string& code, const std::optional<std::string>& payload) {
+    if (NeedsPayload(code) && !payload) return;
+    auto* relay = MatchControl::m_Main;
+    if (!relay) {
+        if (m_GameplayData && m_GameplayData->m_GameMode == GameModes::Multiplayer) m_HeldGameFrames.emplace_back(code, payload);
+        return;
+    }
+    if (code == GM_TurnAction) relay->RespondTurnAction(*payload);
+    else if (code == GM_Damage) relay->RespondDamage(*payload);
+    else if (code == GM_EndGame) relay->RespondEndGame(*payload);
+}
+
+}  // namespace tv

@@ -1,0 +1,118 @@
+#pragma once
+// The game's one connection to the game server. It opens the connection when the player
+// enters online play, introduces the player ("p*gpd%" and the profile), sends what the
+// lobby, the clan lobby and the battle relay hand it, and routes every received frame by its
+// code (Wire.h): lobby codes to OnlineLobbyControl::m_Main, clan codes to EtihadLobby::m_Main,
+// game codes and "od" to MatchControl::m_Main. Frames of another channel, without a body,
+// with an unknown code, or without the payload their code needs, are ignored.
+//
+// One instance for the process (Current), created with the first scene and alive until
+// shut-down, so a connection opened in a menu carries the battle. The socket receives on
+// its own thread; Update() drains its queue once a frame on the main thread, where every
+// handler runs.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "online/OnlineRecords.h"
+
+namespace tv {
+
+class WebSocket;
+class DataStorage;
+struct Contents;
+struct GameplayData;
+struct PlayerData;
+class EtihadPlayerData;
+
+class ClientControl {
+public:
+    static inline ClientControl* Current = nullptr;
+
+    static constexpr const char* MSG_Game = "g";
+    static constexpr const char* MSG_Network = "n";
+    static constexpr const char* MSG_PlayerData = "p";
+    static constexpr const char* PM_GeneralPlayerData = "gpd";
+    static constexpr const char* PM_PlayerName = "pn";    // reserved
+    static constexpr const char* PM_PlayerEmail = "pe";   // reserved
+    static constexpr const char* PM_PlayerAvatar = "pa";  // reserved
+    static constexpr const char* NM_FindMatch = "fm";
+    static constexpr const char* NM_FoundMatch = "fom";
+    static constexpr const char* NM_FindClan = "fc";
+    static constexpr const char* NM_FoundClan = "foc";
+    static constexpr const char* NM_CheckClanOnline = "cc";
+    static constexpr const char* NM_CheckClanOnlineOpp = "cco";
+    static constexpr const char* NM_ClanInvite = "ci";
+    static constexpr const char* NM_ClanInviteAccept = "cai";
+    static constexpr const char* NM_ClanFight = "cfi";
+    static constexpr const char* NM_StartMatch = "sm";
+    static constexpr const char* NM_InviteFriend = "fi";
+    static constexpr const char* NM_FriendNotFound = "fnf";
+    static constexpr const char* NM_AcceptInvite = "fai";
+    static constexpr const char* NM_Connect = "con";  // reserved
+    static constexpr const char* NM_AppVersion = "vn";
+    static constexpr const char* NM_OtherDisconnected = "od";
+    static constexpr const char* NM_ConnectionLost = "cl";
+    static constexpr const char* GM_TurnAction = "ta";
+    static constexpr const char* GM_EndGame = "eg";
+    static constexpr const char* GM_UsePower = "up";
+    static constexpr const char* GM_Damage = "dmg";
+
+    // The lost-connection notice, already in display order.
+    static constexpr const char* kLostConnectionText = "!ﺪﯿﻨﮐ ﻞﺻو ار دﻮﺧ ﺖﻧﺮﺘﻨﯾا ﺎﻔﻄﻟ";
+    static constexpr const char* kLocalServer = "ws://127.0.0.1:8084";
+
+    std::unique_ptr<WebSocket> websocket;
+    bool m_AutoConnect = false;
+    bool m_LocalServer = false;
+    bool m_IsConnected = false;
+    int DiconnectCause = 0;  // 1 once this client closed on purpose or the partner left
+    PlayerData* m_PlayerData = nullptr;
+    DataStorage* m_DataStorage = nullptr;
+    Contents* m_Contents = nullptr;
+    GameplayData* m_GameplayData = nullptr;
+    EtihadPlayerData* m_EtihadPlayerData = nullptr;
+
+    // Records from the run's GameRecords when they exist; becomes Current.
+    ClientControl();
+    ~ClientControl();
+    ClientControl(const ClientControl&) = delete;
+    ClientControl& operator=(const ClientControl&) = delete;
+
+    // The process's instance, created on first use (and connected at once when m_AutoConnect).
+    static ClientControl& Instance();
+    // Shut-down: closes the socket and destroys the instance.
+    static void DestroyInstance();
+
+    void StartConnection();
+    void SendMessage1(const std::string& text);
+    void CloseConnection(bool allowed);
+    bool UpdateGameFromStore();
+    bool CloseUpdateMenu();
+    // Drains the socket's queue; every handler below runs from here.
+    void Update();
+
+    // Game frames received in an online match before its battle scene has a relay are held
+    // (the partner may move first while this client still loads); the relay takes them here.
+    void DeliverHeldGameFrames();
+
+    // The game server's address: the "game_server_url" setting, or the local server.
+    std::string ServerAddress() const;
+    // This player's profile as the server receives it.
+    PlayerDataMessage BuildPlayerDataMessage() const;
+
+    // ---- socket events (public for the tests that feed them) ----
+    void HandleOpen();
+    void HandleError(const std::string& error);
+    void HandleClose(int closeCode);
+    void HandleMessage(const std::string& bytes);
+
+private:
+    void HandleNetwork(const std::string& code, const std::optional<std::string>& payload);
+    void HandleGame(const std::string& code, const std::optional<std::string>& payload);
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_HeldGameFrames;
+};
+
+}  // namespace tv

@@ -1,0 +1,237 @@
+#include "online/OnlineLobbyControl.h"
+
+#include <algorithm>
+
+#include "battle/GameControl.h"
+#include "data/GameRecords.h"
+#include "online/ClientControl.h"
+#include "online/FindMatchUI.h"
+#include "online/Wire.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "ui/UISystem.h"
+
+namespace tv {
+
+TV_COMPONENT(OnlineLobbyControl);
+
+namespace {
+// Menus get the lobby: every scene with a screen manager that is not a battle.
+const bool g_Listening [[maybe_unused]] = [] {
+    SceneManager::AddLoadedListener([](Scene& scene) {
+        if (!scene.FindComponent<UISystem>(true) || scene.FindComponent<GameControl>(true) ||
+            scene.FindComponent<OnlineLobbyControl>(true))
+            return;
+        scene.CreateObject("OnlineLobbyControl")->AddComponent<OnlineLobbyControl>();
+    });
+    return true;
+}();
+
+std::vector<int> ThreeOf(const std::vector<int>& v) {
+    std::vector<int> out(3, 0);
+    for (size_t i = 0; i < 3 && i < v.size(); ++i) out[i] = v[i];
+    return out;
+}
+
+FindMatchUI* OpenFindMatchUI() {
+    GameObject* screen = UISystem::FindOpenUIByName("FindMatchUI");
+    return screen ? screen->GetComponent<FindMatchUI>() : nullptr;
+}
+}  // namespace
+
+// ------------------------------------------------------------------ events
+
+int LobbyEvent::Add(std::function<void(const LobbyMessage&)> handler) {
+    m_Handlers.emplace_back(m_Next, std::move(handler));
+    return m_Next++;
+}
+
+void LobbyEvent::Remove(int id) {
+    std::erase_if(m_Handlers, [id](const auto& h) { return h.first == id; });
+}
+
+void LobbyEvent::Raise(const LobbyMessage& message) const {
+    auto copy = m_Handlers;
+    for (auto& [id, h] : copy) h(message);
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void OnlineLobbyControl::Awake() {
+    m_Main = this;
+    m_State = "Idle";
+    if (auto* r = GameRecords::Current()) {
+        m_PlayerData = &r->m_PlayerData;
+        m_GameplayData = &r->m_GameplayData;
+        m_OpponentData = &r->m_OpponentData;
+        m_DataStorage = &r->m_DataStorage;
+        m_Contents = &r->m_Contents;
+    }
+}
+
+void OnlineLobbyControl::OnDestroy() {
+    if (m_Main == this) m_Main = nullptr;
+}
+
+void OnlineLobbyControl::SendNetwork(const char* code, const std::string* payload) {
+    if (!ClientControl::Current) return;
+    ClientControl::Current->SendMessage1(payload ? Wire::Compose(ClientControl::MSG_Network, code, *payload)
+                                                 : Wire::Compose(ClientControl::MSG_Network, code));
+}
+
+void OnlineLobbyControl::StopLobbySequences() {
+    // Only the search and the fallback: a pending avatar update still runs.
+    StopSequence(m_Search);
+    StopSequence(m_Fallback);
+}
+
+// ------------------------------------------------------------------ searching
+
+void OnlineLobbyControl::StartFindMatch() {
+    if (m_State != "Idle") return;
+    StopLobbySequences();
+    m_Search = StartSequence(Co_FindMatch());
+}
+
+Sequence OnlineLobbyControl::Co_FindMatch() {
+    m_TryCounter = 0;
+    m_FoundMatch = false;
+    m_State = "WaitingToFindMatch";
+    for (;;) {
+        if (m_FoundMatch) co_return;
+        SendNetwork(ClientControl::NM_FindMatch);
+        ++m_TryCounter;
+        co_await WaitSeconds(kRequestSeconds);
+        if (m_TryCounter > kTryLimit && !m_FoundMatch) {
+            m_FoundMatch = true;
+            // Closed first, so that a late answer cannot start a second match.
+            if (ClientControl::Current) ClientControl::Current->CloseConnection(true);
+            Log::Info("Starting AI Match");
+            m_Fallback = StartSequence(Co_StartAIMatch());
+            co_return;
+        }
+    }
+}
+
+void OnlineLobbyControl::StopFinding() {
+    m_State = "Idle";
+    StopLobbySequences();
+}
+
+Sequence OnlineLobbyControl::Co_StartAIMatch() {
+    m_State = "WaitingToStartGame";
+    if (m_GameplayData) {
+        m_GameplayData->m_MyTeam = 0;
+        m_GameplayData->m_OtherTeam = 1;
+    }
+    GenerateAIOpponent();
+    if (FindMatchUI* ui = OpenFindMatchUI()) ui->FoundOpponent();
+    co_await WaitSeconds(kFallbackShowSeconds);
+    if (m_GameplayData) {
+        m_GameplayData->m_GameMode = GameModes::MultiplayerAI;
+        m_GameplayData->m_MatchMode = MatchModes::Friendly;
+    }
+    m_State = "PlayingMatch";
+    SceneManager::LoadScene(kBattleScene);
+}
+
+void OnlineLobbyControl::GenerateAIOpponent() {
+    if (!m_OpponentData) return;
+    OpponentData& o = *m_OpponentData;
+    const auto* names = m_Contents ? &m_Contents->m_RandomPlayerNames : nullptr;
+    o.m_PlayerName = names && !names->empty() ? (*names)[size_t(Random::Range(0, int(names->size())))] : "Player";
+    o.m_IconNum = 0;
+    o.m_PlayerAvatarSprite = m_Contents && !m_Contents->m_PlayerAvatars.empty() ? m_Contents->m_PlayerAvatars[0] : SpriteRef{};
+    o.m_PlayerLevel = kAILevel;
+    int first = Random::Range(0, 3);
+    int second = Random::Range(first + 1, 6);
+    int third = Random::Range(second + 1, 10);
+    o.m_CharactersNumber = {first, second, third};
+    o.m_CharactersLevels.assign(3, 0);
+    o.m_CharactersSkins.assign(3, 0);
+    o.m_CharactersWeapons.assign(3, 0);
+}
+
+// ------------------------------------------------------------------ friends
+
+void OnlineLobbyControl::FindFriend(const std::string& friendName) {
+    if (m_State != "Idle") return;
+    SendNetwork(ClientControl::NM_InviteFriend, &friendName);
+    m_State = "WaitForFriend";
+}
+
+void OnlineLobbyControl::AcceptInvite() {
+    SendNetwork(ClientControl::NM_AcceptInvite);
+    m_State = "WaitingToStartGame";
+}
+
+void OnlineLobbyControl::HandleInvited(const std::string& data) {
+    if (FindMatchUI* ui = OpenFindMatchUI()) ui->HandleInvited(data);
+}
+
+void OnlineLobbyControl::HandleFriendNotFound() {
+    if (DataStorage::CheckInternet()) UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(63), UISystem::Graphic(24));
+    else UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(0), UISystem::Graphic(4));
+}
+
+// ------------------------------------------------------------------ the server's answers
+
+void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
+    auto profile = PlayerDataMessage::FromJson(data);
+    if (!profile) {
+        Log::Infof("Ignored opponent profile \"{}\"", data);
+        return;
+    }
+    StopLobbySequences();
+    m_State = "WaitingToStartGame";
+    m_FoundMatch = true;
+    Log::Info(data);
+    if (!m_OpponentData) return;
+    OpponentData& o = *m_OpponentData;
+    o.m_PlayerName = profile->Nm;
+    o.m_PlayerEmail = profile->Em;
+    o.m_PlayerLevel = profile->Lv;
+    o.m_CharactersNumber = ThreeOf(profile->Ch);
+    o.m_CharactersLevels = ThreeOf(profile->ChL);
+    o.m_CharactersSkins = ThreeOf(profile->ChS);
+    o.m_CharactersWeapons = ThreeOf(profile->ChW);
+    o.m_IconNum = profile->Im;
+    o.m_AvatarParts = profile->AP;
+    if (o.m_IconNum != 0 && s_GenerateAvatar) {
+        s_GenerateAvatar(o.m_AvatarParts);
+        Invoke([this] { UpdateOpponentAvatar(); }, kAvatarDelay);
+    } else {
+        o.m_PlayerAvatarSprite = m_Contents && !m_Contents->m_PlayerAvatars.empty() ? m_Contents->m_PlayerAvatars[0] : SpriteRef{};
+    }
+    if (FindMatchUI* ui = OpenFindMatchUI()) ui->FoundOpponent();
+}
+
+void OnlineLobbyControl::UpdateOpponentAvatar() {
+    if (m_OpponentData && s_GeneratedAvatar) m_OpponentData->m_PlayerAvatarSprite = s_GeneratedAvatar();
+}
+
+void OnlineLobbyControl::HandleStartMatch(const std::string& data) {
+    if (data != "0" && data != "1") {
+        Log::Infof("Ignored start of match \"{}\"", data);
+        return;
+    }
+    if (m_GameplayData) {
+        m_GameplayData->m_MyTeam = data == "1" ? 1 : 0;
+        m_GameplayData->m_OtherTeam = m_GameplayData->m_MyTeam == 0 ? 1 : 0;
+    }
+    if (m_DataStorage) m_DataStorage->SaveData();
+    StartQuickMatch();
+}
+
+void OnlineLobbyControl::StartQuickMatch() {
+    if (m_GameplayData) {
+        m_GameplayData->m_GameMode = GameModes::Multiplayer;
+        m_GameplayData->m_MatchMode = MatchModes::Friendly;
+    }
+    SceneManager::LoadScene(kBattleScene);
+}
+
+}  // namespace tv

@@ -1,0 +1,88 @@
+#pragma once
+// Finds an opponent for an online battle: a random one (quick match: "n*fm" once a second,
+// at most six times) or a friend invited by user id ("n*fi%ID"). The server answers with the
+// opponent's profile ("fom") and then this client's side ("sm"); the lobby fills the
+// opponent record and the match set-up and loads "FightScene-1". When nobody turns up, the
+// connection is closed and a computer opponent, presented like a found player, stands in
+// (mode MultiplayerAI, this player on side 0).
+//
+// One per menu scene (m_Main); every scene with a screen manager and no battle gets one.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "online/OnlineRecords.h"
+#include "platform/GameObject.h"
+
+namespace tv {
+
+struct PlayerData;
+struct GameplayData;
+struct OpponentData;
+struct Contents;
+class DataStorage;
+
+// A list of handlers taking a LobbyMessage; Add returns the id that Remove takes.
+class LobbyEvent {
+public:
+    int Add(std::function<void(const LobbyMessage&)> handler);
+    void Remove(int id);
+    void Raise(const LobbyMessage& message) const;
+
+private:
+    std::vector<std::pair<int, std::function<void(const LobbyMessage&)>>> m_Handlers;
+    int m_Next = 1;
+};
+
+class OnlineLobbyControl : public Component {
+public:
+    static inline OnlineLobbyControl* m_Main = nullptr;
+    static constexpr int kTryLimit = 5;          // the sixth request is the last
+    static constexpr float kRequestSeconds = 1;
+    static constexpr float kFallbackShowSeconds = 2;
+    static constexpr float kAvatarDelay = 0.2f;
+    static constexpr int kAILevel = 4;
+    static constexpr const char* kBattleScene = "FightScene-1";
+
+    // The avatar builder of the profile screens: builds a picture from ten part
+    // numbers, and gives the picture it built last. Without one, opponents show picture 0.
+    static inline std::function<void(const std::vector<int>& parts)> s_GenerateAvatar;
+    static inline std::function<SpriteRef()> s_GeneratedAvatar;
+
+    std::string m_State = "Idle";
+    bool m_FoundMatch = false;
+    PlayerData* m_PlayerData = nullptr;
+    GameplayData* m_GameplayData = nullptr;
+    OpponentData* m_OpponentData = nullptr;
+    DataStorage* m_DataStorage = nullptr;
+    Contents* m_Contents = nullptr;
+    LobbyEvent OnFoundMatch, OnInvited, OnNotFound;  // for the friends lobby; not raised here
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void StartFindMatch();
+    void StopFinding();
+    void FindFriend(const std::string& friendName);
+    void AcceptInvite();
+    void HandleFoundMatch(const std::string& data);
+    void HandleStartMatch(const std::string& data);
+    void HandleInvited(const std::string& data);
+    void HandleFriendNotFound();
+    void StartQuickMatch();
+    void UpdateOpponentAvatar();
+    void GenerateAIOpponent();
+
+    int Tries() const { return m_TryCounter; }
+
+private:
+    Sequence Co_FindMatch();
+    Sequence Co_StartAIMatch();
+    void StopLobbySequences();
+    void SendNetwork(const char* code, const std::string* payload = nullptr);
+
+    int m_TryCounter = 0;
+    SequenceId m_Search{}, m_Fallback{};
+};
+
+}  // namespace tv

@@ -1,0 +1,249 @@
+// The game-server client's parsing and routing: which frames act, which are ignored, and
+// what the lobby and the battle relay make of them.
+#include <algorithm>
+
+#include "OnlineTestSupport.h"
+#include "battle/BattleSim.h"
+#include "battle/GameControl.h"
+#include "battle/Pawn.h"
+#include "battle/Team.h"
+#include "online/MatchControl.h"
+#include "online/OnlineLobbyControl.h"
+#include "online/OnlineRecords.h"
+
+namespace tv::test {
+namespace {
+
+struct MoveLog : BattleObserver {
+    struct Move { int side, pawn, ability, target, damage; };
+    std::vector<Move> moves;
+    void OnMove(int side, int pawn, const std::string&, int ability, int target, int damage) override {
+        moves.push_back({side, pawn, ability, target, damage});
+    }
+};
+
+class ClientRoutingTest : public OnlineFixture {
+protected:
+    // An online battle against a person, this client on `side`, the opponent's squad set.
+    GameControl* StartOnlineBattle(int side) {
+        gd().m_GameMode = GameModes::Multiplayer;
+        gd().m_MyTeam = side;
+        gd().m_OtherTeam = 1 - side;
+        R().m_OpponentData.m_CharactersNumber = {1, 4, 6};
+        scene = &SceneManager::LoadNow("FightScene-1");
+        Step(2);
+        return GameControl::m_Current;
+    }
+};
+
+TEST_F(ClientRoutingTest, TheFirstFrameIntroducesThePlayerAndEarlierSendsAreLost) {
+    LoadMenu();
+    R().m_PlayerData.m_PlayerName = "Rostam";
+    R().m_PlayerData.m_UserID = 4021;
+    R().m_DataStorage.m_CharactersNumber = {5, 1, 8};
+    R().m_Contents.m_Characters[1].m_ItemLevel = 3;
+    client->StartConnection();
+    client->SendMessage1("n*fm");  // before the open handler: dropped
+    socket->ServerOpens();
+    Step();
+    ASSERT_EQ(socket->sent.size(), 1u);
+    const std::string& first = socket->sent[0];
+    ASSERT_EQ(first.rfind("p*gpd%", 0), 0u) << first;
+    auto profile = PlayerDataMessage::FromJson(first.substr(6));
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->Nm, "Rostam");
+    EXPECT_EQ(profile->ID, "4021");
+    EXPECT_EQ(profile->Ch, (std::vector<int>{5, 1, 8}));
+    EXPECT_EQ(profile->ChL[1], 3);
+    EXPECT_TRUE(client->m_IsConnected);
+    EXPECT_EQ(first.find("{\"Nm\":"), 6u) << "members go out in their order, Nm first";
+}
+
+TEST_F(ClientRoutingTest, FramesThatMustNotActChangeNothing) {
+    // Each frame would start a match if it were read; none of them may.
+    const char* ignored[] = {
+        "n*sm",        // start without its payload
+        "n*sm%",       // empty payload
+        "n*sm%2",      // not a side
+        "x*sm%1",      // unknown channel
+        "p*sm%1",      // the player-data channel is client to server only
+        "n*smx%1",     // unknown code
+        "sm%1",        // no body
+        "n*",          // empty body
+        "",
+    };
+    LoadMenu();
+    Connect();
+    gd().m_GameMode = GameModes::None;
+    gd().m_MyTeam = 0;
+    for (const char* frame : ignored) {
+        socket->ServerSends(frame);
+        Step(2);
+        EXPECT_EQ(SceneManager::ActiveName(), "test-menu") << frame;
+        EXPECT_EQ(gd().m_GameMode, GameModes::None) << frame;
+        EXPECT_EQ(gd().m_MyTeam, 0) << frame;
+        EXPECT_TRUE(client->m_IsConnected) << frame;
+    }
+}
+
+TEST_F(ClientRoutingTest, StartMatchTakesTheSideAndLoadsTheBattle) {
+    LoadMenu();
+    Connect();
+    socket->ServerSends("n*sm%1");
+    Step(2);
+    EXPECT_EQ(gd().m_MyTeam, 1);
+    EXPECT_EQ(gd().m_OtherTeam, 0);
+    EXPECT_EQ(gd().m_GameMode, GameModes::Multiplayer);
+    EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1");
+    EXPECT_TRUE(client->m_IsConnected) << "the connection carries the battle";
+}
+
+TEST_F(ClientRoutingTest, AMoveThatOvertakesTheSceneChangeIsPlayedWhenTheBattleStarts) {
+    MoveLog log;
+    BattleHooks::SetObserver(&log);
+    LoadMenu();
+    Connect();
+    socket->ServerSends("n*sm%1");
+    socket->ServerSends("g*ta%0x0x1x20");  // the partner on side 0 moves at once
+    Step(3);
+    ASSERT_EQ(SceneManager::ActiveName(), "FightScene-1");
+    ASSERT_EQ(log.moves.size(), 1u);
+    EXPECT_EQ(log.moves[0].side, 1);
+    EXPECT_EQ(log.moves[0].target, 1);
+    EXPECT_EQ(log.moves[0].damage, 20);
+}
+
+TEST_F(ClientRoutingTest, DropInTheMenuShowsTheLostConnectionNotice) {
+    LoadMenu();
+    Connect();
+    gd().m_GameMode = GameModes::None;
+    UISystem::ShowUI("FindMatchUI");
+    Step();
+    socket->ServerSends("n*cl");
+    Step(3);
+    EXPECT_FALSE(client->m_IsConnected);
+    EXPECT_EQ(socket->closes, 1);
+    EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_EQ(UISystem::FindOpenUIByName("FindMatchUI"), nullptr);
+}
+
+TEST_F(ClientRoutingTest, ClosingOnPurposeRaisesNoNoticeAndClosingTwiceDoesNothing) {
+    LoadMenu();
+    Connect();
+    gd().m_GameMode = GameModes::None;
+    client->CloseConnection(true);
+    Step(2);
+    EXPECT_EQ(client->DiconnectCause, 1);
+    EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_A"), nullptr);
+    client->DiconnectCause = 0;
+    client->CloseConnection(true);
+    Step(2);
+    EXPECT_EQ(client->DiconnectCause, 0) << "an already closed connection is left alone";
+    EXPECT_EQ(socket->closes, 1);
+}
+
+TEST_F(ClientRoutingTest, PartnerLeavingWinsTheBattleAndItsCloseRaisesNoNotice) {
+    Connect();
+    GameControl* gc = StartOnlineBattle(1);
+    ASSERT_NE(gc, nullptr);
+    socket->ServerSends("n*od");
+    Step();
+    EXPECT_EQ(gd().m_GameEndResult, 1) << "this player's side wins";
+    EXPECT_TRUE(gc->EndSequenceStarted());
+    socket->ServerDrops();
+    StepSeconds(4);
+    EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1") << "no lost-connection sequence";
+    EXPECT_FALSE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_NE(UISystem::FindOpenUIByName("OnlineGameEndUI"), nullptr);
+}
+
+TEST_F(ClientRoutingTest, LostConnectionInBattleTellsThePlayerAndLeaves) {
+    Connect();
+    ASSERT_NE(StartOnlineBattle(0), nullptr);
+    socket->ServerDrops();
+    Step(2);
+    EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1");
+    StepSeconds(3.2f);
+    EXPECT_NE(SceneManager::ActiveName(), "FightScene-1");
+}
+
+TEST_F(ClientRoutingTest, TurnActionPlaysTheSendersMoveWithItsDamage) {
+    MoveLog log;
+    Connect();
+    GameControl* gc = StartOnlineBattle(1);
+    ASSERT_NE(gc, nullptr);
+    BattleHooks::SetObserver(&log);
+    ASSERT_EQ(gc->m_GameState, GameControl::GameStates::WaitForOther);
+    socket->ServerSends("g*ta%2x1x0x35");
+    Step();
+    ASSERT_EQ(log.moves.size(), 1u);
+    EXPECT_EQ(log.moves[0].side, 1);
+    EXPECT_EQ(log.moves[0].pawn, 2);
+    EXPECT_EQ(log.moves[0].ability, 1);
+    EXPECT_EQ(log.moves[0].target, 0);
+    EXPECT_EQ(log.moves[0].damage, 35);
+    EXPECT_EQ(gc->m_SelectedPawn, gc->TeamAt(1)->PawnAt(2));
+    EXPECT_EQ(gc->m_SelectedEnemy, gc->TeamAt(0)->PawnAt(0));
+}
+
+TEST_F(ClientRoutingTest, BadGamePayloadsChangeNothing) {
+    MoveLog log;
+    Connect();
+    GameControl* gc = StartOnlineBattle(1);
+    ASSERT_NE(gc, nullptr);
+    BattleHooks::SetObserver(&log);
+    float health = gc->TeamAt(0)->PawnAt(0)->m_HealthControl->m_Health;
+    const char* bad[] = {"g*ta%2x1x0",      "g*ta%2x1x0x3x5", "g*ta%2x1xax35", "g*ta%2x1x0x", "g*ta%+2x1x0x35",
+                         "g*ta",            "g*ta%",          "g*ta%9x1x0x35", "g*dmg%0",     "g*dmg%0xten",
+                         "g*eg%7",          "g*eg%",          "g*eg1",         "g*up",        "g*zz%1"};
+    for (const char* frame : bad) {
+        socket->ServerSends(frame);
+        Step();
+        EXPECT_TRUE(log.moves.empty()) << frame;
+        EXPECT_FALSE(gc->EndSequenceStarted()) << frame;
+        EXPECT_EQ(gc->m_GameState, GameControl::GameStates::WaitForOther) << frame;
+        EXPECT_EQ(gc->TeamAt(0)->PawnAt(0)->m_HealthControl->m_Health, health) << frame;
+    }
+    socket->ServerSends("g*dmg%0x12");
+    Step();
+    EXPECT_LT(gc->TeamAt(0)->PawnAt(0)->m_HealthControl->m_Health, health) << "a good damage frame does act";
+}
+
+TEST_F(ClientRoutingTest, EndOfGameFromSideZeroEndsTheBattleOnSideOne) {
+    Connect();
+    GameControl* gc = StartOnlineBattle(1);
+    ASSERT_NE(gc, nullptr);
+    socket->ServerSends("g*eg%1");
+    Step();
+    EXPECT_EQ(gd().m_GameEndResult, 1);
+    EXPECT_TRUE(gc->EndSequenceStarted());
+}
+
+TEST_F(ClientRoutingTest, ABattleAgainstTheComputerSendsNothing) {
+    Connect();
+    size_t introduced = socket->sent.size();
+    gd().m_GameMode = GameModes::MultiplayerAI;
+    gd().m_MyTeam = 0;
+    R().m_OpponentData.m_CharactersNumber = {0, 3, 7};
+    BattleAutoplay autoplay(0.1f, nullptr);
+    int hook = 0;
+    scene = &SceneManager::LoadNow("FightScene-1");
+    GameControl* gc = GameControl::m_Current;
+    ASSERT_NE(gc, nullptr);
+    bool ended = false;
+    for (int i = 0; i < 60 * 60 * 10 && !ended; ++i) {
+        Input::BeginFrame();
+        autoplay.Frame();
+        Engine::Step(kFrame);
+        ended = GameControl::m_Current && GameControl::m_Current->EndSequenceStarted();
+        ++hook;
+    }
+    ASSERT_TRUE(ended) << "the battle against the computer ended";
+    StepSeconds(2);
+    EXPECT_GT(GameControl::m_Current->TurnCount(), 2);
+    EXPECT_EQ(socket->sent.size(), introduced) << socket->sent.back();
+}
+
+}  // namespace
+}  // namespace tv::test
