@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "app/Tools.h"
+#include "platform/DeviceServices.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -46,6 +47,7 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
         Engine::Step(dt);
         window->Present(SceneManager::Active());
         if (Input::GetKeyDown("f12")) SaveWindowShot(*window);
+        if (DeviceServices::QuitRequested()) break;
     }
     return 0;
 }

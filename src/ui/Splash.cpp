@@ -82,7 +82,7 @@ void LocalSignIn::Awake() {
     records->m_GameplayData.m_CheckCompleteDataTransfer = true;
     if (auto* splash = GetComponent<SplashScreenControl>())
         splash->m_NextSceneName = tutorial ? m_FirstRunScene : m_ReturningScene;
-    Log::Infof("Start-up: {}", tutorial ? "first run, the tutorial battle comes next" : "the campaign map comes next");
+    Log::Infof("Start-up: {}", tutorial ? "first run, the tutorial battle comes next" : "the main menu comes next");
 }
 
 bool LocalSignIn::PrepareFirstBattle(const DataStorage& storage, const Contents& contents, GameplayData& setup) {

@@ -7,6 +7,7 @@
 #include "battle/screens/BattleExits.h"
 #include "battle/screens/RewardedOffers.h"
 #include "data/GameRecords.h"
+#include "meta/Levels.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -95,7 +96,7 @@ void LevelEndUI::Start() {
     if (m_ReplayText) m_ReplayText->SetActive(!first);
     if (!first) return;
     DataStorage& storage = r->m_DataStorage;
-    GrantBattleXP(kFirstWinXP);
+    XPBarAdd::EarnXP(kFirstWinXP);
     m_CoinNum = kFirstWinCoins;
     storage.Coin += m_CoinNum;
     storage.m_WinCount += 1;
