@@ -50,6 +50,9 @@ public:
     // Members of the object that no field read, as problems; `ignored` are allowed extras.
     void ReportUnknown(std::initializer_list<const char*> ignored);
     bool checkSprites = false;  // report sprite files missing under assets/art
+    // Off for an object already read once: its unknown members were reported then, and
+    // keeping the names read costs an allocation per field.
+    bool trackUnknown = true;
 
 private:
     const nlohmann::json* Member(std::string_view name);

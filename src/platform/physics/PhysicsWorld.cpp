@@ -666,12 +666,27 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         st.moveRotation.reset();
     }
 
+    // Static shapes and resting kinematic ones only: no contact can begin without a dynamic
+    // body, and nothing moves by itself, so a full step would change nothing.
+    bool NothingToSolve() const {
+        if (world.GetContactCount() != 0) return false;
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody || (b->GetType() == b2_kinematicBody && b->IsAwake())) return false;
+        return true;
+    }
+
     void Step(float dt) {
         if (dt <= 0 || Locked()) return;
         Sync();
         Flush();
         for (size_t i = 0; i < bodies.size(); ++i) PrepareMove(*bodies[i], dt);
-        world.Step(dt, kVelocityIterations, kPositionIterations);
+        if (NothingToSolve()) {
+            // What the step would still do: hand the shapes moved since to the broad phase
+            // (it finds no pairs here), so its move buffer does not grow.
+            const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+        } else {
+            world.Step(dt, kVelocityIterations, kPositionIterations);
+        }
         for (Rigidbody2D* rb : bodies) {
             PhysicsBodyState& st = *rb->m_State;
             if (!st.restoreVelocity) continue;
