@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/audio/Audio.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 
@@ -86,6 +87,16 @@ int TakeScreenshot(const Options& options) {
     return 0;
 }
 
+// A scene asked for by name that does not exist is a mistake on the command line, not an
+// empty game: say so and name the scenes there are.
+bool SceneKnown(const std::string& name) {
+    if (SceneManager::Exists(name)) return true;
+    std::string names;
+    for (const auto& n : SceneManager::Names()) names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "tarvona: no scene named \"%s\"; the scenes are: %s\n", name.c_str(), names.c_str());
+    return false;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -99,7 +110,10 @@ int Main(int argc, char** argv) {
     AppConfig config;
     if (!Startup(options, config)) return 1;
     int code = 0;
-    if (options.command == "screenshot") {
+    bool playing = options.command.empty() || options.command == "screenshot";
+    if (playing && !SceneKnown(options.command.empty() ? StartScene(options, config) : options.scene)) {
+        code = 2;
+    } else if (options.command == "screenshot") {
         code = TakeScreenshot(options);
     } else if (!options.command.empty()) {
         const Tools::Run* tool = Tools::Find(options.command);
@@ -115,6 +129,11 @@ int Main(int argc, char** argv) {
         code = PlayInWindow(options, config);
     }
     Shutdown();
+    // Progress that could not be kept is a failed run, whatever else went well.
+    if (int failed = Prefs::FailedSaves(); failed > 0 && code == 0) {
+        std::fprintf(stderr, "tarvona: %d saves of the progress failed; it was not kept\n", failed);
+        code = 1;
+    }
     return code;
 }
 

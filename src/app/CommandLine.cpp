@@ -28,6 +28,7 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& o) {
                 std::string a = argv[i];
                 if ((a == "--data-dir" || a == "--settings" || a == "--seed") && i + 1 < argc) {
                     std::string v = argv[++i];
+                    if (a == "--data-dir" && v.empty()) return "--data-dir needs a folder (an empty name is not one)";
                     if (a == "--data-dir") o.dataDir = v;
                     else if (a == "--settings") o.settingsFile = v;
                     else {
@@ -54,7 +55,7 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& o) {
         std::string v;
         long long n = 0;
         if (a == "--headless") o.headless = true;
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return a + " needs a folder"; }
+        else if (a == "--data-dir") { if (!value(o.dataDir) || o.dataDir.empty()) return a + " needs a folder (an empty name is not one)"; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return a + " needs a file"; }
         else if (a == "--scene") { if (!value(o.scene)) return a + " needs a scene name"; }
         else if (a == "--script") { if (!value(o.script)) return a + " needs a file"; }

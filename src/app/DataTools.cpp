@@ -89,6 +89,11 @@ int ShowProgress() {
     records->m_DataStorage.LoadData();
     records->m_PlayerData.LoadData();
     std::printf("%s\n", ProgressAsJson(records->m_DataStorage, records->m_PlayerData).c_str());
+    if (!Prefs::Writable()) {
+        std::fprintf(stderr, "progress: the store in %s cannot be written: the game's saves there fail\n",
+                     DataDirectory().c_str());
+        return 1;
+    }
     return 0;
 }
 

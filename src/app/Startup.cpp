@@ -37,10 +37,19 @@ bool Startup(const Options& options, AppConfig& config) {
         Log::Errorf("Error: cannot create the data directory {}: {}", g_DataDir, ec.message());
         return false;
     }
-    Log::OpenFile(g_DataDir + "/tarvona.log");
+    if (!DataDir::Usable(g_DataDir) || !Log::OpenFile(g_DataDir + "/tarvona.log")) return false;
 
     std::string settingsFile = options.settingsFile;
-    if (settingsFile.empty() && std::filesystem::exists(g_DataDir + "/settings.conf")) settingsFile = g_DataDir + "/settings.conf";
+    if (settingsFile.empty()) {
+        // Without the throwing form: an unreadable folder is an error line, not an abort.
+        auto kind = std::filesystem::symlink_status(g_DataDir + "/settings.conf", ec).type();
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            Log::Errorf("Error: cannot read {}/settings.conf: {}", g_DataDir, ec.message());
+            return false;
+        }
+        if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::none)
+            settingsFile = g_DataDir + "/settings.conf";
+    }
     if (!Settings::Load(settingsFile)) return false;
 
     uint64_t seed = options.seed ? *options.seed

@@ -137,7 +137,7 @@ public:
         } else if (state == GameControl::GameStates::ChooseAction) {
             std::vector<int> abilities;
             for (int a = 0; a < 3; ++a)
-                if (Usable(*gc.m_SelectedPawn, a, m_Options.ownedAbilitiesOnly)) abilities.push_back(a);
+                if (Usable(*gc.SelectedPawn(), a, m_Options.ownedAbilitiesOnly)) abilities.push_back(a);
             if (!abilities.empty()) gc.SelectAbility(abilities[size_t(Random::Range(0, int(abilities.size())))]);
         } else if (state == GameControl::GameStates::ChooseEnemy) {
             std::vector<Pawn*> targets;

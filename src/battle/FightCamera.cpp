@@ -2,6 +2,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -65,12 +66,13 @@ void Shadow::Start() {
 }
 
 void Shadow::LateUpdate() {
-    if (!m_Owner) return;
-    if (!m_Owner->activeInHierarchy()) {
+    if (!m_Owner.IsSet()) return;
+    GameObject* owner = scene().Resolve(m_Owner);
+    if (!owner || !owner->activeInHierarchy()) {
         gameObject().SetActive(false);  // its fighter has fallen
         return;
     }
-    Vec3 o = m_Owner->Position();
+    Vec3 o = owner->Position();
     SetPosition(Vec3(o.x, 0, o.z));
 }
 

@@ -4,6 +4,7 @@
 // draws lower objects in front.
 #include "data/AnimationCurve.h"
 #include "platform/GameObject.h"
+#include "platform/Handle.h"
 
 namespace tv {
 
@@ -33,7 +34,7 @@ private:
 
 class Shadow : public Component {
 public:
-    GameObject* m_Owner = nullptr;
+    Handle<GameObject> m_Owner;  // the fighter it was made under
     void Start() override;
     void LateUpdate() override;
 };

@@ -300,8 +300,10 @@ void GameControl::SelectPawn(int num) {
     SelectFighter(p, num);
 }
 
+Pawn* GameControl::SelectedPawn() const { return scene().Resolve(m_SelectedPawn); }
+
 void GameControl::SelectFighter(Pawn* pawn, int num) {
-    bool changed = pawn != m_SelectedPawn;
+    bool changed = pawn != SelectedPawn();
     m_SelectedPawn = pawn;
     m_SelectedPawnNum = num;
     if (changed) {
@@ -330,15 +332,15 @@ void GameControl::SelectFighter(Pawn* pawn, int num) {
 void GameControl::SelectAbility(int num) {
     // Only while the local player is choosing: a late button press must not start a second attack.
     if (m_GameState != GameStates::ChooseAction && m_GameState != GameStates::ChooseEnemy) return;
-    if (!m_SelectedPawn || num < 0 || num > 2) return;
+    if (!SelectedPawn() || num < 0 || num > 2) return;
     m_SelectedAttackNum = num;
     if (Team* t = TeamAt(m_Turn)) t->m_ActionType = num;
-    m_SelectedPawn->m_AttackNum = num;
-    if (num == 2 && dynamic_cast<CharacterH*>(m_SelectedPawn)) {
+    SelectedPawn()->m_AttackNum = num;
+    if (num == 2 && dynamic_cast<CharacterH*>(SelectedPawn())) {
         BattleHooks::Screens().SetButtonsPanelVisible(false);
         m_SelectedEnemy = nullptr;
         m_SelectedEnemyNum = 0;
-        m_SelectedPawn->CurrentAttackDamage = 0;
+        SelectedPawn()->CurrentAttackDamage = 0;
         if (Mode() == GameModes::Multiplayer) BattleHooks::Relay().SendTurnAction(m_SelectedPawnNum, 2, 0, 0);
         StartAttack();
         return;
@@ -352,14 +354,14 @@ void GameControl::SelectAbility(int num) {
 }
 
 void GameControl::ChooseEnemy(Pawn* enemy) {
-    if (!m_SelectedPawn || !enemy) return;
+    if (!SelectedPawn() || !enemy) return;
     m_SelectedEnemy = enemy;
     m_SelectedEnemyNum = enemy->m_ID;
     BattleHooks::Screens().SetButtonsPanelVisible(false);
-    m_SelectedPawn->CurrentAttackDamage = int(m_SelectedPawn->CalculateDamage());
+    SelectedPawn()->CurrentAttackDamage = int(SelectedPawn()->CalculateDamage());
     if (Mode() == GameModes::Multiplayer)
         BattleHooks::Relay().SendTurnAction(m_SelectedPawnNum, m_SelectedAttackNum, m_SelectedEnemyNum,
-                                            m_SelectedPawn->CurrentAttackDamage);
+                                            SelectedPawn()->CurrentAttackDamage);
     StartAttack();
     enemy->ShowHighlight();
 }
@@ -422,11 +424,11 @@ void GameControl::TimedOutAction() {
 void GameControl::StartAttack() { StartSequence(Co_Attack()); }
 
 Sequence GameControl::Co_Attack() {
-    Pawn* actor = m_SelectedPawn;
+    Pawn* actor = SelectedPawn();
     Pawn* target = m_SelectedEnemy;
     int side = m_Turn;
     Team* team = TeamAt(side);
-    if (!actor || !team) co_return;
+    if (!actor || !team || m_GameState == GameStates::MatchEnd || m_EndStarted) co_return;
     if (side == 0) {
         BattleHooks::Services().AddAchievement(1);
         Save();
@@ -516,7 +518,12 @@ Sequence GameControl::Co_AIAction(float delay) {
     Team* t1 = TeamAt(1);
     int a = DrawShownSlot(t1);
     int tg = DrawShownSlot(t0);
-    if (a < 0 || tg < 0) co_return;
+    if (a < 0 || tg < 0) {
+        // Nobody to act or nobody to hit: the turn passes, or the battle ends if a squad fell.
+        Log::Infof("The computer has no {} this turn; the turn passes", a < 0 ? "fighter" : "target");
+        HandleEndTurn();
+        co_return;
+    }
     Pawn* actor = t1->PawnAt(a);
     Pawn* target = t0->PawnAt(tg);
     int action = 0;
@@ -551,6 +558,10 @@ void GameControl::HandleOpponentTurn(int charNum, int actionNum, int enmeyNum, i
         Log::Errorf("Error: opponent move {} {} {} names no fighter or ability; ignored", charNum, actionNum, enmeyNum);
         return;
     }
+    if (m_GameState == GameStates::MatchEnd || m_EndStarted) {
+        Log::Infof("Opponent move {} {} {} after the end of the battle; ignored", charNum, actionNum, enmeyNum);
+        return;
+    }
     // The move is the opponent's whatever state the battle is in.
     m_Turn = 1;
     actor->m_AttackNum = actionNum;
@@ -570,8 +581,9 @@ void GameControl::HandleOpponentTurn(int charNum, int actionNum, int enmeyNum, i
 void GameControl::UseItem(int itemNum) {
     if (itemNum < 0 || itemNum > 3 || !m_DataStorage) return;
     BattleHooks::Services().AddAchievement(2);
-    Save();
+    // Lowered before the save, so quitting right after the use cannot keep the item.
     if (itemNum < int(m_DataStorage->PowerCounts.size())) m_DataStorage->PowerCounts[size_t(itemNum)] -= 1;
+    Save();
     BattleHooks::Services().PlaySound("Special & Powerup (18)");
     switch (itemNum) {
         case 0: TeamAt(0)->HealTeam(); break;  // the squad heal, with its effect

@@ -11,6 +11,7 @@
 
 #include "data/SetupRecords.h"
 #include "platform/GameObject.h"
+#include "platform/Handle.h"
 
 namespace tv {
 
@@ -49,7 +50,8 @@ public:
     std::vector<Team*> m_Teams;  // 0 the local squad, 1 the opponent
     int m_Turn = 0;
     GameStates m_GameState = GameStates::MatchStart;
-    Pawn* m_SelectedPawn = nullptr;
+    Handle<Pawn> m_SelectedPawn;  // resolve with SelectedPawn()
+    Pawn* SelectedPawn() const;
     Pawn* m_SelectedEnemy = nullptr;
     int m_SelectedPawnNum = 0, m_SelectedAttackNum = 0, m_SelectedEnemyNum = 0;
     float m_TurnTimer = 0;

@@ -20,7 +20,6 @@ public:
     static inline ExplorationControl* m_Current = nullptr;
 
     static constexpr const char* kBattleScene = "FightScene-1";
-    static constexpr const char* kMenuScene = "MainMenu";
     static constexpr float kMapCameraSize = 200;
     static constexpr float kLevelCameraSize = 130;
     static constexpr float kLoadDelay = 1.2f;

@@ -18,6 +18,7 @@
 #include "platform/ui/Handlers.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIMessage.h"
+#include "ui/PlayExits.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -264,7 +265,10 @@ void ExplorationUI::BtnChest() {
     if (auto* control = ExplorationControl::m_Current) control->OpenChest();
 }
 
-void ExplorationUI::BtnExit() { SceneManager::LoadScene(ExplorationControl::kMenuScene); }
+void ExplorationUI::BtnExit() {
+    std::string hub = PlayExits::Hub();
+    SceneManager::LoadScene(hub.empty() ? SceneManager::ActiveName() : hub);
+}
 
 void ExplorationUI::BtnCloseVideo() { Hide(m_VideoPanel); }
 void ExplorationUI::BtnCloseBonus() { Hide(m_BonusPanel); }

@@ -1,5 +1,7 @@
 #include "platform/DataDir.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -46,6 +49,24 @@ bool Ensure(const std::string& path) {
         Log::Errorf("Error: {} is not a folder", path);
         return false;
     }
+    return true;
+}
+
+bool Usable(const std::string& path) {
+    if (DIR* dir = opendir(path.c_str())) {
+        closedir(dir);
+    } else {
+        Log::Errorf("Error: cannot read the data directory {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    std::string probe = path + "/.write-check-" + std::to_string(getpid());
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Log::Errorf("Error: cannot write in the data directory {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
     return true;
 }
 

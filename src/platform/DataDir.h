@@ -12,4 +12,8 @@ std::string Default();
 // data folder holds the credential key. False (logged) when it cannot.
 bool Ensure(const std::string& path);
 
+// Whether the game can read the folder and create files in it (tried, not guessed from the
+// mode bits). False with a log line naming the folder and the reason.
+bool Usable(const std::string& path);
+
 }  // namespace tv::DataDir

@@ -199,6 +199,8 @@ void GameObject::CollectActive(bool wasActive) {
 Component* GameObject::Attach(std::unique_ptr<Component> c, std::string typeName) {
     Component* raw = c.get();
     raw->m_Object = this;
+    raw->m_Serial = Scene::s_NextSerial++;
+    m_Scene->m_Live.emplace(raw->m_Serial, raw);
     raw->m_TypeName = typeName.empty() ? ComponentRegistry::NameOf(typeid(*raw)) : std::move(typeName);
     m_Components.push_back(std::move(c));
     ++s_HierarchyVersion;

@@ -82,10 +82,14 @@ public:
 
     template <class T> T* GetComponent() const;
 
+    // Unique in the process and never reused (see Handle.h).
+    uint64_t Serial() const { return m_Serial; }
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* m_Object = nullptr;
+    uint64_t m_Serial = 0;
     std::string m_TypeName;
     bool m_Enabled = true;
     bool m_Started = false;
@@ -133,6 +137,8 @@ public:
     bool activeInHierarchy() const { return m_ActiveInHierarchy; }
     void SetActive(bool active);
     bool IsDestroyed() const { return m_PendingDestroy; }
+    // Unique in the process and never reused (see Handle.h).
+    uint64_t Serial() const { return m_Serial; }
 
     template <class T, class... Args> T* AddComponent(Args&&... args);
     Component* AddComponentByName(std::string_view typeName);
@@ -166,7 +172,7 @@ private:
     bool m_PendingDestroy = false;
     bool m_Live = false;  // joined the scene's update lists
     bool m_Building = false;  // being filled by a template; Awake waits
-    uint64_t m_Serial = 0;    // unique within the scene, never reused
+    uint64_t m_Serial = 0;    // unique in the process, never reused
 };
 
 

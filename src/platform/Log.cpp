@@ -1,7 +1,14 @@
 #include "platform/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace tv::Log {
 namespace {
@@ -25,10 +32,27 @@ void Write(Level level, std::string_view line) {
     }
 }
 
-void OpenFile(const std::string& path) {
-    std::lock_guard lock(g_Mutex);
-    if (g_File) std::fclose(g_File);
-    g_File = std::fopen(path.c_str(), "a");
+bool OpenFile(const std::string& path) {
+    std::string problem;
+    {
+        std::lock_guard lock(g_Mutex);
+        if (g_File) std::fclose(g_File);
+        g_File = nullptr;
+        // Not blocking: a named pipe in the log's place must not hang the program in open().
+        int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd < 0) {
+            problem = errno == ENXIO ? "not a regular file" : std::strerror(errno);  // a pipe without a reader
+        } else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            problem = "not a regular file";
+            close(fd);
+        } else if (fcntl(fd, F_SETFL, O_APPEND) != 0 || !(g_File = fdopen(fd, "a"))) {
+            problem = std::strerror(errno);
+            close(fd);
+        }
+    }
+    if (!problem.empty()) Errorf("Error: cannot open the log file {}: {}", path, problem);
+    return problem.empty();
 }
 
 void CloseFile() {

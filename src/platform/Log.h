@@ -17,8 +17,9 @@ void Infof(fmt::format_string<A...> fmt, A&&... args) { Info(fmt::format(fmt, st
 template <class... A>
 void Errorf(fmt::format_string<A...> fmt, A&&... args) { Error(fmt::format(fmt, std::forward<A>(args)...)); }
 
-// Opens (appending) the log file; lines written before go to stderr only.
-void OpenFile(const std::string& path);
+// Opens (appending) the log file; lines written before go to stderr only. False (and an
+// error line) when it cannot be opened or is not a regular file.
+bool OpenFile(const std::string& path);
 void CloseFile();
 // Tests capture lines instead of (not in addition to) printing them while a sink is set.
 using Sink = void (*)(Level, std::string_view, void* user);

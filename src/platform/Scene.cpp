@@ -15,6 +15,7 @@ Scene::~Scene() {
     // Sequence frames may point at objects: they go first, then components are told, then
     // objects are freed, and only then the services (physics world) they were registered with.
     m_Sequences.StopEverything();
+    m_Live.clear();  // nothing resolves while the scene is torn down
     for (auto& object : m_Objects)
         for (auto& c : object->m_Components) {
             if (c->m_Destroyed) continue;
@@ -40,7 +41,8 @@ GameObject* Scene::CreateUnawake(std::string name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(this));
     GameObject* raw = object.get();
     raw->name = std::move(name);
-    raw->m_Serial = m_NextSerial++;
+    raw->m_Serial = s_NextSerial++;
+    m_Live.emplace(raw->m_Serial, raw);
     raw->m_Building = true;
     m_Objects.push_back(std::move(object));
     if (parent) {
@@ -268,8 +270,15 @@ void Scene::EndStep() {
         std::erase_if(m_Joining, dead);
         std::erase_if(m_Unstarted, dead);
         for (auto& o : m_Objects) {
-            if (o->m_PendingDestroy) continue;
-            std::erase_if(o->m_Components, [](auto& c) { return c->m_Destroyed; });
+            if (o->m_PendingDestroy) {
+                m_Live.erase(o->m_Serial);
+                for (auto& c : o->m_Components) m_Live.erase(c->m_Serial);
+                continue;
+            }
+            std::erase_if(o->m_Components, [this](auto& c) {
+                if (c->m_Destroyed) m_Live.erase(c->m_Serial);
+                return c->m_Destroyed;
+            });
             std::erase_if(o->m_Children, [](GameObject* child) { return child->m_PendingDestroy; });
         }
         std::erase_if(m_Objects, [](auto& o) { return o->m_PendingDestroy; });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Handle.h"
 #include "platform/Sequence.h"
 
 namespace tv {
@@ -52,6 +53,9 @@ public:
     std::vector<GameObject*> Roots() const;
     size_t ObjectCount() const { return m_Objects.size(); }
 
+    // The handle's target while it lives in this scene, else nullptr (see Handle.h).
+    template <class T> T* Resolve(const Handle<T>& handle) const;
+
     SequenceScheduler& Sequences() { return m_Sequences; }
 
     template <class S> S& Service();
@@ -86,7 +90,9 @@ private:
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
     std::vector<std::pair<GameObject*, uint64_t>> m_DelayedTargets;  // (object, serial)
-    uint64_t m_NextSerial = 1;
+    inline static uint64_t s_NextSerial = 1;  // objects and components of every scene
+    // What a handle may resolve to: serial -> the object or component, until it is freed.
+    std::unordered_map<uint64_t, const void*> m_Live;
     uint64_t m_NextJoinOrder = 1;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> m_Services;
     std::vector<SceneService*> m_ServiceOrder;
@@ -95,6 +101,20 @@ private:
     bool m_CheckUnstarted = false;  // something joined or was enabled since the last Start pass
     bool m_Dirty = false;
 };
+
+template <class T>
+T* Scene::Resolve(const Handle<T>& handle) const {
+    if (handle.m_Serial == 0) return nullptr;
+    auto it = m_Live.find(handle.m_Serial);
+    if (it == m_Live.end() || it->second != handle.m_Target) return nullptr;
+    if constexpr (std::same_as<T, GameObject>) {
+        return handle.m_Target->m_PendingDestroy ? nullptr : handle.m_Target;
+    } else {
+        const Component* c = handle.m_Target;
+        if (c->m_Destroyed || c->m_Object->m_PendingDestroy) return nullptr;
+        return static_cast<T*>(handle.m_Target);
+    }
+}
 
 template <class S>
 S& Scene::Service() {

@@ -1,6 +1,7 @@
 #include "platform/SceneManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -37,7 +38,27 @@ bool SceneManager::Exists(std::string_view name) {
     return state().setups.contains(name) || Assets::Exists("scenes/" + std::string(name) + ".json");
 }
 
+std::vector<std::string> SceneManager::Names() {
+    std::vector<std::string> names;
+    for (auto& [name, setup] : state().setups) names.push_back(name);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(Assets::Path("scenes"), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+namespace {
+bool KnownOrLogged(std::string_view name) {
+    if (SceneManager::Exists(name)) return true;
+    Log::Errorf("Error: no scene named \"{}\"; staying in {}", name, SceneManager::ActiveName());
+    return false;
+}
+}  // namespace
+
 void SceneManager::LoadScene(std::string_view name) {
+    if (!KnownOrLogged(name)) return;
     auto& s = state();
     s.pending = std::string(name);
     s.hasPending = true;
@@ -46,6 +67,11 @@ void SceneManager::LoadScene(std::string_view name) {
 void SceneManager::ReloadScene() { LoadScene(ActiveName()); }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+    if (!KnownOrLogged(name)) {
+        auto never = std::make_shared<SceneLoad>();
+        never->name = std::string(name);
+        return never;
+    }
     auto& s = state();
     s.load = std::make_shared<SceneLoad>();
     s.load->name = std::string(name);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -25,7 +26,11 @@ public:
     static const std::string& ActiveName();
     // True when a scene file or set-up exists under that name.
     static bool Exists(std::string_view name);
+    // Every scene name (files and set-ups), sorted.
+    static std::vector<std::string> Names();
 
+    // A name that is no scene is an error line, and the game stays in the scene it is in
+    // (an asynchronous load of it never finishes).
     static void LoadScene(std::string_view name);
     static void ReloadScene();
     static std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);

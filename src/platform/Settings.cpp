@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -49,6 +50,13 @@ bool ValidKey(std::string_view key) {
 }
 
 bool ReadFile(const std::string& path, bool defaults) {
+    // Only a regular file: opening a named pipe would wait for a writer forever.
+    std::error_code ec;
+    auto kind = std::filesystem::status(path, ec).type();
+    if (!ec && kind != std::filesystem::file_type::regular) {
+        Log::Errorf("Error: the settings file {} is not a regular file", path);
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         Log::Errorf("Error: cannot read the settings file {}", path);
@@ -57,6 +65,8 @@ bool ReadFile(const std::string& path, bool defaults) {
     bool ok = true;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
+        // Editors on some systems start the file with a UTF-8 byte-order mark.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         std::string_view text = Trim(line);
         if (text.empty() || text[0] == '#') continue;
         size_t eq = text.find('=');

@@ -1,5 +1,6 @@
 #include "soccer/SoccerHooks.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,19 @@ void SoccerEvents::RemoveListener(int id) {
 }
 
 void SoccerEvents::Emit(const SoccerEvent& event) {
-    for (auto& l : listeners()) l.fn(event);
+    // A listener may add or remove listeners (itself included) while it is called: walk the
+    // ids present now, skip any removed meanwhile, and call a copy so removal cannot free
+    // the function that is running. Listeners added during the walk hear the next event.
+    std::vector<int> ids;
+    ids.reserve(listeners().size());
+    for (auto& l : listeners()) ids.push_back(l.id);
+    for (int id : ids) {
+        auto& list = listeners();
+        auto it = std::find_if(list.begin(), list.end(), [id](const ListenerEntry& e) { return e.id == id; });
+        if (it == list.end()) continue;
+        SoccerEvents::Listener fn = it->fn;
+        fn(event);
+    }
 }
 
 }  // namespace tv

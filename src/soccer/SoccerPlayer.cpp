@@ -365,7 +365,7 @@ Sequence SoccerPlayer::Co_Dribble(const char* trigger) {
         SetPosition({p.x + 150 * float(m_Direction) * dt, p.y, p.z});
     }
     m_CanShoot = true;
-    m_ControlEnabled = true;
+    RestoreControl();
 }
 
 void SoccerPlayer::AnimPassMoment() {
@@ -617,9 +617,15 @@ void SoccerPlayer::UnFreeze() {
     m_Frozen = false;
     if (m_Animator) m_Animator->m_Speed = 1;
     m_CanMove = true;
-    m_ControlEnabled = true;
+    RestoreControl();
     m_CanGetBall = true;
     if (m_FreezeIce) m_FreezeIce->SetActive(false);
+}
+
+void SoccerPlayer::RestoreControl() {
+    const SoccerGameControl* match = SoccerGameControl::m_Main;
+    if (m_Frozen || (match && match->m_GameState != GameStates::Match)) return;
+    m_ControlEnabled = true;
 }
 
 // ---- physics ----------------------------------------------------------------------------

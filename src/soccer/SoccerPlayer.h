@@ -103,6 +103,9 @@ public:
     void StartAnimCelebrate();
     void Freeze();
     void UnFreeze();
+    // Gives the controls back after a freeze or a slide, unless the match is not in play
+    // (goal or end sequence): the match gives them back itself when play resumes.
+    void RestoreControl();
     void SetBallPosition();
 
     bool IsGoalkeeper() const { return m_PlayerNumber == 0; }

@@ -144,8 +144,9 @@ void TeamControl::DisableControls() {
 }
 
 void TeamControl::EnableControls() {
+    // A frozen player gets his controls back when he thaws.
     for (auto* p : m_Players)
-        if (p) p->m_ControlEnabled = true;
+        if (p && !p->m_Frozen) p->m_ControlEnabled = true;
 }
 
 void TeamControl::SetPlayersSad() {

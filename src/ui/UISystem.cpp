@@ -178,9 +178,10 @@ SpriteRef UISystem::Graphic(int index) {
 Image* UISystem::FindImage(GameObject* parent, std::string_view targetName) { return FindNamed<Image>(parent, targetName); }
 UIText* UISystem::FindText(GameObject* parent, std::string_view targetName) { return FindNamed<UIText>(parent, targetName); }
 
-Sequence UISystem::Co_ClosePopup(GameObject* popup) {
+Sequence UISystem::Co_ClosePopup(Handle<GameObject> popup) {
     co_await WaitSeconds(kRewardSeconds);
-    RemoveUI(popup);
+    // Closed early, its memory may now hold another screen: only the pop-up itself goes.
+    if (GameObject* still = scene().Resolve(popup)) RemoveUI(still);
 }
 
 template <class Fill>

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Handle.h"
 #include "ui/UIData.h"
 
 namespace tv {
@@ -102,7 +103,7 @@ private:
     // Opens a pop-up, lets fill() set its elements, and closes it after kRewardSeconds.
     template <class Fill>
     static void ShowPopup(std::string_view uiName, Fill fill);
-    Sequence Co_ClosePopup(GameObject* popup);
+    Sequence Co_ClosePopup(Handle<GameObject> popup);
 };
 
 }  // namespace tv

@@ -5,6 +5,7 @@
 #include "BattleTestSupport.h"
 #include "battle/Characters.h"
 #include "battle/FightCamera.h"
+#include "platform/Scene.h"
 
 namespace tv::test {
 namespace {
@@ -346,6 +347,89 @@ TEST_F(BattleRulesTest, OverlappingShakesLeaveTheCameraAtRest) {
     cam->SmallShake();
     StepSeconds(1);
     EXPECT_EQ(cam->position(), rest);
+}
+
+
+// A shadow outlives its fighter by a frame at most: once the fighter is gone it hides.
+TEST_F(BattleRulesTest, ShadowHidesOnceItsFighterIsGone) {
+    Load(GameModes::Singleplayer);
+    Scene* scene = SceneManager::Active();
+    GameObject* fighter = scene->CreateObject("fighter");
+    GameObject* shadow = scene->CreateObject("shadow", fighter);
+    shadow->AddComponent<Shadow>();
+    Step();
+    ASSERT_EQ(shadow->Parent(), nullptr);
+    fighter->SetPosition({40, 30, 2});
+    Step();
+    EXPECT_EQ(shadow->Position(), Vec3(40, 0, 2));
+    scene->Destroy(fighter);
+    Step(2);
+    EXPECT_FALSE(shadow->activeSelf());
+}
+
+
+// When the computer's draw finds nobody to act or nobody to hit, the turn passes back, or
+// the battle ends if the squad has fallen meanwhile: it never waits forever.
+TEST_F(BattleRulesTest, ComputerWithoutAFighterOrATargetPassesTheTurnOrEndsTheBattle) {
+    using S = GameControl::GameStates;
+    struct Case {
+        const char* name;
+        int side;       // whose fighters go while the computer waits to move
+        bool die;       // they fall (else they are hidden)
+        S expected;
+    } cases[] = {
+        {"computer's fighters hidden", 1, false, S::ChooseHero},
+        {"player's fighters hidden", 0, false, S::ChooseHero},
+        {"player's squad falls", 0, true, S::MatchEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameControl& gc = Load(GameModes::Singleplayer);
+        PlayLocalMove(gc, 0, 0, 0);
+        ASSERT_EQ(gc.m_Turn, 1);
+        for (int i = 0; i < 3; ++i) {
+            Pawn& p = pawn(c.side, i);
+            if (c.die) p.m_HealthControl->m_IsDead = true;
+            else p.gameObject().SetActive(false);
+        }
+        EXPECT_TRUE(StepUntil([&] { return gc.m_GameState == c.expected; }, 5));
+        if (c.expected != S::MatchEnd) EXPECT_EQ(gc.m_Turn, 0);
+        SceneManager::UnloadAll();
+    }
+}
+
+// Once the battle has ended no move brings it back: a late move from the wire is ignored.
+TEST_F(BattleRulesTest, LateOpponentMoveNeverLeavesMatchEnd) {
+    GameControl& gc = Load(GameModes::Multiplayer);
+    gd().m_GameEndResult = 0;
+    gc.HandleGameEnd();
+    for (float wait : {0.0f, 2.0f}) {
+        StepSeconds(wait);
+        gc.HandleOpponentTurn(0, 0, 0, 10);
+        StepSeconds(5);
+        EXPECT_EQ(gc.m_GameState, GameControl::GameStates::MatchEnd) << "move after " << wait << " s";
+    }
+}
+
+// Using a power item lowers its count before the progress is saved.
+TEST_F(BattleRulesTest, UsedPowerItemIsGoneFromTheSaveMadeForIt) {
+    struct SavingServices : QuietServices {
+        DataStorage* storage = nullptr;
+        std::vector<int> savedCounts;
+        void SaveProgress() override { savedCounts = storage->PowerCounts; }
+    } saving;
+    saving.storage = &ds();
+    for (int item = 0; item < 4; ++item) {
+        SCOPED_TRACE(item);
+        ds().PowerCounts.assign(ds().PowerCounts.size(), 2);
+        GameControl& gc = Load(GameModes::Singleplayer);
+        BattleHooks::SetServices(&saving);
+        gc.UseItem(item);
+        ASSERT_EQ(saving.savedCounts.size(), ds().PowerCounts.size());
+        EXPECT_EQ(saving.savedCounts[size_t(item)], 1);
+        BattleHooks::SetServices(&services);
+        SceneManager::UnloadAll();
+    }
 }
 
 }  // namespace

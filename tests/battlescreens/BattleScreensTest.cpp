@@ -151,7 +151,7 @@ TEST_F(BattleScreensTest, AbilityButtonsShowLocksAndCoolDowns) {
     GameUI* ui = GameUI::m_Current;
     ui->BtnSelectCharacter(0);
     Step();
-    Pawn* pawn = gc->m_SelectedPawn;
+    Pawn* pawn = gc->SelectedPawn();
     ASSERT_NE(pawn, nullptr);
     ASSERT_FALSE(pawn->m_CharacterData->m_Abilities[2].IsOwned());  // the third is bought later
     EXPECT_TRUE(ui->m_LockImage[2]->activeSelf());

@@ -122,6 +122,51 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndANewStoreStarts) {
     EXPECT_EQ(Prefs::GetInt("Coin"), 5);
 }
 
+// Each damaged store is kept under a name of its own; a later one never replaces it.
+TEST_F(PrefsTest, EveryDamagedFileIsKeptUnderItsOwnName) {
+    const char* kept[] = {"prefs.db.broken", "prefs.db.broken-2", "prefs.db.broken-3"};
+    for (int round = 0; round < 3; ++round) {
+        Prefs::Close();
+        {
+            std::ofstream out(m_Dir + "/prefs.db", std::ios::binary | std::ios::trunc);
+            out << std::string(4096, char('a' + round));
+        }
+        ASSERT_TRUE(Prefs::Open(m_Dir));
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::ifstream in(m_Dir + "/" + kept[round], std::ios::binary);
+        std::string first(1, '?');
+        in.read(first.data(), 1);
+        EXPECT_EQ(first, std::string(1, char('a' + round))) << kept[round];
+    }
+}
+
+// A store that opens but refuses every write (its table is a view): each save is an error
+// line and counted, and the store says it cannot be written.
+TEST_F(PrefsTest, SavesToAStoreThatRefusesWritesFailLoudlyEachTime) {
+    ASSERT_TRUE(Prefs::Open(m_Dir));
+    EXPECT_TRUE(Prefs::Writable());
+    Prefs::Close();
+    std::string path = m_Dir + "/prefs.db";
+    std::filesystem::remove(path);
+    ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sqlite3; sqlite3.connect('" + path +
+                           "').executescript('CREATE TABLE t(key TEXT PRIMARY KEY, kind INTEGER, value);"
+                           " CREATE VIEW prefs AS SELECT * FROM t;')\"").c_str()),
+              0);
+    ASSERT_TRUE(Prefs::Open(m_Dir));
+    EXPECT_FALSE(Prefs::Writable());
+    int before = Prefs::FailedSaves();
+    m_Errors.clear();
+    for (int i = 0; i < 3; ++i) {
+        Prefs::SetInt("Coin", i);
+        EXPECT_FALSE(Prefs::Save());
+    }
+    EXPECT_EQ(Prefs::FailedSaves() - before, 3);
+    int saveLines = 0;
+    for (auto& line : m_Errors) saveLines += line.find("saving the preferences failed") != std::string::npos;
+    EXPECT_EQ(saveLines, 3);
+}
+
 // A child process rewrites every key with generation g and saves, over and over; it is
 // killed with SIGKILL at random moments. Each reopened store must hold one generation in
 // every key, never a mix, and never go back.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SceneFixture.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -207,6 +209,74 @@ TEST_F(SceneTest, DelayedDestroyAndDestroyOfChildren) {
     EXPECT_EQ(scene->FindObject("Pair"), nullptr);
     EXPECT_EQ(scene->FindObject("left", true), nullptr);
     EXPECT_EQ(scene->ObjectCount(), 0u);
+}
+
+// A handle resolves only while its target lives, even when a newer object reuses the
+// freed memory, and never into another scene.
+TEST_F(SceneTest, HandlesResolveToNullOnceTheirTargetIsGone) {
+    GameObject* pair = scene->Instantiate("Pair");
+    Handle<GameObject> object = pair;
+    Handle<Probe> probe = pair->Find("right")->GetComponent<Probe>();
+    Handle<Probe> ownProbe = pair->GetComponent<Probe>();
+    EXPECT_EQ(scene->Resolve(object), pair);
+    EXPECT_EQ(scene->Resolve(probe)->m_Count, 3);
+    EXPECT_EQ(scene->Resolve(Handle<GameObject>()), nullptr);
+
+    scene->Destroy(pair->GetComponent<Probe>());
+    Step();
+    EXPECT_EQ(scene->Resolve(ownProbe), nullptr);  // the component alone went
+    EXPECT_EQ(scene->Resolve(object), pair);
+
+    scene->Destroy(pair);
+    EXPECT_EQ(scene->Resolve(object), nullptr);  // already while it waits for the step's end
+    EXPECT_EQ(scene->Resolve(probe), nullptr);
+    Step();
+    EXPECT_EQ(scene->Resolve(object), nullptr);
+    EXPECT_EQ(scene->Resolve(probe), nullptr);
+
+    // A new object at the freed address does not answer the old handle.
+    GameObject* lone = scene->CreateObject("lone");
+    Handle<GameObject> loneHandle = lone;
+    const void* freed = lone;
+    scene->Destroy(lone);
+    Step();
+    GameObject* successor = nullptr;
+    for (int i = 0; i < 100 && !successor; ++i)
+        if (GameObject* g = scene->CreateObject("successor"); g == freed) successor = g;
+    if (successor) {  // an allocator that holds freed memory back (AddressSanitizer) never reuses it
+        EXPECT_EQ(scene->Resolve(loneHandle), nullptr);
+        EXPECT_EQ(scene->Resolve(Handle<GameObject>(successor)), successor);
+    }
+
+    Handle<GameObject> other = scene->CreateObject("kept");
+    SceneManager::RegisterSetup("elsewhere", [](Scene& s) { s.CreateObject("kept"); });
+    SceneManager::LoadScene("elsewhere");
+    Step();
+    EXPECT_EQ(scene->Resolve(other), nullptr);
+}
+
+// A load of a name that is no scene is an error line and the game stays where it is.
+TEST_F(SceneTest, UnknownSceneNameLeavesTheGameWhereItIs) {
+    SceneManager::RegisterSetup("known", [](Scene& s) { s.CreateObject("marker"); });
+    SceneManager::LoadNow("known");
+    Step();
+    scene = SceneManager::Active();
+    std::vector<std::string> lines;
+    Log::SetSink([](Log::Level, std::string_view line, void* out) {
+        static_cast<std::vector<std::string>*>(out)->emplace_back(line);
+    }, &lines);
+    SceneManager::LoadScene("NoSuchScene");
+    auto load = SceneManager::LoadSceneAsync("NoSuchScene");
+    Step(5);
+    Log::SetSink(nullptr, nullptr);
+    EXPECT_EQ(SceneManager::ActiveName(), "known");
+    EXPECT_NE(scene->FindObject("marker"), nullptr);
+    EXPECT_FALSE(load->isDone);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("no scene named \"NoSuchScene\""), std::string::npos) << lines[0];
+    auto names = SceneManager::Names();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_NE(std::find(names.begin(), names.end(), "known"), names.end());
 }
 
 TEST_F(SceneTest, ReloadRebuildsTheSceneFromScratch) {

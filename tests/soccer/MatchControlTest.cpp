@@ -153,5 +153,53 @@ TEST(SoccerGrid, PositionsAndCellsConvertBothWays) {
     EXPECT_EQ(SoccerGameControl::GridToPos(121), Vec3(-590, -290, 0));
 }
 
+// A freeze that thaws while a goal or the end is being shown must not hand the frozen team
+// its controls back before play resumes.
+TEST_F(SoccerFixture, ThawDuringAGoalOrTheEndLeavesTheControlsOff) {
+    for (bool end : {false, true}) {
+        SCOPED_TRACE(end ? "end" : "goal");
+        Load(false);
+        StepUntilMatch();
+        if (end)
+            match->HandleGameEnd();
+        else
+            match->HandleGoalTrigger(1);  // team 0 scores
+        T(1)->m_FreezeSeconds = 1;
+        T(1)->SetPlayersFreeze();
+        StepSeconds(1.2f);
+        ASSERT_NE(match->m_GameState, GameStates::Match);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(P(1, i)->m_Frozen);
+            EXPECT_FALSE(P(1, i)->m_ControlEnabled) << "player " << i;
+        }
+        if (end) continue;
+        for (int i = 0; i < 400 && match->m_GameState != GameStates::Match; ++i) Step();
+        ASSERT_EQ(match->m_GameState, GameStates::Match);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(P(1, i)->m_ControlEnabled) << "player " << i;
+    }
+}
+
+
+// Listeners may remove themselves or others, or add new ones, while an event is delivered.
+TEST(SoccerEventsTest, ListenersMayChangeTheListWhileAnEventIsDelivered) {
+    std::vector<std::string> heard;
+    int second = 0, added = 0;
+    int first = SoccerEvents::AddListener([&](const SoccerEvent&) {
+        heard.push_back("first");
+        SoccerEvents::RemoveListener(first);
+        SoccerEvents::RemoveListener(second);  // not yet called: it must not hear this one
+        if (!added) added = SoccerEvents::AddListener([&](const SoccerEvent&) { heard.push_back("added"); });
+    });
+    second = SoccerEvents::AddListener([&](const SoccerEvent&) { heard.push_back("second"); });
+    int third = SoccerEvents::AddListener([&](const SoccerEvent&) { heard.push_back("third"); });
+    SoccerEvents::Emit({});
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "third"}));
+    heard.clear();
+    SoccerEvents::Emit({});
+    EXPECT_EQ(heard, (std::vector<std::string>{"third", "added"}));
+    SoccerEvents::RemoveListener(third);
+    SoccerEvents::RemoveListener(added);
+}
+
 }  // namespace
 }  // namespace tv::test

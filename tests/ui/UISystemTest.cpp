@@ -78,6 +78,19 @@ TEST_F(UIFixture, RewardPopupClosesAfterThreeSeconds) {
     EXPECT_EQ(UISystem::FindOpenUIByName("GemRewardUI"), nullptr);
 }
 
+// Closed early, a pop-up's timer closes nothing else: a newer pop-up keeps its own 3 s.
+TEST_F(UIFixture, RewardPopupClosedEarlyLeavesANewerOneItsTime) {
+    UISystem::ShowReward("gem", 7, 0, "", {});
+    UISystem::RemoveUI("GemRewardUI");
+    StepSeconds(2);
+    UISystem::ShowReward("gem", 8, 0, "", {});
+    GameObject* newer = UISystem::FindOpenUIByName("GemRewardUI");
+    StepSeconds(2);
+    EXPECT_TRUE(UISystem::IsOpen(newer));
+    StepSeconds(1.2f);
+    EXPECT_FALSE(UISystem::IsOpen(newer));
+}
+
 TEST_F(UIFixture, RewardKindsOpenTheirScreens) {
     struct Case { const char* kind; const char* screen; };
     const Case cases[] = {{"coin", "CoinRewardUI"}, {"gem", "GemRewardUI"}, {"upgrade", "UpgradeRewardUI"},

@@ -6,6 +6,7 @@
 #include "data/GameRecords.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "ui/PlayExits.h"
 
 namespace tv::BattleExits {
 namespace {
@@ -19,8 +20,10 @@ void Go(const std::string& path) {
 }
 }  // namespace
 
-// Until the main menu exists, the campaign map is the hub the player returns to.
-void ToMainMenu() { Go(SceneManager::Exists(kMainMenu) ? kMainMenu : kExploration); }
+void ToMainMenu() {
+    std::string hub = PlayExits::Hub();
+    Go(hub.empty() ? kMainMenu : hub);
+}
 void ToExploration() { Go(kExploration); }
 
 void StartNewestLevel() {
@@ -39,7 +42,7 @@ void StartNewestLevel() {
 
 std::string SceneFor(const std::string& path) {
     if (SceneManager::Exists(path)) return path;
-    if (path == kMainMenu && SceneManager::Exists(kExploration)) return kExploration;
+    if (path == kMainMenu && !PlayExits::Hub().empty()) return PlayExits::Hub();
     return kBattleScene;
 }
 

@@ -2,8 +2,7 @@
 // Where the battle screens send the player afterwards, in one place so that the scenes that
 // do not exist yet have a single stand-in each.
 //
-//   ToMainMenu     "MainMenu"; until that scene exists, the campaign map (what the start-up
-//                  scene opens after the first run)
+//   ToMainMenu     the hub (PlayExits::Hub: "MainMenu", until that scene exists the map)
 //   ToExploration  "ExplorationScene"; without it, a single-player battle of the newest level
 //
 // Every load goes through BattleHooks::Services(), so tests see which path was taken.

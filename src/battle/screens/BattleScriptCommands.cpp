@@ -97,7 +97,7 @@ std::string PlayTurn(ScriptContext& r, float timeout) {
     if (auto e = TapUI(r, "btn-fighter-" + std::to_string(fighter)); !e.empty()) return e;
     if (!r.WaitUntil([] { auto* g = GameControl::m_Current; return g && g->m_GameState == States::ChooseAction; }, timeout))
         return "the fighter pick was not taken";
-    int ability = ReadyAbility(GameControl::m_Current->m_SelectedPawn);
+    int ability = ReadyAbility(GameControl::m_Current->SelectedPawn());
     if (auto e = TapUI(r, "btn-ability-" + std::to_string(ability)); !e.empty()) return e;
     if (!r.WaitUntil([] { auto* g = GameControl::m_Current; return !g || g->m_GameState != States::ChooseAction; }, timeout))
         return "the ability pick was not taken";

@@ -14,6 +14,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Require.h"
+#include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
@@ -308,7 +309,7 @@ void GameUI::RefreshFighterPortraits() {
 
 Pawn* GameUI::SelectedPawn() const {
     GameControl* gc = GameControl::m_Current;
-    return gc ? gc->m_SelectedPawn : nullptr;
+    return gc ? gc->SelectedPawn() : nullptr;
 }
 
 // ---- ability panel and fighter frames ----
@@ -379,7 +380,7 @@ void GameUI::BtnSelectCharacter(int i) {
 
 void GameUI::UpdateSelectedPawn() {
     GameControl* gc = GameControl::m_Current;
-    int selected = gc && gc->m_SelectedPawn ? gc->m_SelectedPawnNum : -1;
+    int selected = gc && gc->SelectedPawn() ? gc->m_SelectedPawnNum : -1;
     for (int i = 0; i < 3; ++i) SetFrame(At(m_CharacterFrames, i), m_CharacterFrameSprites, i == selected ? 1 : 0);
 }
 
@@ -441,7 +442,7 @@ void GameUI::HandleGetLifeReward() {
 
 void GameUI::ShowTurn() {
     if (m_TurnSequence) StopSequence(m_TurnSequence);
-    if (m_ShownBanner) m_ShownBanner->SetActive(false);
+    if (GameObject* shown = scene().Resolve(m_ShownBanner)) shown->SetActive(false);
     m_TurnSequence = StartSequence(Co_ShowTurn());
 }
 
@@ -464,7 +465,7 @@ Sequence GameUI::Co_ShowTurn() {
     BaseScriptAnim::MoveFromTo(banner, kBannerIn, kBannerOut, kBannerSlide);
     co_await WaitSeconds(kBannerSlide);
     banner->SetActive(false);
-    m_ShownBanner = nullptr;
+    m_ShownBanner.Reset();
     m_TurnSequence = 0;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Handle.h"
 
 namespace tv {
 
@@ -105,7 +106,7 @@ private:
     Pawn* SelectedPawn() const;
     Sequence Co_ShowTurn();
     SequenceId m_TurnSequence = 0;
-    GameObject* m_ShownBanner = nullptr;
+    Handle<GameObject> m_ShownBanner;
 };
 
 }  // namespace tv

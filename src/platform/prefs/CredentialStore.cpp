@@ -63,7 +63,8 @@ bool CreateKeyFile(const std::string& path, Key& key) {
 // Returns false when the key cannot be used; `damaged` when it should be replaced.
 bool ReadKeyFile(const std::string& path, Key& key, bool& damaged) {
     damaged = false;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe in the key's place must be refused, not waited on.
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         Log::Errorf("Error: cannot open the credential key {}: {}", path, std::strerror(errno));
         return false;

@@ -28,6 +28,7 @@ struct Store {
     std::map<std::string, Value, std::less<>> values;
     std::set<std::string, std::less<>> dirty;  // set or deleted since the last save
     bool wipe = false;                          // DeleteAll since the last save
+    int failedSaves = 0;
 };
 
 Store& S() {
@@ -149,11 +150,16 @@ bool Prefs::Save() {
     Store& s = S();
     if (s.dirty.empty() && !s.wipe) return true;
     if (!s.db.IsOpen()) {
+        ++s.failedSaves;
         Log::Error("Error: the preference store is not open; changes not saved");
         return false;
     }
     // BEGIN IMMEDIATE takes the write lock up front, so a busy store fails here, not halfway.
-    if (!s.db.Exec("BEGIN IMMEDIATE")) return false;
+    if (!s.db.Exec("BEGIN IMMEDIATE")) {
+        ++s.failedSaves;
+        Log::Error("Error: saving the preferences failed; the changes stay pending");
+        return false;
+    }
     bool ok = !s.wipe || s.db.Exec("DELETE FROM prefs");
     {
         prefs::Statement upsert(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)");
@@ -189,8 +195,23 @@ bool Prefs::Save() {
         return true;
     }
     sqlite3_exec(s.db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    ++s.failedSaves;
     Log::Error("Error: saving the preferences failed; the changes stay pending");
     return false;
+}
+
+int Prefs::FailedSaves() { return S().failedSaves; }
+
+bool Prefs::Writable() {
+    Store& s = S();
+    if (!s.db.IsOpen() || !s.db.Exec("BEGIN IMMEDIATE")) return false;
+    bool ok;
+    {
+        prefs::Statement probe(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('.write-check', 0, 0)");
+        ok = probe.Ok() && probe.Step() == SQLITE_DONE;
+    }
+    sqlite3_exec(s.db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 }  // namespace tv

@@ -43,6 +43,10 @@ public:
     // Writes the changes since the last save. True when nothing was pending or the
     // transaction committed; on failure (logged) the changes stay pending for the next save.
     static bool Save();
+    // Saves that failed since the program started (each one is also an error line).
+    static int FailedSaves();
+    // Whether a save could be written now: tries one in a transaction it rolls back.
+    static bool Writable();
 };
 
 }  // namespace tv

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -80,11 +83,23 @@ int Statement::Step() {
     return rc;
 }
 
+namespace {
+bool Taken(const std::string& name) {
+    struct stat st {};
+    for (const char* side : {"", "-wal", "-shm", "-journal"})
+        if (lstat((name + side).c_str(), &st) == 0) return true;
+    return false;
+}
+}  // namespace
+
 void MoveAside(const std::string& path) {
-    Log::Errorf("Error: {} is damaged; moved to {}.broken and starting a new one", path, path);
-    std::rename(path.c_str(), (path + ".broken").c_str());
+    // Each damaged copy keeps its own name: NAME.broken, then NAME.broken-2, NAME.broken-3...
+    std::string aside = path + ".broken";
+    for (int n = 2; Taken(aside); ++n) aside = path + ".broken-" + std::to_string(n);
+    Log::Errorf("Error: {} is damaged; moved to {} and starting a new one", path, aside);
+    std::rename(path.c_str(), aside.c_str());
     for (const char* side : {"-wal", "-shm", "-journal"})
-        std::rename((path + side).c_str(), (path + ".broken" + side).c_str());
+        std::rename((path + side).c_str(), (aside + side).c_str());
 }
 
 }  // namespace tv::prefs

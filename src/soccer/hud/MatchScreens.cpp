@@ -17,6 +17,7 @@
 #include "soccer/SoccerHooks.h"
 #include "soccer/SoccerPlayer.h"
 #include "soccer/TeamControl.h"
+#include "ui/PlayExits.h"
 #include "ui/Sound.h"
 #include "ui/UISystem.h"
 
@@ -98,7 +99,7 @@ std::string OpponentName() {
 void PlaySound(const std::string& name) { SoundGallery::PlaySound(name); }
 
 std::string BackScene() {
-    if (SceneManager::Exists("MainMenu")) return "MainMenu";
+    if (std::string hub = PlayExits::Hub(); !hub.empty()) return hub;
     struct {
         std::string m_StartScene;
     } app;

@@ -23,7 +23,7 @@ SpriteRef OpponentPicture();
 std::string PlayerName();
 std::string OpponentName();
 void PlaySound(const std::string& name);
-// Where a match leads back to: "MainMenu" once it exists, else the program's start scene.
+// Where a match leads back to: the hub (PlayExits::Hub), else the program's start scene.
 std::string BackScene();
 // Leaving early: the leaving side loses; then back (BackScene) and the progress is saved.
 void LeaveMatch();
