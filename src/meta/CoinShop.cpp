@@ -218,6 +218,9 @@ void PowersVideoUI::Start() {
             SetText(root, "text-power-title-" + std::to_string(i), r->m_Contents.m_Powers[size_t(i)].m_TitleFarsi);
         }
         SetText(root, "text-power-price", std::to_string(MetaContent::Get().m_PowerPrice));
+        for (size_t i = 0; i < m_SheepText.size() && i < r->m_Contents.m_Powers.size(); ++i)
+            if (m_SheepText[i])
+                if (auto* t = m_SheepText[i]->GetComponent<UIText>()) t->SetText(r->m_Contents.m_Powers[i].m_TitleFarsi);
     }
 }
 

@@ -207,7 +207,7 @@ def main_menu_ui():
         play_button("btn-play-online", "BtnMultiplayer", "battle_ui/button_blue.svg", 56, "آنلاین", "icon_online.svg", "نبرد با بازیکن‌ها"),
         play_button("btn-play-soccer", "BtnSoccer", "battle_ui/button_green.svg", -88, "فوتبال", "icon_soccer.svg", "مسابقه‌ی سه نفره"),
         multi_wait,
-        round_button("btn-squad-edit", "BtnPlayerSquad", "icon_squad.svg", rt((0.5, 0), (0, 170), (104, 104), pivot=(0.5, 0))),
+        wide("btn-squad-edit", "BtnPlayerSquad", "battle_ui/button_blue.svg", rt((1, 0.5), (-30, -220), (300, 100), pivot=(1, 0.5)), "تیم من", "icon_squad.svg", size=40),
         side_menu(),
         waiting,
     ]
@@ -241,8 +241,7 @@ def tab_bar():
 
 
 def squad_item_button():
-    kids = [obj("img-frame", stretch(), image("ui/icon_frame.svg", slice_=0.3)),
-            obj("img-icon", rt((0.5, 0.5), (0, 14), (112, 112)), image("icons/characters/bull.svg", aspect=True)),
+    kids = [obj("img-icon", rt((0.5, 0.5), (0, 18), (118, 118)), image("icons/characters/bull.svg", aspect=True)),
             dark("text-title", "", 28, rt((0.5, 0), (0, 8), (150, 38), pivot=(0.5, 0))),
             obj("img-lock", rt((0, 1), (6, -6), (48, 48), pivot=(0, 1)), image("ui/icons/lock.svg", aspect=True)),
             obj("img-check", rt((1, 1), (-6, -6), (48, 48), pivot=(1, 1)), image("ui/icons/check.svg", aspect=True), active=False),
@@ -268,27 +267,27 @@ def stat_row(i, icon, caption, y):
 def squad_ui():
     info = [
         dark("text-char-name", "", 48, rt((0.5, 1), (0, -24), (440, 64), pivot=(0.5, 1))),
-        stat_row(0, "battle_ui/xp.svg", "سطح", -96),
-        stat_row(1, "ui/icons/heart.svg", "جان", -158),
-        stat_row(2, "icons/effects/hit.svg", "ضربه", -220),
-        stat_row(3, "icons/effects/buff.svg", "دفاع", -282),
-        dark("text-abilities", "توانایی‌ها", 30, rt((0.5, 1), (0, -344), (440, 40), pivot=(0.5, 1))),
+        stat_row(0, "battle_ui/xp.svg", "سطح", -92),
+        stat_row(1, "ui/icons/heart.svg", "جان", -148),
+        stat_row(2, "icons/effects/hit.svg", "ضربه", -204),
+        stat_row(3, "icons/effects/buff.svg", "دفاع", -260),
+        dark("text-abilities", "توانایی‌ها", 30, rt((0.5, 1), (0, -318), (440, 40), pivot=(0.5, 1))),
     ]
     for i in range(3):
-        info.append(obj("img-power-%d" % (i + 1), rt((0.5, 1), ((1 - i) * 130, -392), (110, 110), pivot=(0.5, 1)), image("battle_ui/ability_frame_normal.svg")))
-    info.append(obj("img-lock-power", rt((0.5, 1), (-130, -392), (110, 110), pivot=(0.5, 1)), children=[
+        info.append(obj("img-power-%d" % (i + 1), rt((0.5, 1), ((1 - i) * 130, -358), (100, 100), pivot=(0.5, 1)), image("battle_ui/ability_frame_normal.svg")))
+    info.append(obj("img-lock-power", rt((0.5, 1), (-130, -358), (100, 100), pivot=(0.5, 1)), children=[
         obj("img-lock-power-icon", rt((0.5, 0.5), (0, 12), (56, 56)), image("ui/icons/lock.svg", aspect=True)),
         button("btn-unlock-power", "BtnActivate", "battle_ui/reward_pill.svg", rt((0.5, 0), (0, -26), (130, 50), pivot=(0.5, 0)), arg="Power",
                slice_=0.4, kids=[obj("img-power3-gem", rt((0, 0.5), (-8, 0), (46, 46), pivot=(0, 0.5)), image("icons/rewards/gem.svg", aspect=True)),
                                  lbl("txt-power3-price", "0", 28, rt((0.5, 0.5), (14, 1), (80, 40)))])], active=False))
-    info.append(obj("accessory-buttons", rt((0.5, 1), (0, -530), (440, 120), pivot=(0.5, 1)), children=[
-        button("btn-skins", "BtnAccessories", "ui/panel_cream.svg", rt((0.5, 0.5), (110, 0), (200, 116)), arg="Skin", slice_=0.3,
+    info.append(obj("accessory-buttons", rt((0.5, 1), (0, -486), (440, 104), pivot=(0.5, 1)), children=[
+        button("btn-skins", "BtnAccessories", "ui/panel_cream.svg", rt((0.5, 0.5), (110, 0), (200, 100)), arg="Skin", slice_=0.3,
                kids=[obj("img-skin", rt((0.5, 0.5), (36, 8), (84, 84)), image(None, m_PreserveAspect=True)),
                      dark("text-skins", "لباس", 30, rt((0.5, 0.5), (-44, 0), (100, 50)))]),
-        button("btn-weapons", "BtnAccessories", "ui/panel_cream.svg", rt((0.5, 0.5), (-110, 0), (200, 116)), arg="Weapon", slice_=0.3,
+        button("btn-weapons", "BtnAccessories", "ui/panel_cream.svg", rt((0.5, 0.5), (-110, 0), (200, 100)), arg="Weapon", slice_=0.3,
                kids=[obj("img-weapon", rt((0.5, 0.5), (36, 8), (84, 84)), image(None, m_PreserveAspect=True)),
                      dark("text-weapons", "سلاح", 30, rt((0.5, 0.5), (-44, 0), (100, 50)))])]))
-    info.append(button("btn-upgrade", "BtnUpgradeLevel", "battle_ui/button_green.svg", rt((0.5, 0), (0, 24), (400, 104), pivot=(0.5, 0)), slice_=0.3,
+    info.append(button("btn-upgrade", "BtnUpgradeLevel", "battle_ui/button_green.svg", rt((0.5, 0), (0, 26), (400, 96), pivot=(0.5, 0)), slice_=0.3,
                        kids=[lbl("text-upgrade", "ارتقا", 42, rt((1, 0.5), (-30, 4), (170, 60), pivot=(1, 0.5))),
                              obj("img-upgrade-gem", rt((0, 0.5), (28, 2), (58, 58), pivot=(0, 0.5)), image("icons/rewards/gem.svg", aspect=True)),
                              lbl("text-upgrade-price", "5", 42, rt((0, 0.5), (90, 4), (90, 60), pivot=(0, 0.5)), halign="left")]))
@@ -302,7 +301,7 @@ def squad_ui():
                       lbl("txt-char-price", "0", 38, rt((0.5, 0.5), (24, 2), (160, 56)))]),
         wide("btn-buy-char", "BtnActivate", "battle_ui/button_gold.svg", rt((0.5, 0), (-90, 24), (250, 100), pivot=(0.5, 0)), "بخر", arg="Character"),
         wide("btn-back", "BtnBack", "battle_ui/button_red.svg", rt((0.5, 0), (130, 24), (170, 100), pivot=(0.5, 0)), "برگرد")], active=False))
-    info_panel = obj("info-panel", rt((1, 0.5), (-20, 62), (500, 690), pivot=(1, 0.5)), image("battle_ui/panel.svg", slice_=0.3, raycast=True),
+    info_panel = obj("info-panel", rt((1, 0.5), (-20, 70), (500, 730), pivot=(1, 0.5)), image("battle_ui/panel.svg", slice_=0.3, raycast=True),
                      children=[obj("info-inner", stretch((34, 40)), image("ui/panel_cream.svg", slice_=0.3))] + info)
     listing = obj("list-panel", rt((0, 0.5), (20, 62), (560, 690), pivot=(0, 0.5)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), children=[
         lbl("text-list-title", "مبارزها", 44, rt((0.5, 1), (0, -20), (400, 60), pivot=(0.5, 1))),
@@ -315,13 +314,13 @@ def squad_ui():
         button("btn-slot-next", "BtnPlayerNext", "battle_ui/btn_round.svg", rt((1, 0.5), (0, 0), (96, 96), pivot=(1, 0.5)),
                kids=[obj("img-next", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg"))]),
         button("btn-slot-prev", "BtnPlayerPrevious", "battle_ui/btn_round.svg", rt((0, 0.5), (0, 0), (96, 96), pivot=(0, 0.5)),
-               kids=[obj("img-prev", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg", m_FlipX=True))]),
+               kids=[obj("img-prev", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg"))]),
         obj("slot-pill", rt((0.5, 0.5), (0, 0), (240, 70)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[
             lbl("text-slot-caption", "جایگاه", 30, rt((1, 0.5), (-24, 2), (110, 50), pivot=(1, 0.5))),
             lbl("text-slot", "1 / 3", 34, rt((0, 0.5), (24, 2), (90, 50), pivot=(0, 0.5)), color=GOLD)])])
-    # The next arrow points left: the carousel turns right to left.
-    slots["children"][0]["children"][0]["components"][1]["m_FlipX"] = True
-    slots["children"][1]["children"][0]["components"][1].pop("m_FlipX")
+    # The arrow picture points down: turned to point out of each side.
+    slots["children"][0]["children"][0]["rotation"] = 90
+    slots["children"][1]["children"][0]["rotation"] = -90
     accessory = obj("accessory-panel", stretch(), {"type": "AccessorySelectPanel", "m_ItemsPanel": "acc-content", "m_ItemButtonPrefab": "SquadItemButton"}, children=[
         dim(),
         obj("acc-box", rt((0.5, 0.5), (0, 40), (900, 560)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4), children=[
@@ -329,7 +328,7 @@ def squad_ui():
             obj("acc-view", {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
                              "m_AnchoredPosition": [0, -30], "m_SizeDelta": [-70, -150]}, {"type": "RectMask"},
                 {"type": "ScrollRect", "m_Content": "acc-content", "m_Horizontal": True, "m_Vertical": False, "m_RightToLeft": True},
-                children=[obj("acc-content", rt((1, 0.5), (0, 0), (900, 0), pivot=(1, 0.5), anchor_max=(1, 0.5)),
+                children=[obj("acc-content", rt((1, 0), (0, 0), (900, 0), pivot=(1, 0.5), anchor_max=(1, 1)),
                               {"type": "ListLayout", "m_Horizontal": True, "m_Spacing": 16, "m_Padding": 10, "m_RightToLeft": True,
                                "m_CellSize": [190, 230]})]),
             close_button("CloseAccessories", (1, 1), (26, 26))])], active=False)
@@ -355,7 +354,7 @@ def shop_card(name, handler, arg, x, icon, amount_name, amount, price_name, pric
     kids.append(obj(name + "-price", rt((0.5, 0), (0, 24), (230, 84), pivot=(0.5, 0)), image("battle_ui/button_gold.svg", slice_=0.3),
                     children=[obj(name + "-price-icon", rt((1, 0.5), (-14, 2), (58, 58), pivot=(1, 0.5)), image(price_icon, aspect=True)),
                               lbl(price_name, price, 38, rt((0.5, 0.5), (-24, 4), (140, 56)))]))
-    return button(name, handler, "ui/panel_cream.svg", rt((0.5, 0.5), (x, y), (270, 380)), arg=arg, slice_=0.3, kids=kids)
+    return button(name, handler, "ui/panel_cream.svg", rt((0.5, 0.5), (x, y), (270, 360)), arg=arg, slice_=0.3, kids=kids)
 
 
 def coin_shop_ui():
@@ -368,7 +367,7 @@ def coin_shop_ui():
                                {"type": "Button", "m_Handler": "SelectTab", "m_Argument": str(i), "m_Target": "shop-tabs"},
                                children=[obj("shop-tab-icon-%d" % i, rt((1, 0.5), (-10, 4), (64, 64), pivot=(1, 0.5)), image(icon, aspect=True)),
                                          lbl("shop-tab-text-%d" % i, caption, 34, rt((0.5, 0.5), (-30, 4), (120, 56)))]))
-    free = button("btn-freecoin-shop", "BtnCoinPack", "ui/panel_cream.svg", rt((0.5, 0.5), (160, 0), (360, 420)), arg=0, slice_=0.3,
+    free = button("btn-freecoin-shop", "BtnCoinPack", "ui/panel_cream.svg", rt((0.5, 0.5), (160, 0), (360, 400)), arg=0, slice_=0.3,
                   extra=[{"type": "UiAnim_Loop_ScaleA"}],
                   kids=[obj("img-rays", rt((0.5, 1), (0, -10), (240, 240), pivot=(0.5, 1)), image("ui/rays.svg", color="#FFC43D88"), {"type": "UIAnimLoop_RotateA"}),
                         obj("img-coins", rt((0.5, 1), (0, -40), (170, 170), pivot=(0.5, 1)), image("icons/rewards/coins.svg", aspect=True)),
@@ -386,7 +385,7 @@ def coin_shop_ui():
     for i in range(5):
         items.append(shop_card("btn-item-%d" % i, "BtnItem", i, 440 - i * 220, "icons/items/heal_potion.svg", "text-item-title-%d" % i, "",
                                "text-item-price-%d" % i, "600", y=0))
-        items[-1]["components"][0]["m_SizeDelta"] = [205, 380]
+        items[-1]["components"][0]["m_SizeDelta"] = [205, 360]
         items[-1]["children"][0]["components"][0]["m_SizeDelta"] = [120, 120]
         items[-1]["children"][1]["components"][1]["m_FontSize"] = 28
         items[-1]["children"].append(obj("item-count-back-%d" % i, rt((0, 1), (6, -6), (70, 56), pivot=(0, 1)), image("count_back.svg"),
@@ -405,11 +404,11 @@ def coin_shop_ui():
             obj("img-power-c", rt((0.5, 1), (140, -40), (130, 130), pivot=(0.5, 1)), image("icons/powers/freeze.svg", aspect=True)),
             dark("text-powers", "قدرت‌های مسابقه", 40, rt((0.5, 1), (0, -200), (460, 56), pivot=(0.5, 1))),
             wide("btn-powers-open", "BtnPowers", "battle_ui/button_gold.svg", rt((0.5, 0), (0, 26), (300, 96), pivot=(0.5, 0)), "ببین")])])
-    pages = obj("shop-pages", rt((0.5, 0.5), (0, -40), (1300, 520)), {"type": "UITabControl", "m_Tabs": ["shop-page-%d" % i for i in range(4)],
+    pages = obj("shop-pages", rt((0.5, 0.5), (0, -70), (1300, 480)), {"type": "UITabControl", "m_Tabs": ["shop-page-%d" % i for i in range(4)],
                                                                      "m_TabButtons": ["shop-tab-%d" % i for i in range(4)]},
                 children=[page0, page1, page2, page3])
     pages["name"] = "shop-tabs"
-    box = obj("shop-box", rt((0.5, 0.5), (0, -20), (1400, 800)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
+    box = obj("shop-box", rt((0.5, 0.5), (0, 20), (1400, 680)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
               children=[obj("shop-inner", {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
                                            "m_AnchoredPosition": [0, -70], "m_SizeDelta": [-70, -200]}, image("ui/panel_cream.svg", slice_=0.2, color="#FFFFFF88")),
                         ribbon("فروشگاه", 560)] + tab_buttons + [pages, close_button("BtnClose", (1, 1), (24, 24))])
@@ -432,7 +431,7 @@ def powers_video_ui():
     texts = ["شوت آتشین: توپ با قدرت دو برابر به دروازه می‌رود.", "گل دوبل: تا چند ثانیه هر گل دو امتیاز دارد.",
              "یخ‌زدگی: بازیکن‌های حریف چند ثانیه یخ می‌زنند."]
     for i in range(3):
-        sheep.append(dark("text-power-desc-%d" % i, texts[i], 32, rt((0.5, 0.5), (0, 40), (760, 90)), m_Wrap=True, m_ShrinkToFit=False, active=(i == 0)))
+        sheep.append(dark("text-power-desc-%d" % i, "", 36, rt((0.5, 0.5), (0, -20), (760, 90)), m_Wrap=True, m_ShrinkToFit=False, active=(i == 0)))
         if i:
             sheep[-1]["active"] = False
     buy = button("btn-buy-power", "Btn_Buy", "battle_ui/button_gold.svg", rt((0.5, 0), (190, 40), (330, 110), pivot=(0.5, 0)), slice_=0.3,
@@ -442,9 +441,9 @@ def powers_video_ui():
                    kids=[obj("img-video", rt((1, 0.5), (-16, 4), (64, 64), pivot=(1, 0.5)), image("battle_ui/icon_video.svg", aspect=True)),
                          obj("img-time", rt((1, 0.5), (-16, 4), (64, 64), pivot=(1, 0.5)), image("icon_clock.svg", aspect=True), active=False),
                          lbl("text-power-video", "ویدیو کوتاه ببین", 32, rt((0.5, 0.5), (-30, 4), (220, 60)))])
-    pass_texts = [dark("pass-text-0", "یکی را انتخاب کن", 30, rt((0.5, 0.5), (0, -60), (600, 50))),
-                  dark("pass-text-1", "", 30, rt((0.5, 0.5), (0, -100), (600, 50)))]
-    box = obj("powers-box", rt((0.5, 0.5), (0, -10), (900, 760)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
+    pass_texts = [dark("pass-text-0", "یکی را انتخاب کن و بخر، یا با دیدن ویدئو رایگان بگیر.", 28, rt((0.5, 0.5), (0, -100), (760, 50)), color=DIMTXT),
+                  dark("pass-text-1", "", 30, rt((0.5, 0.5), (0, -140), (600, 50)))]
+    box = obj("powers-box", rt((0.5, 0.5), (0, 10), (900, 740)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
               children=[obj("powers-inner", stretch((60, 140), (0, -40)), image("ui/panel_cream.svg", slice_=0.2)), ribbon("قدرت‌ها", 520)]
               + picks + sheep + pass_texts + [buy, video, close_button("BtnClose", (1, 1), (24, 24))])
     ui = {"type": "PowersVideoUI", "m_PassImages": ["btn-power-%d" % i + "/img-power-%d" % i for i in range(3)],
@@ -475,11 +474,11 @@ def daily_reward_btn():
 
 
 def daily_reward_ui():
-    grid = obj("daily-grid", rt((0.5, 0.5), (0, -30), (1120, 560)),
-               {"type": "ListLayout", "m_Columns": 5, "m_CellSize": [200, 250], "m_Spacing": 24, "m_RightToLeft": True, "m_FitContent": False})
-    box = obj("daily-box", rt((0.5, 0.5), (0, 10), (1220, 740)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
+    grid = obj("daily-grid", rt((0.5, 0.5), (0, -50), (1120, 520)),
+               {"type": "ListLayout", "m_Columns": 5, "m_CellSize": [200, 236], "m_Spacing": 20, "m_RightToLeft": True, "m_FitContent": False})
+    box = obj("daily-box", rt((0.5, 0.5), (0, 30), (1220, 680)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
               children=[ribbon("جایزه‌ی روزانه", 640), dark("text-daily-note", "هر روز سر بزن و جایزه‌ی آن روز را بگیر!", 32,
-                                                              rt((0.5, 1), (0, -86), (900, 50), pivot=(0.5, 1)), color=CREAM),
+                                                              rt((0.5, 1), (0, -80), (900, 50), pivot=(0.5, 1))),
                         grid, close_button("BtnClose", (1, 1), (24, 24))])
     write("DailyRewardUI", canvas_root("DailyRewardUI", [{"type": "DailyRewardsUI", "m_DRBtnPrefab": "DailyRewardBtn", "m_ContentPart": "daily-grid"}],
                                        [dim(), box]))
@@ -526,14 +525,14 @@ BOX_PRIZES = [("coin", 25), ("coin", 50), ("gem", 1), ("coin", 100), ("coin", 30
 def random_box_ui():
     pumpkins = []
     for i in range(9):
-        x = (1 - i % 3) * 260
-        y = 150 - (i // 3) * 240
+        x = (1 - i % 3) * 250
+        y = 200 - (i // 3) * 215
         kids = [obj("img-light-%d" % i, rt((0.5, 0.5), (0, 0), (320, 320)), image("pumpkin_glow.svg"), {"type": "UIAnimLoop_RotateA"}, active=False),
                 obj("img-pumpkin-%d" % i, rt((0.5, 0.5), (0, -10), (200, 190)), image("pumpkin_body.svg")),
                 obj("img-lid", rt((0.5, 0.5), (0, 66), (200, 92)), image("pumpkin_lid.svg")),
                 obj("img-prize-%d" % i, rt((0.5, 0.5), (0, 30), (110, 110)), image("icons/rewards/coin.svg", aspect=True), active=False),
                 lbl("text-prize", "", 40, rt((0.5, 0.5), (0, -50), (180, 54)), active=False)]
-        pumpkins.append(button("pumpkin-%d" % i, "BtnBox", None, rt((0.5, 0.5), (x, y), (210, 210)), arg=i, target="RandomBoxUI",
+        pumpkins.append(button("pumpkin-%d" % i, "BtnBox", None, rt((0.5, 0.5), (x, y), (200, 200)), arg=i, target="RandomBoxUI",
                                extra=[{"type": "RewardPumpkin_A", "m_MainImage": "img-pumpkin-%d" % i, "m_RewardImage": "img-prize-%d" % i,
                                        "m_light": "img-light-%d" % i}], kids=kids))
         pumpkins[-1]["components"][1]["m_Color"] = "#FFFFFF00"
@@ -544,7 +543,7 @@ def random_box_ui():
     ui = {"type": "RandomBoxUI", "m_RewardPumpkins": ["pumpkin-%d" % i for i in range(9)], "m_Rewards": rewards}
     title = obj("box-title", rt((0.5, 1), (0, -14), (640, 120), pivot=(0.5, 1)), image("battle_ui/ribbon_win.svg"),
                 children=[lbl("text-box-title", "یک کدو را انتخاب کن!", 40, rt((0.5, 0.5), (0, 12), (440, 64)))])
-    write("RandomBoxUI", canvas_root("RandomBoxUI", [ui], [dim("C0"), obj("box-field", rt((0.5, 0.5), (0, -50), (800, 720)), children=pumpkins), title]))
+    write("RandomBoxUI", canvas_root("RandomBoxUI", [ui], [dim("C0"), obj("box-field", rt((0.5, 0.5), (0, -40), (800, 720)), children=pumpkins), title]))
 
 
 # ---------------------------------------------------------------- levels and achievements
@@ -587,9 +586,9 @@ def achievement_btn():
             obj("img-barback", rt((1, 0), (-170, 22), (430, 34), pivot=(1, 0)), image("battle_ui/bar_back.svg", slice_=0.45), children=[
                 obj("img-bar", stretch(), image("battle_ui/bar_fill_gold.svg", slice_=0.45)),
                 lbl("text-count", "0 / 10", 22, stretch())]),
-            obj("reward-pill", rt((0, 0.5), (30, 24), (200, 70), pivot=(0, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[
+            obj("reward-pill", rt((0, 0.5), (30, 24), (220, 70), pivot=(0, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[
                 obj("img-rewardicon", rt((1, 0.5), (8, 0), (66, 66), pivot=(1, 0.5)), image(None, m_PreserveAspect=True)),
-                lbl("text-rewardcount", "", 32, rt((0.5, 0.5), (-18, 2), (110, 50)))]),
+                lbl("text-rewardcount", "", 32, rt((0, 0.5), (22, 2), (110, 50), pivot=(0, 0.5)))]),
             obj("img-star", rt((1, 1), (-10, -6), (52, 52), pivot=(1, 1)), image("battle_ui/star.svg", aspect=True), active=False),
             obj("img-claimed", rt((0, 0.5), (230, 24), (60, 60), pivot=(0, 0.5)), image("ui/icons/check.svg", aspect=True), active=False),
             button("BtnGetReward", "BtnClicked", "battle_ui/button_green.svg", rt((0, 0), (30, 14), (200, 64), pivot=(0, 0)), slice_=0.3,
@@ -606,7 +605,7 @@ def achievements_ui():
                              {"type": "ListLayout", "m_Spacing": 14, "m_Padding": 8})])
     view["children"][0]["components"][0]["m_AnchorMin"] = [0, 1]
     view["children"][0]["components"][0]["m_AnchorMax"] = [1, 1]
-    box = obj("ach-box", rt((0.5, 0.5), (0, 70), (1040, 690)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
+    box = obj("ach-box", rt((0.5, 0.5), (0, 35), (1040, 650)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
               children=[ribbon("دستاوردها", 560), view, close_button("BtnClose", (1, 1), (24, 24))])
     write("AchievementsUI", canvas_root("AchievementsUI", [{"type": "AchievementsUI", "m_ListPanel": "ach-content", "m_ButtonPrefab": "AchievementBtn"}],
                                         [dim("80"), box]))
@@ -647,7 +646,7 @@ def player_progress_ui():
     pages = obj("progress-pages", rt((0.5, 0.5), (0, -80), (800, 340)),
                 {"type": "UITabControl", "m_Tabs": ["progress-page-0", "progress-page-1"], "m_TabButtons": ["progress-tab-0", "progress-tab-1"]},
                 children=[page0, page1])
-    box = obj("progress-box", rt((0.5, 0.5), (0, 70), (900, 640)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
+    box = obj("progress-box", rt((0.5, 0.5), (0, 40), (900, 620)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
               children=[ribbon("پیشرفت من", 560)] + tabs + [pages, close_button("BtnClose", (1, 1), (24, 24))])
     write("PlayerProgressUI", canvas_root("PlayerProgressUI", [{"type": "PlayerProgressUI"}], [dim("80"), box]))
 
@@ -686,7 +685,7 @@ def simulated_video_ui():
 
 def backdrops():
     field = {"name": "MenuField_0", "children": [
-        {"name": "stands", "position": [0, 120, 60], "components": [{"type": "SpriteRenderer", "m_Sprite": "soccer/field/stands.svg", "m_Size": [2080, 1280]}]},
+        {"name": "stands", "position": [0, 250, 60], "components": [{"type": "SpriteRenderer", "m_Sprite": "soccer/field/stands.svg", "m_Size": [2080, 1280]}]},
         {"name": "pitch", "position": [0, -330, 50], "components": [{"type": "SpriteRenderer", "m_Sprite": "soccer/field/pitch.svg", "m_Size": [2200, 1124]}]}]}
     write("MenuField_0", field)
     night = json.loads(json.dumps(field))
@@ -717,7 +716,7 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -1100], "components": [{"type": "Camera", "m_Size": 450, "m_Background": "#7EC8F2"}]},
         {"name": "MenuFields", "components": [{"type": "MainMenuFieldsControl", "m_Camera": "Main Camera", "m_FieldPrefabs": ["MenuField_0", "MenuField_1"],
                                                "m_WeatherPrefabs": ["MenuWeather_0"], "m_StartField": 0, "m_StartWeather": 0}]},
-        {"name": "Squad", "components": [{"type": "SquadCustomize", "m_CharacterPoints": ["stand-%d" % i for i in range(3)],
+        {"name": "Squad", "position": [-140, 0, 0], "components": [{"type": "SquadCustomize", "m_CharacterPoints": ["stand-%d" % i for i in range(3)],
                                           "m_Shadows": ["shadow-%d" % i for i in range(3)], "m_FigureScale": 2.3,
                                           "m_Positions": [0, -250, 0, -420, -210, 5, 420, -210, 5]}],
          "children": stands + shadows},
