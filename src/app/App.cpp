@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "app/Tools.h"
 #include "battle/BattleSim.h"
+#include "platform/DeviceServices.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -50,6 +51,7 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
         Engine::Step(dt);
         window->Present(SceneManager::Active());
         if (Input::GetKeyDown("f12")) SaveWindowShot(*window);
+        if (DeviceServices::QuitRequested()) break;
     }
     return 0;
 }

@@ -72,8 +72,4 @@ void SetServices(BattleServices* s) { g_Services = s; }
 void ResetDefaultTutorial() { g_DefaultTutorial.Reset(); }
 }  // namespace BattleHooks
 
-void GrantBattleXP(int amount) {
-    if (auto* r = GameRecords::Current()) Grant(r->m_DataStorage.m_PlayerXP, amount);
-}
-
 }  // namespace tv

@@ -97,8 +97,4 @@ void SetObserver(BattleObserver* observer);
 void SetServices(BattleServices* services);
 }  // namespace BattleHooks
 
-// Experience from battles goes through here; the level bar completes it (level-ups).
-// For now it adds to the progress record's m_PlayerXP without saving.
-void GrantBattleXP(int amount);
-
 }  // namespace tv

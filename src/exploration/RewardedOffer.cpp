@@ -1,17 +1,11 @@
 #include "exploration/RewardedOffer.h"
 
-#include "platform/Log.h"
+#include "ads/TapsellPlus.h"
 
 namespace tv::Offers {
 
-void ChestVideo(std::function<void()> onReward) {
-    Log::Info("Tapsell_Chest: rewarded at once on this platform");
-    if (onReward) onReward();
-}
+void ChestVideo(std::function<void()> onReward) { RewardedVideo::OfferOnce(Placements::kChest, onReward); }
 
-void ChestBonusVideo(std::function<void()> onReward) {
-    Log::Info("Tapsell_ChestBonus: rewarded at once on this platform");
-    if (onReward) onReward();
-}
+void ChestBonusVideo(std::function<void()> onReward) { RewardedVideo::OfferOnce(Placements::kChestBonus, onReward); }
 
 }  // namespace tv::Offers

@@ -7,6 +7,7 @@
 #include "online/ClientControl.h"
 #include "online/OnlineOffers.h"
 #include "online/OnlinePictures.h"
+#include "meta/Levels.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -79,7 +80,7 @@ void OnlineGameEndUI::Start() {
     m_Won = setup.m_GameEndResult == setup.m_MyTeam;
     if (m_Won) {
         if (m_EndText) m_EndText->SetText(PickFrom(m_WinTexts));
-        GrantBattleXP(kWinXP);
+        XPBarAdd::EarnXP(kWinXP);
         m_CoinNum = kWinCoins;
         storage.m_WinCount += 1;
         BattleHooks::Services().AddAchievement(kAchievementOnlineWins);
@@ -87,7 +88,7 @@ void OnlineGameEndUI::Start() {
         Sound("You Win (1)");
     } else {
         // A draw counts as a loss.
-        GrantBattleXP(kLoseXP);
+        XPBarAdd::EarnXP(kLoseXP);
         m_CoinNum = kLoseCoins;
         if (m_EndText) m_EndText->SetText(PickFrom(m_LoseTexts));
         Sound("LevelLose");

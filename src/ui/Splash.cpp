@@ -82,7 +82,7 @@ void FirstSceneChoice::Update() {
     bool tutorial = PrepareFirstBattle(records->m_DataStorage, records->m_Contents, records->m_GameplayData);
     if (auto* splash = GetComponent<SplashScreenControl>())
         splash->m_NextSceneName = tutorial ? m_FirstRunScene : m_ReturningScene;
-    Log::Infof("Start-up: {}", tutorial ? "first run, the tutorial battle comes next" : "the campaign map comes next");
+    Log::Infof("Start-up: {}", tutorial ? "first run, the tutorial battle comes next" : "the main menu comes next");
 }
 
 bool FirstSceneChoice::PrepareFirstBattle(const DataStorage& storage, const Contents& contents, GameplayData& setup) {

@@ -61,10 +61,10 @@ public:
 
 class FirstSceneChoice : public Component {
 public:
-    // Where the start-up screen leads: the tutorial battle on a first run, the campaign map
+    // Where the start-up screen leads: the tutorial battle on a first run, the main menu
     // afterwards (the splash's next scene is set from these).
     std::string m_FirstRunScene = "FightScene-1";
-    std::string m_ReturningScene = "ExplorationScene";
+    std::string m_ReturningScene = "MainMenu";
 
     void Reflect(FieldVisitor& v) override;
     void Update() override;

@@ -43,6 +43,8 @@ public:
     int m_MessageLayerOrder = kFirstMessageLayerOrder;
     Camera* m_UICamera = nullptr;
     std::string m_InitUI;                     // opened on the first frame unless empty
+    // The squad's figure stands of this scene (the menu's SquadCustomize adds itself).
+    std::vector<Component*> m_SquadSettings;
 
     void Reflect(FieldVisitor& v) override;
     void Awake() override;

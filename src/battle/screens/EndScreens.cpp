@@ -8,6 +8,7 @@
 #include "battle/screens/RewardedOffers.h"
 #include "data/Counters.h"
 #include "data/GameRecords.h"
+#include "meta/Levels.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -96,7 +97,7 @@ void LevelEndUI::Start() {
     if (m_ReplayText) m_ReplayText->SetActive(!first);
     if (!first) return;
     DataStorage& storage = r->m_DataStorage;
-    GrantBattleXP(kFirstWinXP);
+    XPBarAdd::EarnXP(kFirstWinXP);
     m_CoinNum = kFirstWinCoins;
     Grant(storage.Coin, m_CoinNum);
     Grant(storage.m_WinCount, 1);

@@ -1,17 +1,12 @@
 #include "battle/screens/RewardedOffers.h"
 
-#include "platform/Log.h"
+#include "ads/TapsellPlus.h"
 
 namespace tv::RewardedOffers {
 
-void FreeLife(const Reward& reward) {
-    Log::Info("Tapsell_FreeLife: no video on this platform, reward granted");
-    if (reward) reward();
-}
+// The callers have checked the network already; a second notice would close at once anyway.
+void FreeLife(const Reward& reward) { RewardedVideo::OfferOnce(Placements::kFreeLife, reward); }
 
-void FreeCoin(const Reward& reward) {
-    Log::Info("Tapsell_FreeCoin: no video on this platform, reward granted");
-    if (reward) reward();
-}
+void FreeCoin(const Reward& reward) { RewardedVideo::OfferOnce(Placements::kFreeCoin, reward); }
 
 }  // namespace tv::RewardedOffers

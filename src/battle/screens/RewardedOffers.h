@@ -1,7 +1,7 @@
 #pragma once
-// The rewarded-video offers of the battle screens, one call site each. On this desktop build
-// there is no video: the reward is granted at once. The ads code reroutes these calls to its
-// placements ("Tapsell_FreeLife", "Tapsell_FreeCoin") and calls `reward` when one completes.
+// The rewarded-video offers of the battle screens, one call site each, through their
+// placements ("Tapsell_FreeLife", "Tapsell_FreeCoin"): `reward` runs once the video has been
+// watched to its end, or at once in a build that shows no videos.
 #include <functional>
 
 namespace tv::RewardedOffers {

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "MetaTestSupport.h"
+#include "ads/SimulatedAdSdk.h"
+#include "meta/CoinShop.h"
+#include "meta/MainMenu.h"
+#include "meta/MetaUI.h"
+#include "meta/Rewards.h"
+#include "platform/ui/Button.h"
+
+namespace tv::test {
+namespace {
+
+class HubTest : public MetaFixture {
+protected:
+    void SetUp() override {
+        MetaFixture::SetUp();
+        auto sdk = std::make_unique<ads::SimulatedAdSdk>();
+        sdk->m_VideoSeconds = 1;
+        this->sdk = sdk.get();
+        TapsellPlusControl::Instance().SetSdk(std::move(sdk));
+    }
+    void TearDown() override {
+        TapsellPlusControl::Instance().SetSdk(std::make_unique<ads::SimulatedAdSdk>());
+        MetaFixture::TearDown();
+    }
+    // The menu scene of a returning player, settled.
+    MainMenuUI* OpenHub() {
+        S().m_NotFirstTimeInGame = true;
+        S().m_GotDailyReward = true;
+        scene = &SceneManager::LoadNow("MainMenu");
+        StepSeconds(1.5f);
+        UISystem::RemoveUI("DailyRewardUI");
+        Step();
+        return MainMenuUI::m_Current;
+    }
+    static bool Interactable(GameObject* g) { return g && g->GetComponent<Button>()->m_Interactable; }
+    ads::SimulatedAdSdk* sdk = nullptr;
+};
+
+TEST_F(HubTest, AFirstRunGoesStraightToTheTutorial) {
+    S().m_NotFirstTimeInGame = false;
+    scene = &SceneManager::LoadNow("MainMenu");
+    Step(3);
+    EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1");
+    EXPECT_EQ(R().m_GameplayData.m_GameMode, GameModes::Tutorial);
+}
+
+// Four free-coin videos on the hub: 200 coins, then the button waits and shows its countdown.
+TEST_F(HubTest, FreeCoinButtonAfterFourVideos) {
+    MainMenuUI* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    S().Coin = 0;
+    for (int i = 0; i < 4; ++i) {
+        Step();
+        EXPECT_TRUE(Interactable(hub->m_FreeCoinButton)) << "video " << i + 1;
+        hub->WatchCoinReward();  // videos are off: granted at once
+    }
+    Step(2);
+    EXPECT_EQ(S().Coin, 200);
+    EXPECT_FALSE(Interactable(hub->m_FreeCoinButton));
+    EXPECT_TRUE(hub->m_FreeCoinButton->Find("txt-time-freecoin")->activeSelf());
+    auto* timer = MetaRules::TimerNamed(MetaRules::kFreeCoinTimerTitle);
+    Advance(std::chrono::hours(int(timer->m_HoursCount) + 1));
+    Step(2);
+    EXPECT_EQ(S().VideoCountSeen, 0);
+    EXPECT_TRUE(Interactable(hub->m_FreeCoinButton));
+}
+
+// Boxes owned: the box button opens them at once, without a video, whatever its timer says.
+TEST_F(HubTest, OwnedBoxesOpenWithoutAVideoAndOneIsUsedPerOpening) {
+    RewardedVideo::OverrideVideosShown(true);
+    MainMenuUI* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    MetaRules::RestartTimer(MetaRules::kRandomBoxTimer);
+    S().m_RandomReward = 2;
+    Step();
+    hub->Btn_RandomReward();
+    Step(2);
+    EXPECT_EQ(sdk->m_Requests, 0);
+    GameObject* boxes = UISystem::FindOpenUIByName("RandomBoxUI");
+    ASSERT_NE(boxes, nullptr);
+    auto* ui = boxes->GetComponent<RandomBoxUI>();
+    ui->BtnBox(0);
+    Step();
+    ui->BtnBox(1);  // a second pick while the first opens
+    StepSeconds(5);
+    EXPECT_EQ(S().m_RandomReward, 1);
+    EXPECT_EQ(UISystem::FindOpenUIByName("RandomBoxUI"), nullptr);
+}
+
+// The hub and the shop over it both listen to the free-coin video; only the shop asked.
+TEST_F(HubTest, TheShopOverTheHubIsPaidAlone) {
+    RewardedVideo::OverrideVideosShown(true);
+    MainMenuUI* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    MetaUI::ShowCoinShop(0);
+    Step(2);
+    ASSERT_NE(CoinShopUI::m_Current, nullptr);
+    S().Coin = 0;
+    CoinShopUI::m_Current->BtnCoinPack(0);
+    StepSeconds(3);
+    GameObject* video = UISystem::FindOpenUIByName(ads::SimulatedAdSdk::kVideoScreen);
+    ASSERT_NE(video, nullptr);
+    video->GetComponent<ads::SimulatedVideoUI>()->BtnCloseVideo();
+    Step(2);
+    EXPECT_EQ(S().Coin, 50);
+    EXPECT_EQ(S().VideoCountSeen, 1);
+}
+
+// A wheel stopped at 725 degrees pays prize 0 and uses the spin.
+TEST_F(HubTest, WheelPaysThePrizeUnderThePointer) {
+    OpenHub();
+    S().m_RewardWheelCount = 1;
+    S().Coin = 0;
+    S().Gem = 0;
+    GameObject* g = UISystem::ShowUI("RewardWheelUI");
+    Step(2);
+    auto* wheel = g->GetComponent<RewardWheelUI>();
+    wheel->StartSpin();
+    Step();
+    wheel->StopAt(725);
+    const RewardData& prize = R().m_Contents.m_WheelRewards[0];
+    EXPECT_EQ(S().m_RewardWheelCount, 0);
+    EXPECT_EQ(prize.m_Type == "coin" ? S().Coin : S().Gem, prize.m_Count);
+    StepSeconds(4);
+    EXPECT_EQ(UISystem::FindOpenUIByName("RewardWheelUI"), nullptr);
+}
+
+// Every tab opens its screen, and closing it brings the hub back.
+TEST_F(HubTest, EveryTabOpensItsScreenAndClosesBackToTheHub) {
+    OpenHub();
+    MainMenuTabsUI* tabs = MainMenuTabsUI::m_Main;
+    ASSERT_NE(tabs, nullptr);
+    for (int t = 1; t < int(tabs->m_TabUIs.size()); ++t) {
+        tabs->SelectTab(t);
+        Step(2);
+        GameObject* screen = UISystem::FindOpenUIByName(tabs->m_TabUIs[size_t(t)]);
+        ASSERT_NE(screen, nullptr) << tabs->m_TabUIs[size_t(t)];
+        EXPECT_EQ(UISystem::FindOpenUIByName("MainMenuUI"), nullptr);
+        BackToHub(screen);
+        Step(2);
+        EXPECT_NE(UISystem::FindOpenUIByName("MainMenuUI"), nullptr) << "after " << tabs->m_TabUIs[size_t(t)];
+        EXPECT_EQ(tabs->m_CurrentTab, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
