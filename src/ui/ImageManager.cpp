@@ -1,39 +1,16 @@
 #include "ui/ImageManager.h"
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/FileCache.h"
 #include "platform/Log.h"
 #include "platform/render/Screenshot.h"
 
 namespace tv {
 namespace {
 
-std::filesystem::path CacheFolder() {
-    auto folder = std::filesystem::temp_directory_path() / "tarvona-images";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return folder;
-}
-
 bool IsPng(const std::string& b) { return b.size() > 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
 bool IsJpeg(const std::string& b) { return b.size() > 3 && b[0] == '\xFF' && b[1] == '\xD8' && b[2] == '\xFF'; }
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Named by content, so the same picture is written once.
-std::filesystem::path CachePath(const std::string& bytes, const char* ext) {
-    return CacheFolder() / (std::to_string(std::hash<std::string>{}(bytes)) + ext);
-}
 
 }  // namespace
 
@@ -52,12 +29,7 @@ void ImageManager::OnDestroy() {
 }
 
 std::string ImageManager::GetBytesFromTexture(const OffscreenImage& renderTexture) {
-    auto scratch = CacheFolder() / "render.png";
-    if (!renderTexture.Ok() || !renderTexture.SavePng(scratch.string())) return {};
-    std::string bytes = ReadAll(scratch);
-    std::error_code ec;
-    std::filesystem::remove(scratch, ec);
-    return bytes;
+    return renderTexture.Ok() ? renderTexture.PngBytes() : std::string();
 }
 
 SpriteRef ImageManager::GetSpriteFromRenderTexture(const OffscreenImage& renderTexture) {
@@ -70,16 +42,14 @@ SpriteRef ImageManager::GetSpriteFromBytes(const std::string& imageData) {
         Log::Info("Error: the picture data is neither PNG nor JPEG");
         return {};
     }
-    auto path = CachePath(imageData, ext);
-    if (!std::filesystem::exists(path)) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << imageData;
-        if (!out) {
-            Log::Infof("Error: cannot write {}", path.string());
-            return {};
-        }
+    // The signature alone proves nothing: a picture that does not decode is not kept.
+    if (!PictureDecodes(imageData)) {
+        Log::Info("Error: the picture data does not decode");
+        return {};
     }
-    return SpriteRef{path.string()};
+    std::string path = FileCache::Store("images", imageData, ext);
+    if (path.empty()) return {};
+    return SpriteRef{path};
 }
 
 TV_COMPONENT(ImageManager);

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures as bytes and back, for the player's built avatar. A picture made at run time
-// becomes a PNG file in the image cache folder (under the system's temporary folder), and
-// its sprite names that file, so every renderer can draw it like any other picture.
+// becomes a file in the player's cache folder ("images", see FileCache.h), and its sprite
+// names that file, so every renderer can draw it like any other picture.
 #include <string>
 
 #include "platform/Fields.h"

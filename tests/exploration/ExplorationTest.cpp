@@ -240,9 +240,10 @@ TEST_F(MapTest, ChestPaysOnceAndItsFlagSurvivesARestart) {
     Chest* chest = FindChest(Chest::ChestTypes::m_NoVideo);
     ASSERT_NE(chest, nullptr);
     int id = chest->m_ID;
+    const bool paysGems = chest->m_RewardTypes == Chest::RewardTypes::m_Gem;  // the chest goes with the scene
     PlaceLeader(chest->gameObject().Position().xy() + Vec2{-50, -20});
     ASSERT_TRUE(ui->m_ChestPanel->activeSelf());
-    int before = chest->m_RewardTypes == Chest::RewardTypes::m_Gem ? Data().Gem : Data().Coin;
+    int before = paysGems ? Data().Gem : Data().Coin;
     ui->BtnChest();
     StepSeconds(1);  // past the key frame: paid, flag set and saved
     int after = chest->m_RewardTypes == Chest::RewardTypes::m_Gem ? Data().Gem : Data().Coin;
@@ -262,7 +263,7 @@ TEST_F(MapTest, ChestPaysOnceAndItsFlagSurvivesARestart) {
     ASSERT_TRUE(LoadCatalogue(Assets::Path("catalogue"), *m_Records).empty());
     Data().LoadData();
     EXPECT_TRUE(Data().m_Chests[size_t(id)]);
-    EXPECT_EQ(chest->m_RewardTypes == Chest::RewardTypes::m_Gem ? Data().Gem : Data().Coin, after);
+    EXPECT_EQ(paysGems ? Data().Gem : Data().Coin, after);
 }
 
 // A chest whose m_ID has no flag in the progress record pays nothing, visit after visit, and

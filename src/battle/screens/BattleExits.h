@@ -8,10 +8,12 @@
 // Every load goes through BattleHooks::Services(), so tests see which path was taken.
 #include <string>
 
+#include "ui/PlayExits.h"
+
 namespace tv::BattleExits {
 
-inline constexpr const char* kMainMenu = "MainMenu";
-inline constexpr const char* kExploration = "ExplorationScene";
+inline constexpr const char* kMainMenu = PlayExits::kMainMenu;
+inline constexpr const char* kExploration = PlayExits::kMap;
 inline constexpr const char* kBattleScene = "FightScene-1";
 
 void ToMainMenu();

@@ -50,6 +50,40 @@ bool OffscreenImage::SavePng(const std::string& path) const {
     return true;
 }
 
+std::string OffscreenImage::PngBytes() const {
+    if (!m_Surface) return {};
+    SDL_RenderFlush(m_Renderer);
+    std::string bytes;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return {};
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(m_Surface, rw, 1) != 0) {
+        Log::Errorf("picture: cannot encode a PNG: {}", IMG_GetError());
+        return {};
+    }
+    return bytes;
+}
+
+bool PictureDecodes(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return false;
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    bool ok = s && s->w > 0 && s->h > 0;
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
 Color PngPicture::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
     return pixels[size_t(height - 1 - y) * size_t(width) + size_t(x)];

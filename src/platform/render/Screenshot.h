@@ -27,6 +27,9 @@ struct PngPicture {
 };
 bool LoadPng(const std::string& path, PngPicture& out);
 
+// Whether PNG or JPEG bytes decode into a picture (checked in memory, nothing is kept).
+bool PictureDecodes(const std::string& bytes);
+
 // A software-rendered picture with its own draw backend (screenshots, tests).
 class OffscreenImage {
 public:
@@ -42,6 +45,8 @@ public:
     // The colour at pixel (x, y), counted from the bottom-left corner like Input.
     Color Pixel(int x, int y) const;
     bool SavePng(const std::string& path) const;
+    // The picture as PNG bytes, made in memory ("" on failure).
+    std::string PngBytes() const;
 
 private:
     int m_Width, m_Height;
