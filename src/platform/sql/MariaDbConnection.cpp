@@ -224,36 +224,34 @@ Rows MariaDbConnection::Query(std::string_view statement, const Params& params) 
 
 void MariaDbConnection::ExecuteScript(std::string_view script) {
     if (!m_Db) throw Error("the database connection is closed");
-    // Statements one at a time (no multi-statement mode); split at ';' ending a line.
+    // One statement at a time (no multi-statement mode): split at ';' outside quotes and
+    // comments.
     std::string current;
     auto flush = [&] {
-        size_t b = current.find_first_not_of(" \t\r\n");
-        if (b != std::string::npos) {
+        if (current.find_first_not_of(" \t\r\n") != std::string::npos) {
             if (mysql_real_query(m_Db, current.data(), current.size()))
                 Fail("script failed", mysql_errno(m_Db), mysql_error(m_Db));
             if (MYSQL_RES* r = mysql_store_result(m_Db)) mysql_free_result(r);
         }
         current.clear();
     };
-    size_t pos = 0;
-    while (pos <= script.size()) {
-        size_t nl = script.find('\n', pos);
-        std::string_view line = script.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        std::string_view trimmed = line;
-        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\r' || trimmed.back() == '\t'))
-            trimmed.remove_suffix(1);
-        size_t lead = trimmed.find_first_not_of(" \t");
-        bool comment = lead != std::string_view::npos && trimmed.substr(lead, 2) == "--";
-        if (!comment) {
-            current.append(line);
+    for (size_t i = 0; i < script.size(); ++i) {
+        char c = script[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            size_t end = i + 1;
+            while (end < script.size() && script[end] != c) end += (script[end] == '\\' && c != '`') ? 2 : 1;
+            current.append(script.substr(i, end + 1 - i));
+            i = end;
+        } else if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {
+            size_t end = script.find('\n', i);
+            if (end == std::string_view::npos) break;
+            i = end;
             current += '\n';
-            if (!trimmed.empty() && trimmed.back() == ';') {
-                current.erase(current.rfind(';'));
-                flush();
-            }
+        } else if (c == ';') {
+            flush();
+        } else {
+            current += c;
         }
-        if (nl == std::string_view::npos) break;
-        pos = nl + 1;
     }
     flush();
 }

@@ -1,0 +1,33 @@
+#pragma once
+// A throw-away MariaDB server for tests: a fresh data directory under /tmp, `mariadbd` on
+// loopback on a free port as the current user, stopped by its process id at the end. When
+// mariadb-server is missing, scripts/install-deps is run first. Each test program that
+// asks for it gets its own server, so ctest -j can run them side by side.
+#include <memory>
+#include <string>
+
+namespace tv::test {
+
+class MariaDbServer {
+public:
+    // The server of this process, started on first use; null (with Reason()) when it cannot
+    // start.
+    static MariaDbServer* Get();
+    static const std::string& Reason();
+
+    ~MariaDbServer();
+    int Port() const { return m_Port; }
+    // A URL of a new, empty database on this server (root login).
+    std::string NewDatabase();
+
+private:
+    MariaDbServer() = default;
+    bool Start(std::string& why);
+
+    std::string m_Dir;
+    int m_Port = 0;
+    int m_Pid = 0;
+    int m_Databases = 0;
+};
+
+}  // namespace tv::test

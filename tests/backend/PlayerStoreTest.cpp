@@ -1,0 +1,276 @@
+// The player store against both engines: the same cases on an embedded SQLite file and on a
+// real MariaDB server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <set>
+#include <thread>
+
+#include "MariaDbServer.h"
+#include "backend/store/PlayerStore.h"
+#include "platform/sql/Connection.h"
+#include "schema/Migrations.h"
+
+namespace tv {
+namespace {
+
+using backend::LoginResult;
+using backend::PlayerStore;
+namespace fs = std::filesystem;
+
+// Cheap hashes: the tests check behaviour, not cost.
+constexpr backend::PasswordHashCost kTestCost{1, 8192};
+
+std::string NewSqliteUrl() {
+    static int n = 0;
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid())), ec);
+        });
+        return d;
+    }();
+    fs::path file = dir / ("db" + std::to_string(++n) + ".sqlite");
+    fs::remove(file);
+    return "sqlite:" + file.string();
+}
+
+class PlayerStoreTest : public ::testing::TestWithParam<sql::Engine> {
+protected:
+    void SetUp() override {
+        if (GetParam() == sql::Engine::MariaDb) {
+            auto* server = test::MariaDbServer::Get();
+            ASSERT_NE(server, nullptr) << test::MariaDbServer::Reason();
+            m_Url = server->NewDatabase();
+        } else {
+            m_Url = NewSqliteUrl();
+        }
+        m_Conn = sql::Connection::Create(m_Url);
+        m_Conn->Open();
+        server::Migrate(*m_Conn);
+        m_Store = std::make_unique<PlayerStore>(*m_Conn, nullptr, kTestCost);
+    }
+
+    std::unique_ptr<sql::Connection> OtherConnection() {
+        auto c = sql::Connection::Create(m_Url);
+        c->Open();
+        return c;
+    }
+
+    std::string m_Url;
+    std::unique_ptr<sql::Connection> m_Conn;
+    std::unique_ptr<PlayerStore> m_Store;
+};
+
+TEST_P(PlayerStoreTest, EmptyTableAnswers) {
+    EXPECT_EQ(m_Store->GetLastUSerID(), 0);
+    EXPECT_FALSE(m_Store->GetEmailByAndroidID("no-such-device").has_value());
+    EXPECT_FALSE(m_Store->CheckAndroidID("no-such-device"));
+    EXPECT_FALSE(m_Store->CheckRepeatedEmail("a@b.cd"));
+    EXPECT_FALSE(m_Store->GetDataFromDatabase("a@b.cd").has_value());
+    EXPECT_FALSE(m_Store->GetThisPlayerRank("a@b.cd").has_value());
+}
+
+TEST_P(PlayerStoreTest, EmailAndPasswordComparisonsAreExact) {
+    int id = m_Store->InsertData("Sara", "Sara.K@Mail.com", "Secret-Pw", "dev-1", PlayerStore::Now());
+    m_Store->InsertDataToPlayerData(id);
+    struct Case {
+        const char* email;
+        const char* password;
+        bool repeated;
+        LoginResult login;
+    } cases[] = {
+        {"Sara.K@Mail.com", "Secret-Pw", true, LoginResult::Valid},
+        {"Sara.K@Mail.com", "secret-pw", true, LoginResult::Invalid},
+        {"Sara.K@Mail.com", "Secret-Pw ", true, LoginResult::Invalid},
+        {"Sara.K@Mail.com", "", true, LoginResult::Invalid},
+        {"sara.k@mail.com", "Secret-Pw", false, LoginResult::Invalid},
+        {"nobody@mail.com", "Secret-Pw", false, LoginResult::Invalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.email) + " / " + c.password);
+        EXPECT_EQ(m_Store->CheckRepeatedEmail(c.email), c.repeated);
+        EXPECT_EQ(m_Store->CheckCredentials(c.email, c.password), c.login);
+    }
+}
+
+TEST_P(PlayerStoreTest, NoRowHoldsAPasswordInTheClear) {
+    m_Store->InsertData("A", "a@mail.com", "first-password", "dev-a", PlayerStore::Now());
+    auto guest = m_Store->CreateGuest("dev-b", "guest-password", "guest.example", PlayerStore::Now());
+    m_Store->UpdateEmailPassword("b@mail.com", "second-password", guest.email);
+    m_Store->UpdateEmailPasswordById(1, "a2@mail.com", "third-password");
+
+    auto rows = m_Conn->Query("SELECT m_Email, m_Password FROM base");
+    std::set<std::string> clear = {"first-password", "guest-password", "second-password", "third-password"};
+    int seen = 0;
+    while (rows.Next()) {
+        std::string stored = rows.GetText("m_Password");
+        EXPECT_EQ(clear.count(stored), 0u);
+        for (auto& p : clear) EXPECT_EQ(stored.find(p), std::string::npos);
+        EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
+        ++seen;
+    }
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(m_Store->CheckCredentials("b@mail.com", "second-password"), LoginResult::Valid);
+    EXPECT_EQ(m_Store->CheckCredentials("a2@mail.com", "third-password"), LoginResult::Valid);
+    EXPECT_EQ(m_Store->CheckCredentials("a2@mail.com", "first-password"), LoginResult::Invalid);
+}
+
+TEST_P(PlayerStoreTest, ClearPasswordsOfOlderRowsAreHashed) {
+    m_Conn->Execute("INSERT INTO base (m_Name, m_Email, m_Password) VALUES ('old', 'old@mail.com', 'Old-Pass')");
+    m_Store->InsertData("new", "new@mail.com", "New-Pass", "d", PlayerStore::Now());
+    EXPECT_EQ(m_Store->HashClearPasswords(), 1);
+    EXPECT_EQ(m_Store->HashClearPasswords(), 0);
+    auto stored = m_Conn->Query("SELECT m_Password FROM base WHERE m_Email = 'old@mail.com'");
+    ASSERT_TRUE(stored.Next());
+    EXPECT_EQ(stored.GetText("m_Password").rfind("$argon2id$", 0), 0u);
+    EXPECT_EQ(m_Store->CheckCredentials("old@mail.com", "Old-Pass"), LoginResult::Valid);
+    EXPECT_EQ(m_Store->CheckCredentials("new@mail.com", "New-Pass"), LoginResult::Valid);
+}
+
+TEST_P(PlayerStoreTest, HostileTextIsStoredAsText) {
+    const std::string name = "'; DROP TABLE base; --";
+    const std::string email = "x'@mail.com\" OR 1=1 --";
+    int id = m_Store->InsertData(name, email, "pw", "@androidid", PlayerStore::Now());
+    m_Store->InsertDataToPlayerData(id);
+    EXPECT_TRUE(m_Store->UpdateName(email, name + " @newname"));
+    auto row = m_Store->GetDataFromDatabase(email);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->name, name + " @newname");
+    EXPECT_EQ(row->androidId, "@androidid");
+    EXPECT_EQ(m_Store->GetEmailByAndroidID("@androidid"), email);
+    EXPECT_EQ(m_Store->GetLastUSerID(), id);  // the table is still there
+}
+
+TEST_P(PlayerStoreTest, GuestIdsComeFromTheDatabase) {
+    auto first = m_Store->CreateGuest("dev-1", "pw1", "guest.example", PlayerStore::Now());
+    EXPECT_EQ(first.id, 1);
+    EXPECT_EQ(first.name, "guest1");
+    EXPECT_EQ(first.email, "guest1@guest.example");
+
+    // Devices creating guests at the same moment each get their own row and id.
+    constexpr int kThreads = 4, kEach = 5;
+    std::vector<std::vector<backend::GuestAccount>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            auto c = OtherConnection();
+            PlayerStore store(*c, nullptr, kTestCost);
+            for (int i = 0; i < kEach; ++i)
+                made[t].push_back(store.CreateGuest("dev-t" + std::to_string(t), "pw", "guest.example", PlayerStore::Now()));
+        });
+    for (auto& t : threads) t.join();
+    std::set<int> ids = {first.id};
+    for (auto& list : made)
+        for (auto& g : list) {
+            EXPECT_TRUE(ids.insert(g.id).second) << "id " << g.id << " twice";
+            EXPECT_EQ(g.name, "guest" + std::to_string(g.id));
+            auto row = m_Store->GetDataFromDatabase(g.email);
+            ASSERT_TRUE(row.has_value());
+            EXPECT_EQ(row->id, g.id);
+            EXPECT_TRUE(m_Store->GetDataFromPlayerData(g.id).has_value());
+        }
+    EXPECT_EQ(m_Store->GetLastUSerID(), 1 + kThreads * kEach);
+}
+
+TEST_P(PlayerStoreTest, NewRowsReadAsNumbersAndUploadsReadBack) {
+    auto guest = m_Store->CreateGuest("dev-9", "pw", "guest.example", "2026-01-02 03:04:05");
+    auto fresh = m_Store->GetDataFromDatabase(guest.email);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(fresh->coin, 0);
+    EXPECT_EQ(fresh->playerLevel, 0);
+    EXPECT_EQ(fresh->winCount, 0);
+    EXPECT_EQ(fresh->modifiedDate, "2026-01-02 03:04:05");
+    auto emptyData = m_Store->GetDataFromPlayerData(guest.id);
+    ASSERT_TRUE(emptyData.has_value());
+    EXPECT_EQ(emptyData->skins, "");
+
+    backend::BaseUpload up{"نام بازیکن", -1, 7, 1234, 560, 12, R"({"m_PlayerAvatarParts":[1,2,3,4,5,6,7,8,9,10]})",
+                           "2026-02-03 04:05:06", 33, 9};
+    EXPECT_TRUE(m_Store->SaveDataToDatabaseBASE(guest.email, up));
+    EXPECT_FALSE(m_Store->SaveDataToDatabaseBASE("nobody@x.yz", up));
+    backend::PlayerDataRow data{R"({"m_Unlocks":[true,false]})", R"({"m_Unlocks":[]})", "{}", "{}",
+                                R"({"m_Levels":[1,2]})", R"({"CharacterSkinsNum":[4,1,7]})", "{}"};
+    EXPECT_TRUE(m_Store->SaveDataToDatabasePLAYERDATA(guest.id, data));
+    EXPECT_TRUE(m_Store->SavePlayersUnlock(guest.email, R"({"m_Unlocks":[true]})"));
+
+    auto row = m_Store->GetDataFromDatabase(guest.email);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->name, up.name);
+    EXPECT_EQ(row->photoNum, -1);
+    EXPECT_EQ(row->playerLevel, 7);
+    EXPECT_EQ(row->playerXP, 1234);
+    EXPECT_EQ(row->coin, 560);
+    EXPECT_EQ(row->gem, 12);
+    EXPECT_EQ(row->avatarParts, up.avatarParts);
+    EXPECT_EQ(row->winCount, 33);
+    EXPECT_EQ(row->lastLevelUnlock, 9);
+    EXPECT_EQ(row->players, R"({"m_Unlocks":[true]})");
+    EXPECT_EQ(row->modifiedDate, "2026-02-03 04:05:06");
+    auto back = m_Store->GetDataFromPlayerData(guest.id);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->characters, data.characters);
+    EXPECT_EQ(back->skinNum, data.skinNum);
+    EXPECT_EQ(back->characterUpgrades, data.characterUpgrades);
+}
+
+TEST_P(PlayerStoreTest, TakenEmailIsRefusedAndRankCountsLevelsAtLeastEqual) {
+    auto a = m_Store->CreateGuest("d1", "pw", "g.example", PlayerStore::Now());
+    auto b = m_Store->CreateGuest("d2", "pw", "g.example", PlayerStore::Now());
+    auto c = m_Store->CreateGuest("d3", "pw", "g.example", PlayerStore::Now());
+    EXPECT_THROW(m_Store->UpdateEmailPassword(a.email, "pw", b.email), sql::DuplicateKey);
+    EXPECT_TRUE(m_Store->CheckRepeatedEmail(b.email));  // unchanged
+
+    m_Conn->Execute("UPDATE base SET m_PlayerLevel = @l WHERE m_ID = @id", {{"l", 5}, {"id", a.id}});
+    m_Conn->Execute("UPDATE base SET m_PlayerLevel = @l WHERE m_ID = @id", {{"l", 3}, {"id", b.id}});
+    m_Conn->Execute("UPDATE base SET m_PlayerLevel = @l WHERE m_ID = @id", {{"l", 3}, {"id", c.id}});
+    EXPECT_EQ(m_Store->GetThisPlayerRank(a.email), 1);
+    EXPECT_EQ(m_Store->GetThisPlayerRank(b.email), 3);
+}
+
+TEST_P(PlayerStoreTest, RepeatedFailedLoginsLockTheAddressOut) {
+    backend::LoginThrottle throttle(3, std::chrono::seconds(300));
+    PlayerStore store(*m_Conn, &throttle, kTestCost);
+    store.InsertData("A", "a@mail.com", "right", "d", PlayerStore::Now());
+    store.InsertData("B", "b@mail.com", "right", "d", PlayerStore::Now());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(store.CheckCredentials("a@mail.com", "wrong"), LoginResult::Invalid);
+    EXPECT_EQ(store.CheckCredentials("a@mail.com", "right"), LoginResult::LockedOut);
+    EXPECT_EQ(store.CheckCredentials("b@mail.com", "right"), LoginResult::Valid);  // other addresses unaffected
+}
+
+TEST_P(PlayerStoreTest, MigrationsRunOnce) {
+    int version = server::SchemaVersion(*m_Conn);
+    EXPECT_EQ(version, server::LatestSchemaVersion(GetParam()));
+    EXPECT_EQ(server::Migrate(*m_Conn), 0);
+    EXPECT_EQ(server::SchemaVersion(*m_Conn), version);
+    // The operation opens a closed connection itself, the rank look-up included.
+    m_Conn->Close();
+    EXPECT_FALSE(m_Store->GetThisPlayerRank("x@y.zz").has_value());
+    EXPECT_TRUE(m_Conn->IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlayerStoreTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),
+                         [](const auto& info) { return info.param == sql::Engine::Sqlite ? "Sqlite" : "MariaDb"; });
+
+TEST(LoginThrottleTest, WindowEndsTheLockout) {
+    using namespace std::chrono;
+    backend::LoginThrottle throttle(2, seconds(60));
+    auto t0 = backend::LoginThrottle::Clock::now();
+    throttle.RecordFailure("a", t0);
+    EXPECT_FALSE(throttle.IsLockedOut("a", t0));
+    throttle.RecordFailure("a", t0 + seconds(10));
+    EXPECT_TRUE(throttle.IsLockedOut("a", t0 + seconds(11)));
+    EXPECT_TRUE(throttle.IsLockedOut("a", t0 + seconds(69)));
+    EXPECT_FALSE(throttle.IsLockedOut("a", t0 + seconds(71)));
+    // Failures far apart never add up to a lockout.
+    throttle.RecordFailure("b", t0);
+    throttle.RecordFailure("b", t0 + seconds(120));
+    EXPECT_FALSE(throttle.IsLockedOut("b", t0 + seconds(121)));
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/sql/Connection.h"
+
+namespace tv {
+namespace {
+
+TEST(SqlUrlTest, ParsesBothForms) {
+    auto m = sql::Url::Parse("mysql://game%40x:p%3Ass@db.example:3307/tarvona");
+    EXPECT_EQ(m.engine, sql::Engine::MariaDb);
+    EXPECT_EQ(m.user, "game@x");
+    EXPECT_EQ(m.password, "p:ss");
+    EXPECT_EQ(m.host, "db.example");
+    EXPECT_EQ(m.port, 3307);
+    EXPECT_EQ(m.database, "tarvona");
+    EXPECT_EQ(m.Redacted().find("p:ss"), std::string::npos);
+    EXPECT_EQ(sql::Url::Parse("mysql://u@h/d").port, 3306);
+    auto s = sql::Url::Parse("sqlite:/tmp/x.db");
+    EXPECT_EQ(s.engine, sql::Engine::Sqlite);
+    EXPECT_EQ(s.path, "/tmp/x.db");
+    for (const char* bad : {"postgres://u@h/d", "mysql://u@h:0/d", "mysql://u@h:99999/d", "mysql://u@h", "sqlite:",
+                            "mysql://u:%zz@h/d"})
+        EXPECT_THROW(sql::Url::Parse(bad), sql::Error) << bad;
+}
+
+TEST(SqlParamsTest, NamesOutsideQuotesBecomePositions) {
+    auto p = sql::ToPositional("SELECT '@notme', \"@nor\" FROM t WHERE a = @a AND b = @b_2 -- @comment\n OR c = @a");
+    EXPECT_EQ(p.text, "SELECT '@notme', \"@nor\" FROM t WHERE a = ? AND b = ? -- @comment\n OR c = ?");
+    EXPECT_EQ(p.names, (std::vector<std::string>{"a", "b_2", "a"}));
+    EXPECT_THROW(sql::OrderParams(p, {{"a", 1}}), sql::Error);
+}
+
+TEST(SqlRowsTest, ReadsByColumnNameAndRefusesWrongTypes) {
+    auto c = sql::Connection::Create("sqlite::memory:");
+    c->Open();
+    c->ExecuteScript("CREATE TABLE t (n INTEGER, s TEXT); INSERT INTO t VALUES (5, 'x'), (NULL, '12');");
+    auto rows = c->Query("SELECT n, s FROM t ORDER BY rowid");
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(rows.GetInt("n"), 5);
+    EXPECT_EQ(rows.GetText("n"), "5");
+    EXPECT_THROW(rows.GetInt("s"), sql::Error);
+    EXPECT_THROW(rows.GetInt("missing"), sql::Error);
+    ASSERT_TRUE(rows.Next());
+    EXPECT_TRUE(rows.IsNull("n"));
+    EXPECT_THROW(rows.GetInt("n"), sql::Error);
+    EXPECT_EQ(rows.GetInt("s"), 12);
+    EXPECT_FALSE(rows.Next());
+    EXPECT_EQ(std::get<int64_t>(c->Scalar("SELECT COUNT(*) FROM t")), 2);
+    EXPECT_TRUE(std::holds_alternative<sql::Null>(c->Scalar("SELECT n FROM t WHERE s = @s", {{"s", "none"}})));
+    EXPECT_THROW(c->Execute("INSERT INTO nowhere VALUES (1)"), sql::Error);
+}
+
+}  // namespace
+}  // namespace tv

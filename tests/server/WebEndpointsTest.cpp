@@ -1,0 +1,126 @@
+// The web scripts through real HTTP against the real tarvona-server.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ServerProcess.h"
+
+namespace tv {
+namespace {
+
+using nlohmann::json;
+using test::HttpResult;
+using test::ServerProcess;
+
+const char* kForm = "application/x-www-form-urlencoded";
+
+struct Player {
+    int id;
+    std::string email, token;
+};
+
+class WebEndpointsTest : public ::testing::Test {
+protected:
+    WebEndpointsTest()
+        : server(std::map<std::string, std::string>{{"DAILY_MATCH_TEAMS", "4,7"},
+                                                    {"SERVER_MESSAGE", "12,http://pics.example/a.png"},
+                                                    {"BUILD_VERSION", "1.2.3"}}) {}
+
+    Player Make(const std::string& name, int wins, int level) {
+        json g = json::parse(server.Post("/api/guest", json{{"androidId", name}, {"password", "p"}}.dump(), "application/json").body);
+        json up = {{"name", name}, {"photoNum", 0}, {"playerLevel", level}, {"playerXP", 0}, {"coin", 0}, {"gem", 0},
+                   {"avatarParts", ""}, {"winCount", wins}, {"lastLevelUnlock", 0}};
+        std::string auth = "Authorization: Bearer " + g["token"].get<std::string>() + "\r\n";
+        EXPECT_EQ(server.Post("/api/account/save-base", up.dump(), "application/json", auth).status, 200);
+        return {g["id"], g["email"], g["token"]};
+    }
+
+    HttpResult Form(const std::string& path, const std::string& body = {}) { return server.Post(path, body, kForm); }
+
+    ServerProcess server;
+};
+
+std::vector<json> Pieces(const std::string& body) {
+    std::vector<json> out;
+    size_t pos = 0;
+    while (!body.empty()) {
+        size_t bar = body.find('|', pos);
+        out.push_back(json::parse(body.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos)));
+        if (bar == std::string::npos) break;
+        pos = bar + 1;
+    }
+    return out;
+}
+
+TEST_F(WebEndpointsTest, SettingsAnswersAreExact) {
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    EXPECT_EQ(Form("/Quorrel/CheckVersion_Quorrel.php").body, "1.2.3");
+    EXPECT_EQ(Form("/Pitchora_GetDailyMatch.php").body, "4,7");
+    EXPECT_EQ(Form("/Pitchora_GetMessage.php").body, "12,http://pics.example/a.png");
+    HttpResult png = server.Get("/PitchoraMsgImgs/img.png");
+    EXPECT_EQ(png.status, 200);
+    EXPECT_EQ(png.contentType, "image/png");
+    EXPECT_EQ(png.body.rfind("\x89PNG", 0), 0u);
+    // The old PHP paths answer only there.
+    EXPECT_EQ(Form("/CheckVersion_Quorrel.php").status, 404);
+}
+
+TEST_F(WebEndpointsTest, RanksByWinsThenLevelAndCountsPlayersStrictlyAhead) {
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    EXPECT_EQ(Form("/Quorrel/GetRanks.php").body, "");
+    std::vector<Player> p;
+    // name, wins, level
+    struct Row {
+        const char* name;
+        int wins, level;
+    } rows[] = {{"p0", 5, 1}, {"p1", 5, 9}, {"p2", 9, 0}, {"p3", 0, 30}, {"p4", 5, 9}, {"p5", 1, 1},  {"p6", 2, 2},
+                {"p7", 3, 3}, {"p8", 4, 4}, {"p9", 6, 0}, {"p10", 7, 0}, {"p11", 0, 0}, {"p12", 0, 0}};
+    for (auto& r : rows) p.push_back(Make(r.name, r.wins, r.level));
+
+    std::string body = Form("/Quorrel/GetRanks.php").body;
+    EXPECT_EQ(body.back(), '}');
+    auto pieces = Pieces(body);
+    ASSERT_EQ(pieces.size(), 10u);
+    std::vector<std::string> order;
+    for (auto& j : pieces) {
+        order.push_back(j["name"]);
+        EXPECT_EQ(j.size(), 4u);
+        EXPECT_TRUE(j["wins"].is_number_integer() && j["level"].is_number_integer());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"p2", "p10", "p9", "p1", "p4", "p0", "p8", "p7", "p6", "p5"}));
+    EXPECT_EQ(pieces[0]["email"], p[2].email);
+    EXPECT_EQ(pieces[0]["wins"], 9);
+
+    struct RankCase {
+        int player;
+        const char* ahead;
+    } ranks[] = {{2, "0"}, {1, "3"}, {4, "3"}, {0, "5"}, {3, "10"}, {11, "11"}, {12, "11"}};
+    for (auto& r : ranks) EXPECT_EQ(Form("/Quorrel/GetPlayerRank.php", "email=" + p[r.player].email).body, r.ahead) << r.player;
+    EXPECT_EQ(Form("/Quorrel/GetPlayerRank.php", "email=nobody%40x.com").status, 404);
+    EXPECT_EQ(Form("/Quorrel/GetPlayerRank.php").status, 400);
+    EXPECT_EQ(Form("/Quorrel/GetPlayerRank.php", "email=%zz").status, 400);
+    // A multipart form is read the same.
+    std::string multipart = "--XyZ\r\nContent-Disposition: form-data; name=\"email\"\r\n\r\n" + p[1].email + "\r\n--XyZ--\r\n";
+    EXPECT_EQ(server.Post("/Quorrel/GetPlayerRank.php", multipart, "multipart/form-data; boundary=XyZ").body, "3");
+}
+
+TEST_F(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    Player a = Make("Ali", 0, 0), b = Make("Bita", 0, 0);
+    EXPECT_EQ(Form("/GetCupRanks.php").body, "");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Form("/AddWin.php", "email=" + b.email + "&token=" + b.token).status, 200);
+    EXPECT_EQ(Form("/AddWin.php", "email=" + a.email + "&token=" + a.token).status, 200);
+    // Another player's session, no session, or an unknown address adds nothing.
+    EXPECT_EQ(Form("/AddWin.php", "email=" + a.email + "&token=" + b.token).status, 403);
+    EXPECT_EQ(Form("/AddWin.php", "email=" + a.email).status, 403);
+    EXPECT_EQ(Form("/AddWin.php", "email=x%40y.zz&token=" + a.token).status, 404);
+    EXPECT_EQ(Form("/AddWin.php").status, 400);
+
+    auto pieces = Pieces(Form("/GetCupRanks.php").body);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], (json{{"name", "Bita"}, {"email", b.email}, {"wins", 2}}));
+    EXPECT_EQ(pieces[1], (json{{"name", "Ali"}, {"email", a.email}, {"wins", 1}}));
+}
+
+}  // namespace
+}  // namespace tv
