@@ -48,12 +48,11 @@ int InitDatabase(const ServerConfig& config) {
 bool PrepareDatabase(const ServerConfig& config, sql::ConnectionPool& pool, backend::PasswordHashCost cost) {
     try {
         auto lease = pool.Acquire();
-        int have = SchemaVersion(*lease);
-        int want = LatestSchemaVersion(lease->Kind());
-        if (have < want) {
+        if (!IsCurrent(*lease)) {
             if (!config.migrateOnStart) {
-                Log::Errorf("Error: the database is at schema version {}, this server needs {}: run tarvona-server db init",
-                            have, want);
+                Log::Errorf("Error: the database lacks schema migrations this server needs (it has up to {}, the "
+                            "server knows {}): run tarvona-server db init",
+                            SchemaVersion(*lease), LatestSchemaVersion(lease->Kind()));
                 return false;
             }
             Migrate(*lease);
