@@ -21,7 +21,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/tarvona $(ARGS)
+	TARVONA_ADS_SIMULATE=$${TARVONA_ADS_SIMULATE:-true} $(BUILD)/tarvona $(ARGS)
 
 test: build
 	@SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
