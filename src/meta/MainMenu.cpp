@@ -159,8 +159,6 @@ void MainMenuUI::DailyRewardCycle() {
         storage.m_DayNumInGame = (storage.m_DayNumInGame + 1) % days;
         if (storage.m_GotDailyReward) storage.m_GotDailyReward = false;
         else UISystem::ShowUI("DailyRewardUI");
-        // The next period starts now, so one day passes at a time.
-        MetaRules::RestartTimer(kDayTimer);
         MetaRules::Save(storage);
     }
 }
