@@ -286,7 +286,7 @@ Sequence MainMenuUI::Co_BtnMulti() {
             box->f_Clicked_UpdateGame = [this] { return UpdateGameFromStore(); };
             box->f_Clicked_Exit = [this] { return CloseUpdateMenu(); };
         }
-    } else if (!UISystem::FindUIByName(kLobbyScreen) || !online.startConnection) {
+    } else if (!UISystem::FindUIByName(kLobbyScreen)) {
         // No online lobby in this build: nobody can answer.
         UISystem::ShowNoConnection(0);
     } else {
@@ -298,7 +298,7 @@ Sequence MainMenuUI::Co_BtnMulti() {
         }
         if (r) r->m_GameplayData.m_GameMode = GameModes::Multiplayer;
         UISystem::ShowUI(kLobbyScreen);
-        online.startConnection();
+        if (online.startConnection) online.startConnection();
         UISystem::RemoveUI(&gameObject());
     }
     if (m_MultiWait) m_MultiWait->SetActive(false);

@@ -41,13 +41,9 @@ constexpr float kSpinSpeedMin = 4, kSpinSpeedMax = 14;
 
 // Pays a prize with its pop-up; a type other than coin or gem pays nothing.
 void PayPrize(DataStorage& storage, const RewardData& prize) {
-    if (prize.m_Type == "coin") {
-        storage.Coin += prize.m_Count;
-        UISystem::ShowCoinReward(prize.m_Count);
-    } else if (prize.m_Type == "gem") {
-        storage.Gem += prize.m_Count;
-        UISystem::ShowGemReward(prize.m_Count);
-    }
+    if (!MetaRules::GrantPrize(storage, prize.m_Type, prize.m_Count)) return;
+    if (prize.m_Type == "coin") UISystem::ShowCoinReward(prize.m_Count);
+    else UISystem::ShowGemReward(prize.m_Count);
 }
 
 void CloseToHub(GameObject* screen) { BackToHub(screen); }
