@@ -196,7 +196,7 @@ Sequence LevelUpUI::Co_Show() {
         r->m_DataStorage.m_RandomReward = 1;
         MetaRules::Save(r->m_DataStorage);
     }
-    Sound("You Win (1)");
+    Sound("level_up");
     if (m_CurrentLevelText) m_CurrentLevelText->gameObject().SetActive(true);
     if (m_NextLevelText) m_NextLevelText->gameObject().SetActive(false);
     co_await WaitSeconds(1);

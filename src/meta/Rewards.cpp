@@ -179,7 +179,10 @@ void RewardWheelUI::Update() {
     if (m_IsSpinning) {
         if (m_RewardPanel) m_RewardPanel->SetActive(false);
         m_SpinSpeed -= dt * (m_SpinSpeed > 2 ? 4.0f : 0.3f);
+        float before = m_Rotation;
         m_Rotation += dt * 100 * std::max(0.0f, m_SpinSpeed);
+        // A tick each time a prize passes the pointer.
+        if (int(m_Rotation / 45) != int(before / 45)) Sound("wheel_tick");
         if (m_CircleBase) m_CircleBase->gameObject().localRotation = -m_Rotation;
         for (Image* p : m_RewardPictures)
             if (p) p->gameObject().SetRotation(0);
