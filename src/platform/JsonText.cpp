@@ -1,103 +1,42 @@
 #include "platform/JsonText.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 namespace tv {
 
-using nlohmann::json;
-using ordered = nlohmann::ordered_json;
-
-struct JsonObjectReader::Impl {
-    json doc;
-    const json* Member(std::string_view name) const {
-        auto it = doc.find(name);
-        if (it == doc.end() || it->is_null()) return nullptr;
-        return &*it;
+TextPosition PositionOf(std::string_view text, size_t offset) {
+    TextPosition p;
+    offset = std::min(offset, text.size());
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++p.line;
+            p.column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++p.column;  // characters, not the continuation bytes of a UTF-8 sequence
+        }
     }
-};
-
-JsonObjectReader::JsonObjectReader(std::string_view text) : m_Impl(std::make_unique<Impl>()) {
-    m_Impl->doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (m_Impl->doc.is_discarded()) throw JsonError("not valid JSON");
-    if (!m_Impl->doc.is_object()) throw JsonError("not a JSON object");
+    return p;
 }
 
-JsonObjectReader::~JsonObjectReader() = default;
-
-bool JsonObjectReader::Has(std::string_view member) const { return m_Impl->Member(member) != nullptr; }
-
-namespace {
-template <class T, class Check>
-std::optional<std::vector<T>> ArrayOf(const json* value, std::string_view member, Check isType, const char* what) {
-    if (!value) return std::nullopt;
-    if (!value->is_array()) throw JsonError(std::string(member) + " is not an array");
-    std::vector<T> out;
-    out.reserve(value->size());
-    for (auto& e : *value) {
-        if (!isType(e)) throw JsonError(std::string(member) + " holds a value that is not " + what);
-        out.push_back(e.get<T>());
+bool ParseJsonText(std::string_view text, const std::string& origin, nlohmann::json& out, std::string& error) {
+    try {
+        out = nlohmann::json::parse(text, nullptr, true, true);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte counts from 1 and names the last character the parser read; a text that
+        // ends too early is wrong just past its end.
+        std::string_view message = e.what();
+        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        if (message.find("unexpected end of input") != std::string_view::npos) offset = text.size();
+        TextPosition at = PositionOf(text, offset);
+        // The library's text starts "[json.exception.parse_error.101] parse error at line L,
+        // column C: "; keep only what was wrong.
+        std::string what(message);
+        if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos) what.erase(0, colon + 2);
+        error = fmt::format("{}:{}:{}: not valid JSON: {}", origin, at.line, at.column, what);
+        out = nlohmann::json();
+        return false;
     }
-    return out;
 }
-bool IsInt(const json& e) {
-    if (e.is_number_integer()) return e.get<int64_t>() >= INT32_MIN && e.get<int64_t>() <= INT32_MAX;
-    return e.is_number_unsigned() && e.get<uint64_t>() <= uint64_t(INT32_MAX);
-}
-}  // namespace
-
-std::optional<std::vector<bool>> JsonObjectReader::BoolArray(std::string_view member) const {
-    return ArrayOf<bool>(m_Impl->Member(member), member, [](const json& e) { return e.is_boolean(); }, "a boolean");
-}
-
-std::optional<std::vector<int>> JsonObjectReader::IntArray(std::string_view member) const {
-    return ArrayOf<int>(m_Impl->Member(member), member, IsInt, "a whole number");
-}
-
-std::optional<std::string> JsonObjectReader::String(std::string_view member) const {
-    auto* v = m_Impl->Member(member);
-    if (!v) return std::nullopt;
-    if (!v->is_string()) throw JsonError(std::string(member) + " is not a string");
-    return v->get<std::string>();
-}
-
-std::optional<int> JsonObjectReader::Int(std::string_view member) const {
-    auto* v = m_Impl->Member(member);
-    if (!v) return std::nullopt;
-    if (!IsInt(*v)) throw JsonError(std::string(member) + " is not a whole number");
-    return v->get<int>();
-}
-
-std::optional<bool> JsonObjectReader::Bool(std::string_view member) const {
-    auto* v = m_Impl->Member(member);
-    if (!v) return std::nullopt;
-    if (!v->is_boolean()) throw JsonError(std::string(member) + " is not true or false");
-    return v->get<bool>();
-}
-
-struct JsonObjectWriter::Impl {
-    ordered doc = ordered::object();
-};
-
-JsonObjectWriter::JsonObjectWriter() : m_Impl(std::make_unique<Impl>()) {}
-JsonObjectWriter::~JsonObjectWriter() = default;
-
-JsonObjectWriter& JsonObjectWriter::Add(std::string_view member, const std::vector<bool>& values) {
-    auto& a = m_Impl->doc[std::string(member)] = ordered::array();
-    for (bool b : values) a.push_back(b);
-    return *this;
-}
-JsonObjectWriter& JsonObjectWriter::Add(std::string_view member, const std::vector<int>& values) {
-    m_Impl->doc[std::string(member)] = values;
-    return *this;
-}
-JsonObjectWriter& JsonObjectWriter::Add(std::string_view member, std::string_view value) {
-    m_Impl->doc[std::string(member)] = std::string(value);
-    return *this;
-}
-JsonObjectWriter& JsonObjectWriter::Add(std::string_view member, int value) {
-    m_Impl->doc[std::string(member)] = value;
-    return *this;
-}
-std::string JsonObjectWriter::Text() const { return m_Impl->doc.dump(); }
 
 }  // namespace tv

@@ -1,59 +1,20 @@
 #pragma once
-// Small JSON records read and written without showing the parser to game code: one object
-// whose members are arrays, strings or numbers (the player-database columns, the web
-// answers). Member order in written text is the order of the Add calls.
-#include <memory>
-#include <optional>
-#include <stdexcept>
+// Reading JSON content files with positions in errors. Internal to the platform layer (it
+// exposes nlohmann::json).
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tv {
 
-// Thrown for text that is not a JSON object (the empty text included) and for a member
-// whose value is not of the type asked for.
-class JsonError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+// Parses `text` (comments allowed). On failure returns false and sets `error` to
+// "ORIGIN:LINE:COLUMN: not valid JSON: what was wrong", the position of the first bad character.
+bool ParseJsonText(std::string_view text, const std::string& origin, nlohmann::json& out, std::string& error);
+
+// Line and column (both from 1) of a byte offset in `text`.
+struct TextPosition {
+    size_t line = 1, column = 1;
 };
-
-class JsonObjectReader {
-public:
-    explicit JsonObjectReader(std::string_view text);
-    ~JsonObjectReader();
-    JsonObjectReader(const JsonObjectReader&) = delete;
-    JsonObjectReader& operator=(const JsonObjectReader&) = delete;
-
-    bool Has(std::string_view member) const;
-    // Nothing when the member is missing (or null); JsonError when it has another type.
-    std::optional<std::vector<bool>> BoolArray(std::string_view member) const;
-    std::optional<std::vector<int>> IntArray(std::string_view member) const;
-    std::optional<std::string> String(std::string_view member) const;
-    std::optional<int> Int(std::string_view member) const;
-    std::optional<bool> Bool(std::string_view member) const;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_Impl;
-};
-
-class JsonObjectWriter {
-public:
-    JsonObjectWriter();
-    ~JsonObjectWriter();
-    JsonObjectWriter& Add(std::string_view member, const std::vector<bool>& values);
-    JsonObjectWriter& Add(std::string_view member, const std::vector<int>& values);
-    JsonObjectWriter& Add(std::string_view member, std::string_view value);
-    JsonObjectWriter& Add(std::string_view member, int value);
-    JsonObjectWriter& Add(std::string_view member, const char* value) { return Add(member, std::string_view(value)); }
-    JsonObjectWriter& Add(std::string_view member, const std::string& value) { return Add(member, std::string_view(value)); }
-    // Compact text, e.g. {"m_Unlocks":[true,false]}.
-    std::string Text() const;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_Impl;
-};
+TextPosition PositionOf(std::string_view text, size_t offset);
 
 }  // namespace tv

@@ -4,10 +4,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unordered_set>
 
 #include "platform/Assets.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/JsonFields.h"
+#include "platform/JsonText.h"
 #include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -27,6 +29,24 @@ std::map<std::string, Entry, std::less<>>& library() {
     return lib;
 }
 
+// Component entries (of templates and cached scenes) whose unknown members were reported
+// already: a repeated instance reads only the members its fields ask for. Forgotten whenever
+// the parsed documents change, since the addresses then name other entries.
+std::unordered_set<const json*>& checkedEntries() {
+    static std::unordered_set<const json*> set;
+    return set;
+}
+
+// Scene files parsed once per process; a file whose text changed is parsed again.
+struct CachedScene {
+    std::string text;
+    json doc;
+};
+std::map<std::string, CachedScene, std::less<>>& sceneCache() {
+    static std::map<std::string, CachedScene, std::less<>> cache;
+    return cache;
+}
+
 constexpr int kMaxNesting = 16;
 
 // One instantiation: the objects it built and the references waiting for them.
@@ -37,6 +57,7 @@ struct Build {
     std::vector<PendingRef> refs;
     std::vector<GameObject*> roots;
     bool checkSprites = false;
+    bool reportEveryTime = false;  // the content check: every instance reports everything
     // The root of the template instance being read: names written inside a template find
     // that instance's own objects first, so repeated instances do not share parts.
     GameObject* scope = nullptr;
@@ -55,8 +76,9 @@ void ApplyComponentFields(Build& b, Component& c, const json& fields, const std:
     size_t firstNew = b.refs.size();
     JsonFieldReader reader(fields, b.refs, &b.problems, b.origin + ": " + where + "/" + c.TypeName());
     reader.checkSprites = b.checkSprites;
+    reader.trackUnknown = b.reportEveryTime || checkedEntries().insert(&fields).second;
     c.Reflect(reader);
-    reader.ReportUnknown({"type"});
+    reader.ReportUnknown({"type", "enabled", "add"});
     for (size_t i = firstNew; i < b.refs.size(); ++i) b.refs[i].scope = b.scope;
 }
 
@@ -96,10 +118,7 @@ void ApplyObject(Build& b, GameObject& g, const json& obj, int depth) {
                 target = g.AddComponentByName(type);
             }
             if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) target->SetEnabled(en->get<bool>());
-            json fields = cj;
-            fields.erase("enabled");
-            fields.erase("add");
-            ApplyComponentFields(b, *target, fields, where);
+            ApplyComponentFields(b, *target, cj, where);
         }
     }
     if (auto it = obj.find("children"); it != obj.end() && it->is_array())
@@ -139,6 +158,7 @@ GameObject* BuildObject(Build& b, const json& obj, GameObject* parent, int depth
         g = BuildObject(b, found->second.object, parent, depth + 1);
         b.scope = outer;
         if (!g) return nullptr;
+        g->templateName = found->first;
         if (auto it = obj.find("name"); it != obj.end() && it->is_string()) g->name = it->get<std::string>();
         // Overrides written here belong to the enclosing template (or to this instance at the top).
         b.scope = outer ? outer : g;
@@ -193,6 +213,7 @@ std::vector<std::string> AddFromJson(const json& doc, const std::string& origin)
             return;
         }
         library()[obj["name"].get<std::string>()] = Entry{obj, origin};
+        checkedEntries().clear();
     };
     if (doc.is_object() && doc.contains("templates")) {
         for (const json& obj : doc["templates"]) add(obj);
@@ -205,8 +226,9 @@ std::vector<std::string> AddFromJson(const json& doc, const std::string& origin)
 }  // namespace
 
 std::vector<std::string> LoadText(std::string_view text, const std::string& origin) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) return {origin + ": not valid JSON"};
+    json doc;
+    std::string error;
+    if (!ParseJsonText(text, origin, doc, error)) return {error};
     return AddFromJson(doc, origin);
 }
 
@@ -230,7 +252,10 @@ std::vector<std::string> LoadFolder(const std::string& folder) {
     return problems;
 }
 
-void Clear() { library().clear(); }
+void Clear() {
+    library().clear();
+    checkedEntries().clear();
+}
 bool Has(std::string_view name) { return library().contains(name); }
 
 std::vector<std::string> Names() {
@@ -255,6 +280,7 @@ GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent)
     Build b{scene, problems, it->second.origin};
     GameObject* root = BuildObject(b, it->second.object, parent, 0);
     if (root) {
+        root->templateName = it->first;
         b.roots.push_back(root);
         Resolve(b);
         scene.Awaken(root);
@@ -263,10 +289,10 @@ GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent)
     return root;
 }
 
-bool BuildSceneFromText(Scene& scene, std::string_view text, const std::string& origin) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Errorf("Error: {}: not a valid scene file", origin);
+namespace {
+bool BuildSceneFromDoc(Scene& scene, const json& doc, const std::string& origin) {
+    if (!doc.is_object()) {
+        Log::Errorf("Error: {}: not a valid scene file (expected an object)", origin);
         return false;
     }
     std::vector<std::string> problems;
@@ -278,6 +304,20 @@ bool BuildSceneFromText(Scene& scene, std::string_view text, const std::string& 
     for (auto& p : problems) Log::Errorf("Error: {}", p);
     return true;
 }
+}  // namespace
+
+bool BuildSceneFromText(Scene& scene, std::string_view text, const std::string& origin) {
+    json doc;
+    std::string error;
+    if (!ParseJsonText(text, origin, doc, error)) {
+        Log::Errorf("Error: {}", error);
+        return false;
+    }
+    // Not cached: the parsed text lives only for this call, so no entry may be remembered.
+    bool built = BuildSceneFromDoc(scene, doc, origin);
+    checkedEntries().clear();
+    return built;
+}
 
 bool BuildScene(Scene& scene, const std::string& path) {
     std::string text;
@@ -285,7 +325,19 @@ bool BuildScene(Scene& scene, const std::string& path) {
         Log::Errorf("Error: no scene file {}", path);
         return false;
     }
-    return BuildSceneFromText(scene, text, path);
+    auto& cache = sceneCache();
+    auto it = cache.find(path);
+    if (it == cache.end() || it->second.text != text) {
+        json doc;
+        std::string error;
+        if (!ParseJsonText(text, path, doc, error)) {
+            Log::Errorf("Error: {}", error);
+            return false;
+        }
+        checkedEntries().clear();  // the old document's entries go
+        it = cache.insert_or_assign(path, CachedScene{std::move(text), std::move(doc)}).first;
+    }
+    return BuildSceneFromDoc(scene, it->second.doc, path);
 }
 
 std::vector<std::string> Check() {
@@ -294,6 +346,7 @@ std::vector<std::string> Check() {
         Scene scratch("template-check");
         Build b{scratch, problems, entry.origin};
         b.checkSprites = true;
+        b.reportEveryTime = true;
         GameObject* root = BuildObject(b, entry.object, nullptr, 0);
         if (root) {
             b.roots.push_back(root);

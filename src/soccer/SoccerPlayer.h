@@ -42,7 +42,7 @@ public:
     Vec3 m_TargetUpdatePos;
     SoccerPlayer* m_PassTarget = nullptr;
     LineRenderer* m_TargetLine = nullptr;
-    std::string m_TechniqueParticle;
+    TemplateRef m_TechniqueParticle;
     bool m_ControlEnabled = true;
     int m_ControlType = 1;
     int m_PlayerNumber = 1;

@@ -335,7 +335,7 @@ TEST(AnimationDataTest, LoadErrorsNameTheFileAndEntry) {
         ASSERT_FALSE(problems.empty());
         bool found = false;
         for (auto& p : problems) {
-            EXPECT_EQ(p.rfind("animations/broken.json: ", 0), 0u) << p;
+            EXPECT_EQ(p.rfind("animations/broken.json:", 0), 0u) << p;
             found = found || p.find(expected) != std::string::npos;
         }
         EXPECT_TRUE(found) << problems[0];

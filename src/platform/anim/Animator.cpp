@@ -345,9 +345,8 @@ bool Animator::ConditionsHold(const Transition& t) const {
 bool Animator::TryTransition(float previousTime) {
     const State& s = m_Data->states[m_Current.state];
     const float now = m_Current.time;
-    for (auto& t : m_Data->transitions) {
-        if (t.from >= 0 && t.from != m_Current.state) continue;
-        if (t.from < 0 && t.to == m_Current.state && !t.canTransitionToSelf) continue;
+    for (int index : s.transitions) {
+        const Transition& t = m_Data->transitions[size_t(index)];
         if (t.hasExitTime) {
             bool reached;
             if (s.loop && t.exitTime < 1) {
