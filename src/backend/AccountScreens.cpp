@@ -16,6 +16,7 @@
 #include "ui/UIData.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
+#include "ui/UIWidgets.h"
 
 namespace tv {
 
@@ -37,6 +38,7 @@ void PlayerAccountUI::Reflect(FieldVisitor& v) {
     v.Field("m_LoginPanel", m_LoginPanel);
     v.Field("m_SignupPanel", m_SignupPanel);
     v.Field("m_WaitingPanel", m_WaitingPanel);
+    v.Field("m_TabImages", m_TabImages);
     v.Field("str_MessageUI", str_MessageUI);
 }
 
@@ -59,8 +61,7 @@ void PlayerAccountUI::Awake() {
 }
 
 void PlayerAccountUI::Start() {
-    if (m_LoginPanel) m_LoginPanel->SetActive(true);
-    if (m_SignupPanel) m_SignupPanel->SetActive(false);
+    ShowPanel(true);
     if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
     if (auto* db = Db()) {
         m_SubscribedTo = db;
@@ -84,15 +85,15 @@ void PlayerAccountUI::ShowText(size_t i) {
     UISystem::ShowMessage("UIMessage_A", 1, Text(i), UISystem::Graphic(kMessageIcon));
 }
 
-void PlayerAccountUI::BtnOpenLogin() {
-    if (m_LoginPanel) m_LoginPanel->SetActive(true);
-    if (m_SignupPanel) m_SignupPanel->SetActive(false);
+void PlayerAccountUI::ShowPanel(bool login) {
+    if (m_LoginPanel) m_LoginPanel->SetActive(login);
+    if (m_SignupPanel) m_SignupPanel->SetActive(!login);
+    for (size_t i = 0; i < m_TabImages.size(); ++i)
+        if (m_TabImages[i]) m_TabImages[i]->m_Color = (i == 0) == login ? Color::White() : UITabControl::kUnselected;
 }
 
-void PlayerAccountUI::BtnOpenSignup() {
-    if (m_SignupPanel) m_SignupPanel->SetActive(true);
-    if (m_LoginPanel) m_LoginPanel->SetActive(false);
-}
+void PlayerAccountUI::BtnOpenLogin() { ShowPanel(true); }
+void PlayerAccountUI::BtnOpenSignup() { ShowPanel(false); }
 
 bool PlayerAccountUI::ValidateEmail(std::string_view email) {
     size_t at = email.find('@');

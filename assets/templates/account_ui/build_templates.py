@@ -119,7 +119,7 @@ def account_ui():
     ], active=False)
     panel = titled_panel("account-panel", "حساب کاربری", (760, 700), [
         tab("btn-tab-login", "BtnOpenLogin", "button_blue.svg", 135, "ورود"),
-        tab("btn-tab-signup", "BtnOpenSignup", "button_gold.svg", -135, "ثبت‌نام"),
+        tab("btn-tab-signup", "BtnOpenSignup", "button_blue.svg", -135, "ثبت‌نام"),
         obj("account-pages", rt((0.5, 0.5), (0, -50), (760, 560)), children=[login, signup]),
         close_button("btn-back", "BtnBack"),
     ])
@@ -127,6 +127,7 @@ def account_ui():
                  "m_LoginInputs": ["input-login-email", "input-login-password"],
                  "m_SignupInput": ["input-signup-name", "input-signup-email", "input-signup-password"],
                  "m_LoginPanel": "login-panel", "m_SignupPanel": "signup-panel", "m_WaitingPanel": "waiting-panel",
+                 "m_TabImages": ["btn-tab-login", "btn-tab-signup"],
                  "str_MessageUI": MESSAGES}
     return canvas_root("PlayerAccountUI", component, [dim(), panel, waiting_panel("در حال دریافت حساب...")])
 
