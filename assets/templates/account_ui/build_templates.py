@@ -78,12 +78,17 @@ def field(name, placeholder, icon, y, password=False):
     ])
 
 
-def waiting_panel(caption):
-    return obj("waiting-panel", stretch(), image(color="#1A0F08C0", raycast=True), children=[
+def waiting_panel(caption, leave=None):
+    """Covers the screen while a request runs; with `leave` (a handler) the player may still go."""
+    kids = [
         obj("waiting-spinner", rt((0.5, 0.5), (0, 40), (150, 150)), image("spinner.svg"),
             {"type": "UIAnimationLoop", "AnimType": 4, "Speed": 1.2}),
         obj("waiting-text", rt((0.5, 0.5), (0, -80), (700, 70)), text(caption, 40)),
-    ], active=False)
+    ]
+    if leave:
+        kids.append(button("btn-waiting-back", leave, "ui/button_close.svg", rt((1, 1), (-30, -30), (96, 96), pivot=(1, 1)),
+                           slice_=0))
+    return obj("waiting-panel", stretch(), image(color="#1A0F08C0", raycast=True), children=kids, active=False)
 
 
 def tab(name, handler, sprite, x, caption):
@@ -188,7 +193,7 @@ def ranking_ui():
     ], pos=(0, -30), ribbon=(520, 122), ribbon_y=-4)
     component = {"type": "PlayerRankingUI", "Player_Items_Parent": "rank-list", "m_ItemRankPrefab1": "PlayerRankItem",
                  "m_WaitingPanel": "waiting-panel"}
-    return canvas_root("PlayerRankingUI", component, [dim(), panel, waiting_panel("در حال دریافت جدول...")])
+    return canvas_root("PlayerRankingUI", component, [dim(), panel, waiting_panel("در حال دریافت جدول...", "BtnBack")])
 
 
 def daily_message_ui():
