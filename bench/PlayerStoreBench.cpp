@@ -47,6 +47,7 @@ sql::Connection* Database(sql::Engine engine, int count) {
     if (engine == sql::Engine::Sqlite) {
         url = "sqlite:/tmp/tarvona-bench-" + std::to_string(count) + ".sqlite";
     } else {
+        setenv("TARVONA_TEST_MARIADB_POOL", "512M", 0);  // the million-row table fits, as on a real server
         auto* server = test::MariaDbServer::Get();
         if (!server) return nullptr;
         url = server->NewDatabase();

@@ -6,6 +6,9 @@
 #include "ServerConfig.h"
 #include "ServerContext.h"
 #include "api/PlayerApi.h"
+#include "game/GameServer.h"
+#include "game/GameUpgrade.h"
+#include "game/SqlClanStore.h"
 #include "api/Sessions.h"
 #include "net/HttpServer.h"
 #include "platform/Log.h"
@@ -45,12 +48,11 @@ int InitDatabase(const ServerConfig& config) {
 bool PrepareDatabase(const ServerConfig& config, sql::ConnectionPool& pool, backend::PasswordHashCost cost) {
     try {
         auto lease = pool.Acquire();
-        int have = SchemaVersion(*lease);
-        int want = LatestSchemaVersion(lease->Kind());
-        if (have < want) {
+        if (!IsCurrent(*lease)) {
             if (!config.migrateOnStart) {
-                Log::Errorf("Error: the database is at schema version {}, this server needs {}: run tarvona-server db init",
-                            have, want);
+                Log::Errorf("Error: the database lacks schema migrations this server needs (it has up to {}, the "
+                            "server knows {}): run tarvona-server db init",
+                            SchemaVersion(*lease), LatestSchemaVersion(lease->Kind()));
                 return false;
             }
             Migrate(*lease);
@@ -61,6 +63,30 @@ bool PrepareDatabase(const ServerConfig& config, sql::ConnectionPool& pool, back
         Log::Errorf("Error: cannot use the database {}: {}", pool.GetUrl().Redacted(), e.what());
         return false;
     }
+}
+
+// tarvona-server clan create NAME PLAYER_ID | join NAME PLAYER_ID | leave PLAYER_ID | show PLAYER_ID
+int RunClanCommand(const std::vector<std::string>& words, sql::ConnectionPool& pool) {
+    game::SqlClanStore clans(pool);
+    auto report = [](game::ClanResult result) {
+        if (result == game::ClanResult::Ok) return 0;
+        std::fprintf(stderr, "tarvona-server: %s\n", game::ToString(result));
+        return 1;
+    };
+    const std::string verb = words.size() > 1 ? words[1] : "";
+    if (verb == "create" && words.size() == 4) return report(clans.Create(words[2], words[3]));
+    if (verb == "join" && words.size() == 4) return report(clans.Join(words[2], words[3]));
+    if (verb == "leave" && words.size() == 3) return report(clans.Leave(words[2]));
+    if (verb == "show" && words.size() == 3) {
+        auto clan = clans.ClanOf(words[2]);
+        if (!clan) return report(game::ClanResult::NotInClan);
+        std::string members;
+        for (const auto& id : clan->MemberIds) members += " " + id;
+        std::printf("%s:%s\n", clan->Name.c_str(), members.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "tarvona-server: %s", ServerUsage());
+    return 2;
 }
 
 }  // namespace
@@ -77,7 +103,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (config.command == std::vector<std::string>{"db", "init"}) return InitDatabase(config);
-    if (!config.command.empty()) {
+    bool clanCommand = !config.command.empty() && config.command[0] == "clan";
+    if (!config.command.empty() && !clanCommand) {
         std::fprintf(stderr, "tarvona-server: unknown command\n%s", ServerUsage());
         return 2;
     }
@@ -85,6 +112,7 @@ int main(int argc, char** argv) {
     sql::ConnectionPool pool(sql::Url::Parse(config.dbUrl));
     backend::PasswordHashCost cost = HashCost();
     if (!PrepareDatabase(config, pool, cost)) return 1;
+    if (clanCommand) return RunClanCommand(config.command, pool);
 
     backend::LoginThrottle throttle(Settings::GetInt("login_lockout_failures", 5),
                                     std::chrono::seconds(Settings::GetInt("login_lockout_seconds", 300)));
@@ -99,7 +127,12 @@ int main(int argc, char** argv) {
     server.AddRoute("/health", [](const HttpRequest&) { return HttpResponse::Text(200, "ok\n"); });
     RegisterPlayerApi(server, context);
     RegisterWebEndpoints(server, context);
-    // The game server's WebSocket endpoints are registered here with server.AddUpgrade().
+    // The game socket ("/") and the presence endpoint, on the listener's own threads.
+    game::SqlClanStore clans(pool);
+    game::GameServer gameServer(game::LoadGameServerConfig(), clans);
+    game::GameUpgradeHandler gameSocket(gameServer, false), presence(gameServer, true);
+    server.AddUpgrade("/", &gameSocket);
+    server.AddUpgrade(gameServer.Config().PresencePath, &presence);
 
     int httpPort = 0, gamePort = 0;
     try {

@@ -160,7 +160,7 @@ void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
     });
 
     PlainRoute(server, "/PitchoraMsgImgs/img.png", [](const HttpRequest& request) {
-        if (request.method != "GET" && request.method != "HEAD") throw Refusal{405, "use GET"};
+        if (request.method != "GET") throw Refusal{405, "use GET"};
         std::string path = Settings::Get("daily_message_image");
         if (path.empty()) path = Assets::Path("server/daily_message.png");
         std::string png;

@@ -80,6 +80,12 @@ std::string UserName() {
 
 std::unique_ptr<MariaDbServer> g_Server;
 
+// Small for tests; benchmarks with a million rows ask for more (TARVONA_TEST_MARIADB_POOL).
+std::string BufferPool() {
+    const char* v = std::getenv("TARVONA_TEST_MARIADB_POOL");
+    return v && *v ? v : "24M";
+}
+
 // The end of a log file, for a failure message (the folder goes when the fixture does).
 std::string Tail(const std::string& path) {
     std::ifstream in(path);
@@ -135,7 +141,7 @@ bool MariaDbServer::Start(std::string& why) {
         m_Pid = Spawn({"mariadbd", "--no-defaults", "--datadir=" + m_Dir + "/data", "--port=" + std::to_string(m_Port),
                        "--bind-address=127.0.0.1", "--socket=" + m_Dir + "/sock", "--pid-file=" + m_Dir + "/pid",
                        "--user=" + user, "--tmpdir=" + tmp, "--skip-log-bin", "--skip-name-resolve", "--innodb-log-file-size=8M",
-                       "--innodb-buffer-pool-size=24M", "--innodb-flush-log-at-trx-commit=2"},
+                       "--innodb-buffer-pool-size=" + BufferPool(), "--innodb-flush-log-at-trx-commit=2"},
                       log);
         if (m_Pid <= 0) break;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -253,6 +253,27 @@ TEST_P(PlayerStoreTest, MigrationsRunOnce) {
     EXPECT_TRUE(m_Conn->IsOpen());
 }
 
+TEST_P(PlayerStoreTest, AMigrationNumberedBelowTheHighestStillRuns) {
+    // As after merging a branch whose migration number is lower than one applied already.
+    m_Conn->Execute("DELETE FROM schema_version WHERE version = 2");
+    m_Conn->ExecuteScript("DROP TABLE dailycup;");
+    EXPECT_FALSE(server::IsCurrent(*m_Conn));
+    EXPECT_EQ(server::Migrate(*m_Conn), 1);
+    EXPECT_TRUE(server::IsCurrent(*m_Conn));
+    EXPECT_EQ(m_Conn->Query("SELECT m_Day FROM dailycup").Count(), 0u);
+}
+
+TEST(MigrationListTest, BothEnginesHaveTheSameUniqueNumbers) {
+    std::vector<int> numbers[2];
+    int i = 0;
+    for (auto engine : {sql::Engine::Sqlite, sql::Engine::MariaDb}) {
+        for (auto& m : server::MigrationsFor(engine)) numbers[i].push_back(m.version);
+        EXPECT_EQ(std::set<int>(numbers[i].begin(), numbers[i].end()).size(), numbers[i].size()) << "a number used twice";
+        ++i;
+    }
+    EXPECT_EQ(numbers[0], numbers[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PlayerStoreTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),
                          [](const auto& info) { return info.param == sql::Engine::Sqlite ? "Sqlite" : "MariaDb"; });
 

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "ServerProcess.h"
 
@@ -164,6 +166,36 @@ TEST(ServerCommandLineTest, DbInitIsRepeatableAndBadOptionsAreRefused) {
     EXPECT_NE(std::system((bin + " --http-port 70000" + quiet).c_str()), 0);
     EXPECT_NE(std::system((bin + " --no-such-option" + quiet).c_str()), 0);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(PlayerApiConcurrencyTest, GuestsCreatedAtOnceGetTheirOwnIds) {
+    test::ServerProcess server;
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    constexpr int kThreads = 8, kEach = 10;
+    std::vector<std::vector<int>> ids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                auto r = server.Post("/api/guest", nlohmann::json{{"androidId", "d" + std::to_string(t)}, {"password", "p"}}.dump(),
+                                     "application/json");
+                if (r.status == 200) ids[t].push_back(nlohmann::json::parse(r.body)["id"]);
+            }
+        });
+    for (auto& t : threads) t.join();
+    std::set<int> all;
+    for (auto& list : ids) {
+        EXPECT_EQ(list.size(), size_t(kEach));
+        all.insert(list.begin(), list.end());
+    }
+    EXPECT_EQ(all.size(), size_t(kThreads * kEach));
+    EXPECT_EQ(*all.rbegin(), kThreads * kEach);
 }
 
 }  // namespace

@@ -1,0 +1,231 @@
+#include "Connection.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "platform/Log.h"
+
+namespace tv::game {
+
+namespace net = boost::asio;
+namespace websocket = boost::beast::websocket;
+using boost::system::error_code;
+
+TextConnection::TextConnection(net::io_context& context, net::ip::tcp::socket socket,
+                               const ConnectionLimits& limits, ConnectionTracker& tracker)
+    : m_Context(context),
+      m_Ws(std::move(socket)),
+      m_Limits(limits),
+      m_Tracker(tracker),
+      m_Timer(m_Ws.get_executor()),
+      m_Rate(limits.FramesPerSecond, limits.FrameBurst, FrameRateLimit::Clock::now()) {}
+
+TextConnection::~TextConnection() = default;
+
+void TextConnection::Start(HttpRequest request) {
+    m_Tracker.Add(shared_from_this());
+    net::co_spawn(m_Ws.get_executor(), Run(shared_from_this(), std::move(request)), [](std::exception_ptr e) {
+        if (!e) return;
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            Log::Errorf("Error: a connection ended with {}", ex.what());
+        }
+    });
+}
+
+net::awaitable<void> TextConnection::Run(std::shared_ptr<TextConnection> self, HttpRequest request) {
+    error_code ec;
+    websocket::stream_base::timeout timeouts;
+    timeouts.handshake_timeout = m_Limits.CloseTimeout;
+    timeouts.idle_timeout = m_Limits.IdleTimeout;
+    timeouts.keep_alive_pings = true;
+    m_Ws.set_option(timeouts);
+    m_Ws.auto_fragment(false);
+    m_Ws.read_message_max(0);  // the read loop below enforces the frame limit itself
+
+    co_await m_Ws.async_accept(request, net::redirect_error(net::use_awaitable, ec));
+    request = {};
+    if (!ec && !Introduced()) {
+        m_Timer.expires_after(m_Limits.IntroductionTimeout);
+        m_Timer.async_wait([weak = weak_from_this()](error_code wait) {
+            auto s = weak.lock();
+            if (!wait && s && !s->Introduced()) s->CloseWithNotice("no introduction in time");
+        });
+    }
+    while (!ec) {
+        m_Buffer.clear();
+        bool tooLarge = false;
+        do {
+            size_t room = m_Limits.MaxFrameBytes + 1 - m_Buffer.size();
+            co_await m_Ws.async_read_some(m_Buffer, room, net::redirect_error(net::use_awaitable, ec));
+            tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
+        } while (!ec && !tooLarge && !m_Ws.is_message_done());
+        if (ec == boost::beast::error::timeout) Log::Infof("Dropping a {} client: it stopped answering pings", Kind());
+        if (ec) break;
+        // While closing, whatever still arrives is read and thrown away.
+        if (m_Draining) continue;
+        if (tooLarge) {
+            CloseWithNotice("a frame over the size limit");
+        } else if (!m_Ws.got_text()) {
+            CloseWithNotice("a binary frame");
+        } else if (!m_Rate.Take(FrameRateLimit::Clock::now())) {
+            CloseWithNotice("more frames than the rate limit");
+        } else {
+            HandleText(boost::beast::buffers_to_string(m_Buffer.data()));
+        }
+        if (m_Buffer.capacity() > 2048) m_Buffer.shrink_to_fit();
+    }
+
+    {
+        std::lock_guard lock(m_QueueLock);
+        m_Closing = true;
+        m_Pending.clear();
+    }
+    m_Ended = true;
+    m_Timer.cancel();
+    error_code ignored;
+    m_Ws.next_layer().close(ignored);
+    HandleClosed();
+    m_Tracker.Remove(this);
+}
+
+void TextConnection::SendText(std::string frame) {
+    bool start = false;
+    bool tooSlow = false;
+    {
+        std::lock_guard lock(m_QueueLock);
+        if (m_Closing) return;
+        if (m_Queued.load(std::memory_order_relaxed) >= m_Limits.MaxQueuedFrames) {
+            m_Closing = true;
+            tooSlow = true;
+        } else {
+            m_Pending.push_back(std::move(frame));
+            m_Queued.fetch_add(1, std::memory_order_relaxed);
+            start = !m_Writing;
+            m_Writing = true;
+        }
+    }
+    auto& context = m_Context;
+    if (tooSlow) {
+        net::post(context, [self = shared_from_this()] { self->Abort("too slow: its outgoing queue is full"); });
+    } else if (start) {
+        if (context.get_executor().running_in_this_thread())
+            WriteNext();
+        else
+            net::post(context, [self = shared_from_this()] { self->WriteNext(); });
+    }
+}
+
+void TextConnection::CloseWithNotice(std::string reason) {
+    bool start = false;
+    {
+        std::lock_guard lock(m_QueueLock);
+        if (m_Closing) return;
+        m_Closing = true;
+        m_CloseAfterWrites = true;
+        m_Pending.push_back(DropNotice());
+        m_Queued.fetch_add(1, std::memory_order_relaxed);
+        start = !m_Writing;
+        m_Writing = true;
+    }
+    m_Draining = true;
+    if (!reason.empty()) Log::Infof("Dropping a {} client: {}", Kind(), reason);
+    net::post(m_Ws.get_executor(), [self = shared_from_this(), start] {
+        if (self->m_Ended) return;
+        self->m_Timer.expires_after(self->m_Limits.CloseTimeout);
+        self->m_Timer.async_wait([weak = self->weak_from_this()](error_code wait) {
+            if (auto s = weak.lock(); s && !wait) s->Abort("closing timed out");
+        });
+        if (start) self->WriteNext();
+    });
+}
+
+void TextConnection::WriteNext() {
+    if (m_BatchNext >= m_Batch.size()) {
+        m_Batch.clear();
+        m_BatchNext = 0;
+        bool close = false;
+        {
+            std::lock_guard lock(m_QueueLock);
+            if (m_Pending.empty()) {
+                m_Writing = false;
+                close = m_CloseAfterWrites;
+                m_CloseAfterWrites = false;
+            } else {
+                std::swap(m_Batch, m_Pending);
+            }
+        }
+        if (m_Batch.empty()) {
+            if (close) BeginClose();
+            return;
+        }
+    }
+    if (m_Ended) return;
+    m_Ws.async_write(net::buffer(m_Batch[m_BatchNext]),
+                     [self = shared_from_this()](error_code ec, size_t) {
+                         self->m_Queued.fetch_sub(1, std::memory_order_relaxed);
+                         ++self->m_BatchNext;
+                         if (ec) {
+                             self->Abort(nullptr);
+                             return;
+                         }
+                         self->WriteNext();
+                     });
+}
+
+void TextConnection::BeginClose() {
+    if (m_Ended) return;
+    m_Ws.async_close(websocket::close_code::normal, [self = shared_from_this()](error_code ec) {
+        if (ec) self->Abort(nullptr);
+    });
+}
+
+void TextConnection::Abort(const char* why) {
+    {
+        std::lock_guard lock(m_QueueLock);
+        m_Closing = true;
+        m_Pending.clear();
+    }
+    m_Draining = true;
+    if (why) Log::Infof("Dropping a {} client: {}", Kind(), why);
+    error_code ignored;
+    m_Ws.next_layer().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+    m_Ws.next_layer().close(ignored);
+}
+
+void ConnectionTracker::Add(const std::shared_ptr<TextConnection>& c) {
+    std::lock_guard lock(m_Lock);
+    m_Live[c.get()] = c;
+}
+
+void ConnectionTracker::Remove(TextConnection* c) {
+    std::lock_guard lock(m_Lock);
+    m_Live.erase(c);
+    if (m_Live.empty()) m_Empty.notify_all();
+}
+
+std::vector<std::shared_ptr<TextConnection>> ConnectionTracker::Snapshot() {
+    std::lock_guard lock(m_Lock);
+    std::vector<std::shared_ptr<TextConnection>> out;
+    out.reserve(m_Live.size());
+    for (auto& [raw, weak] : m_Live)
+        if (auto c = weak.lock()) out.push_back(std::move(c));
+    return out;
+}
+
+size_t ConnectionTracker::Count() {
+    std::lock_guard lock(m_Lock);
+    return m_Live.size();
+}
+
+bool ConnectionTracker::WaitUntilEmpty(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_Lock);
+    return m_Empty.wait_for(lock, timeout, [&] { return m_Live.empty(); });
+}
+
+}  // namespace tv::game

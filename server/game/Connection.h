@@ -1,0 +1,105 @@
+#pragma once
+// One client's WebSocket connection: the framing layer under the game rules.
+//
+// A connection is one coroutine on one io_context thread that reads whole text messages
+// and hands each to HandleText. It enforces the limits: a message over MaxFrameBytes, a
+// binary message, or more frames than the rate allows gets the drop notice and a close;
+// a client that lets MaxQueuedFrames outgoing frames pile up is cut off at once; Beast's
+// idle timeout pings a silent client and drops one that does not answer.
+//
+// Outgoing frames come from any thread through Send: they join a queue under a small lock,
+// and the connection's own thread writes them one at a time (one write in flight).
+#include <utility>  // boost/asio/awaitable.hpp of 1.74 uses std::exchange without it
+#include <atomic>
+#include <condition_variable>
+#include <unordered_map>
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Limits.h"
+
+namespace tv::game {
+
+using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+
+class ConnectionTracker;
+
+class TextConnection : public std::enable_shared_from_this<TextConnection> {
+public:
+    // `socket` belongs to `context`, whose one thread runs everything of this connection.
+    TextConnection(boost::asio::io_context& context, boost::asio::ip::tcp::socket socket,
+                   const ConnectionLimits& limits, ConnectionTracker& tracker);
+    virtual ~TextConnection();
+
+    // Accepts the WebSocket upgrade and starts reading; call once.
+    void Start(HttpRequest request);
+    // Queues one text frame; safe from any thread.
+    void SendText(std::string frame);
+    // Sends the drop notice, then closes; safe from any thread.
+    void CloseWithNotice(std::string reason);
+
+protected:
+    // On the connection's thread, for every complete text message.
+    virtual void HandleText(std::string&& text) = 0;
+    // Once, when the connection has ended.
+    virtual void HandleClosed() = 0;
+    // The last frame before a server-side close.
+    virtual std::string DropNotice() const = 0;
+    // False until the client has introduced itself (checked by the introduction timer).
+    virtual bool Introduced() const { return true; }
+    virtual const char* Kind() const = 0;
+
+private:
+    // `self` keeps the connection alive for as long as the coroutine runs.
+    boost::asio::awaitable<void> Run(std::shared_ptr<TextConnection> self, HttpRequest request);
+    bool ReadMessage(boost::system::error_code& ec, std::string& reason);
+    void WriteNext();
+    void BeginClose();
+    void Abort(const char* why);
+
+    boost::asio::io_context& m_Context;
+    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> m_Ws;
+    const ConnectionLimits& m_Limits;
+    ConnectionTracker& m_Tracker;
+    boost::asio::steady_timer m_Timer;  // the introduction deadline, later the close deadline
+    boost::beast::flat_buffer m_Buffer;
+    FrameRateLimit m_Rate;
+
+    std::mutex m_QueueLock;
+    std::vector<std::string> m_Pending;  // guarded by m_QueueLock
+    bool m_Writing = false;              // guarded: a write is in flight or about to start
+    bool m_Closing = false;              // guarded: no more frames are queued
+    bool m_CloseAfterWrites = false;     // guarded
+    std::vector<std::string> m_Batch;    // the writer's frames, on the connection's thread
+    size_t m_BatchNext = 0;
+    std::atomic<size_t> m_Queued{0};
+    std::atomic<bool> m_Draining{false};  // closing: incoming text is no longer handled
+    bool m_Ended = false;
+};
+
+// Counts live connections so that a shutdown can wait for them to finish.
+class ConnectionTracker {
+public:
+    void Add(const std::shared_ptr<TextConnection>& c);
+    void Remove(TextConnection* c);
+    std::vector<std::shared_ptr<TextConnection>> Snapshot();
+    size_t Count();
+    // True when every connection had ended before the deadline.
+    bool WaitUntilEmpty(std::chrono::milliseconds timeout);
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Empty;
+    std::unordered_map<TextConnection*, std::weak_ptr<TextConnection>> m_Live;
+};
+
+}  // namespace tv::game

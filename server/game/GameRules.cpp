@@ -1,0 +1,332 @@
+#include "GameRules.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+
+namespace tv::game {
+namespace {
+
+// A player's name as a frame payload: frames cannot carry "*" or "%".
+std::string PayloadText(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != '*' && c != '%') out += c;
+    return out;
+}
+
+}  // namespace
+
+GameRules::GameRules(LobbyState& state, ClanStore& clans, Options options)
+    : m_State(state), m_Clans(clans), m_Options(std::move(options)) {}
+
+void GameRules::OnOpen(const std::shared_ptr<PlayerSession>& session) {
+    session->m_Self = session;
+    std::lock_guard lock(m_RegistryLock);
+    m_Registry[session->Id()] = session;
+}
+
+void GameRules::OnClose(PlayerSession& s) {
+    std::shared_ptr<Match> match;
+    int side = 0;
+    {
+        std::lock_guard lock(s.m_Lock);
+        s.m_Shared.Closed = true;
+        match = std::move(s.m_Shared.CurrentMatch);
+        side = s.m_Shared.Side;
+    }
+    m_State.RemovePlayer(s.Id());
+    {
+        std::lock_guard lock(m_RegistryLock);
+        m_Registry.erase(s.Id());
+    }
+    if (!match) return;
+    auto partner = match->Sides[1 - side].lock();
+    if (!partner) return;
+    bool left = false;
+    {
+        std::lock_guard lock(partner->m_Lock);
+        if (partner->m_Shared.CurrentMatch == match) {
+            partner->m_Shared.CurrentMatch.reset();
+            left = true;
+        }
+    }
+    if (left) {
+        m_State.SetInMatch(partner->Id(), false);
+        partner->Out().Send(MakeFrame('n', "od"));
+    }
+}
+
+size_t GameRules::ConnectedPlayers() { return m_State.PlayerCount(); }
+
+void GameRules::ForEachSession(const std::function<void(PlayerSession&)>& visit) {
+    std::vector<std::shared_ptr<PlayerSession>> sessions;
+    {
+        std::lock_guard lock(m_RegistryLock);
+        for (auto& [id, weak] : m_Registry)
+            if (auto s = weak.lock()) sessions.push_back(std::move(s));
+    }
+    for (auto& s : sessions) visit(*s);
+}
+
+std::shared_ptr<PlayerSession> GameRules::Find(SessionId id) {
+    std::lock_guard lock(m_RegistryLock);
+    auto it = m_Registry.find(id);
+    return it == m_Registry.end() ? nullptr : it->second.lock();
+}
+
+bool GameRules::InLiveMatch(PlayerSession& s) {
+    std::lock_guard lock(s.m_Lock);
+    return s.m_Shared.CurrentMatch != nullptr;
+}
+
+void GameRules::OnFrame(PlayerSession& s, std::string&& text) {
+    if (!s.m_Introduced) {
+        Introduce(s, text);
+        return;
+    }
+    if (IsJsonObjectText(text)) {
+        HandleLobbyMessage(s, text);
+        return;
+    }
+    auto frame = ParseWireFrame(text);
+    if (!frame) return;
+    switch (frame->Channel) {
+        case 'g': Relay(s, *frame, std::move(text)); break;
+        case 'n': HandleNetwork(s, *frame); break;
+        default: break;  // a second "p*gpd" and unknown channels change nothing
+    }
+}
+
+void GameRules::Introduce(PlayerSession& s, std::string_view text) {
+    // The profile is the whole rest of the frame, so a name holding "%" still parses.
+    constexpr std::string_view prefix = "p*gpd%";
+    std::optional<PlayerDataMessage> profile;
+    if (text.substr(0, prefix.size()) == prefix) profile = ParsePlayerData(text.substr(prefix.size()));
+    if (!profile) {
+        s.Out().DropWithNotice("its first frame is no player-data introduction");
+        return;
+    }
+    if (auto clan = m_Clans.ClanOf(profile->ID)) profile->CN = clan->Name;
+    s.m_Profile = std::move(*profile);
+    // Partners see the public profile only: the e-mail address stays on the server.
+    PlayerDataMessage shown = s.m_Profile;
+    shown.Em.clear();
+    s.m_ProfileJson = ToJson(shown);
+    s.m_Introduced = true;
+    m_State.AddPlayer({s.Id(), s.m_Profile.ID, s.m_Profile.Nm, s.m_Profile.Lv, false});
+    s.Out().Send(MakeFrame('n', "vn", m_Options.AppVersion));
+}
+
+void GameRules::HandleNetwork(PlayerSession& s, const WireFrame& frame) {
+    const std::string_view code = frame.Code;
+    if (code == "fm") FindMatch(s);
+    else if (code == "fi") InviteFriend(s, frame.Payload);
+    else if (code == "fai") AcceptInvite(s);
+    else if (code == "fc") FindClan(s);
+    else if (code == "cc") CheckClanOnline(s, false);
+    else if (code == "cco") CheckClanOnline(s, true);
+    else if (code == "ci") InviteClan(s);
+    else if (code == "cai") AcceptClanInvite(s);
+}
+
+void GameRules::Relay(PlayerSession& s, const WireFrame& frame, std::string&& text) {
+    std::shared_ptr<Match> match;
+    int side = 0;
+    {
+        std::lock_guard lock(s.m_Lock);
+        match = s.m_Shared.CurrentMatch;
+        side = s.m_Shared.Side;
+    }
+    if (!match) return;  // nobody to relay to
+    if (frame.Code == "ta") {
+        int expected = side;
+        if (!match->Turn.compare_exchange_strong(expected, 1 - side)) {
+            Log::Infof("Dropped a turn action from game client {} (side {}): not its turn", s.Id(), side);
+            return;
+        }
+    }
+    if (auto partner = match->Sides[1 - side].lock()) partner->Out().Send(std::move(text));
+}
+
+void GameRules::FindMatch(PlayerSession& s) {
+    if (InLiveMatch(s)) return;
+    auto self = s.m_Self.lock();
+    for (;;) {
+        auto waiting = m_State.TakePartnerOrWait(s.Id());
+        if (!waiting) return;
+        auto partner = Find(*waiting);
+        // The one who waited longer moves first.
+        if (partner && partner.get() != &s && StartMatch(partner, self)) return;
+    }
+}
+
+bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
+                           const std::shared_ptr<PlayerSession>& side1) {
+    auto match = std::make_shared<Match>();
+    match->Sides[0] = side0;
+    match->Sides[1] = side1;
+    auto join = [&](PlayerSession& p, int side) {
+        std::lock_guard lock(p.m_Lock);
+        if (p.m_Shared.Closed || p.m_Shared.CurrentMatch) return false;
+        p.m_Shared.CurrentMatch = match;
+        p.m_Shared.Side = side;
+        p.m_Shared.InvitedBy = 0;
+        p.m_Shared.InvitedFriend = 0;
+        return true;
+    };
+    if (!join(*side0, 0)) return false;
+    if (!join(*side1, 1)) {
+        std::lock_guard lock(side0->m_Lock);
+        if (side0->m_Shared.CurrentMatch == match) side0->m_Shared.CurrentMatch.reset();
+        return false;
+    }
+    for (auto* p : {side0.get(), side1.get()}) {
+        m_State.LeaveQueue(p->Id());
+        m_State.SetInMatch(p->Id(), true);
+    }
+    side0->Out().Send(MakeFrame('n', "fom", side1->m_ProfileJson));
+    side0->Out().Send(MakeFrame('n', "sm", "0"));
+    side1->Out().Send(MakeFrame('n', "fom", side0->m_ProfileJson));
+    side1->Out().Send(MakeFrame('n', "sm", "1"));
+    return true;
+}
+
+void GameRules::InviteFriend(PlayerSession& s, std::string_view code) {
+    if (InLiveMatch(s)) return;
+    std::shared_ptr<PlayerSession> friendSession;
+    if (!code.empty())
+        if (auto id = m_State.FindPlayer(code)) friendSession = Find(*id);
+    if (!friendSession || friendSession.get() == &s) {
+        s.Out().Send(MakeFrame('n', "fnf"));
+        return;
+    }
+    {
+        std::lock_guard lock(s.m_Lock);
+        s.m_Shared.InvitedFriend = friendSession->Id();
+    }
+    {
+        std::lock_guard lock(friendSession->m_Lock);
+        friendSession->m_Shared.InvitedBy = s.Id();
+    }
+    friendSession->Out().Send(MakeFrame('n', "fi", PayloadText(s.m_Profile.Nm)));
+}
+
+void GameRules::AcceptInvite(PlayerSession& s) {
+    if (InLiveMatch(s)) return;
+    SessionId inviterId = 0;
+    {
+        std::lock_guard lock(s.m_Lock);
+        inviterId = std::exchange(s.m_Shared.InvitedBy, 0);
+    }
+    if (inviterId == 0) return;  // nothing to accept
+    auto inviter = Find(inviterId);
+    bool stillInviting = false;
+    if (inviter) {
+        std::lock_guard lock(inviter->m_Lock);
+        stillInviting = inviter->m_Shared.InvitedFriend == s.Id();
+    }
+    // The inviter has left, invited someone else since, or is already playing.
+    if (!stillInviting || !StartMatch(inviter, s.m_Self.lock())) s.Out().Send(MakeFrame('n', "fnf"));
+}
+
+ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
+    ClanDataMessage out;
+    out.MO.assign(MaxClanMembers, 0);
+    if (!clan) return out;
+    out.N = clan->Name;
+    out.PN = clan->MemberIds;
+    for (size_t i = 0; i < clan->MemberIds.size() && i < MaxClanMembers; ++i)
+        out.MO[i] = m_State.IsOnline(clan->MemberIds[i]) ? 1 : 0;
+    return out;
+}
+
+void GameRules::FindClan(PlayerSession& s) {
+    auto clan = m_Clans.ClanOf(s.m_Profile.ID);
+    if (!clan) return;  // a clan search needs a clan
+    for (;;) {
+        auto waiting = m_State.TakeClanOpponentOrWait(s.Id(), clan->Name);
+        if (!waiting) return;
+        auto opponent = Find(*waiting);
+        if (!opponent || opponent.get() == &s) continue;
+        auto opposingClan = m_Clans.ClanOf(opponent->m_Profile.ID);
+        if (!opposingClan || opposingClan->Name == clan->Name) continue;
+        {
+            std::lock_guard lock(s.m_Lock);
+            s.m_Shared.OpposingClan = opposingClan->Name;
+        }
+        {
+            std::lock_guard lock(opponent->m_Lock);
+            opponent->m_Shared.OpposingClan = clan->Name;
+        }
+        s.Out().Send(MakeFrame('n', "foc", ToJson(DescribeClan(opposingClan))));
+        opponent->Out().Send(MakeFrame('n', "foc", ToJson(DescribeClan(clan))));
+        return;
+    }
+}
+
+void GameRules::CheckClanOnline(PlayerSession& s, bool opposing) {
+    std::optional<ClanRecord> clan;
+    if (opposing) {
+        std::string name;
+        {
+            std::lock_guard lock(s.m_Lock);
+            name = s.m_Shared.OpposingClan;
+        }
+        if (!name.empty()) clan = m_Clans.ClanNamed(name);
+    } else {
+        clan = m_Clans.ClanOf(s.m_Profile.ID);
+    }
+    s.Out().Send(MakeFrame('n', opposing ? "cco" : "cc", ToJson(DescribeClan(clan))));
+}
+
+void GameRules::InviteClan(PlayerSession& s) {
+    auto clan = m_Clans.ClanOf(s.m_Profile.ID);
+    if (!clan) return;
+    for (const auto& memberId : clan->MemberIds) {
+        if (memberId == s.m_Profile.ID) continue;
+        auto id = m_State.FindPlayer(memberId);
+        auto member = id ? Find(*id) : nullptr;
+        if (!member) continue;
+        {
+            std::lock_guard lock(member->m_Lock);
+            auto& inviters = member->m_Shared.ClanInviters;
+            if (std::find(inviters.begin(), inviters.end(), s.Id()) != inviters.end()) continue;
+            inviters.push_back(s.Id());
+        }
+        member->Out().Send(MakeFrame('n', "ci"));
+    }
+}
+
+void GameRules::AcceptClanInvite(PlayerSession& s) {
+    // Each answer settles the oldest open invitation; an answer without one (the inviter's
+    // own automatic reply to "cai") goes nowhere, so replies never bounce back and forth.
+    SessionId inviterId = 0;
+    {
+        std::lock_guard lock(s.m_Lock);
+        auto& inviters = s.m_Shared.ClanInviters;
+        if (inviters.empty()) return;
+        inviterId = inviters.front();
+        inviters.erase(inviters.begin());
+    }
+    if (auto inviter = Find(inviterId)) inviter->Out().Send(MakeFrame('n', "cai"));
+}
+
+void GameRules::HandleLobbyMessage(PlayerSession& s, std::string_view text) {
+    auto message = ParseServerMessage(text);
+    if (!message) return;
+    if (message->t == "GetAllPlayers") ListPlayers(s);
+    else if (message->t == "InvitePlayer") InviteFriend(s, message->d);
+}
+
+void GameRules::ListPlayers(PlayerSession& s) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& player : m_State.ListIdlePlayers(s.Id(), m_Options.LobbyListSize))
+        list.push_back({{"ID", player.ID}, {"Nm", player.Name}, {"Lv", player.Level}});
+    ServerMessage answer{"GetAllPlayers",
+                         list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    s.Out().Send(ToJson(answer));
+}
+
+}  // namespace tv::game

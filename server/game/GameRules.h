@@ -1,0 +1,125 @@
+#pragma once
+// The game server's rules, apart from any socket: introduction, quick and friend matches,
+// the relay with its turn check, partner-left notices, clans and the friends-lobby list.
+//
+// The connection code owns one PlayerSession per game socket and calls OnOpen, OnFrame for
+// every text frame, and OnClose, all on that connection's own thread. Rules reach other
+// sessions (partners, invitees, clan members) through their Outbox, which may be served by
+// another thread. A session's own lock guards what other threads touch (match, invitations);
+// no code holds two session locks at once.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ClanStore.h"
+#include "LobbyState.h"
+#include "Records.h"
+#include "WireFormat.h"
+
+namespace tv::game {
+
+// How the rules talk to one client.
+class Outbox {
+public:
+    virtual ~Outbox() = default;
+    // Queues one text frame for the client; safe from any thread.
+    virtual void Send(std::string frame) = 0;
+    // Sends "n*cl", then closes the connection; safe from any thread.
+    virtual void DropWithNotice(std::string_view reason) = 0;
+};
+
+class PlayerSession;
+
+// The two clients of one match; the side on turn sends the next "ta".
+struct Match {
+    std::weak_ptr<PlayerSession> Sides[2];
+    std::atomic<int> Turn{0};
+};
+
+class PlayerSession {
+public:
+    PlayerSession(SessionId id, Outbox& outbox) : m_Id(id), m_Out(outbox) {}
+    SessionId Id() const { return m_Id; }
+    bool Introduced() const { return m_Introduced; }
+    Outbox& Out() { return m_Out; }
+
+private:
+    friend class GameRules;
+
+    // Guarded by m_Lock.
+    struct Shared {
+        bool Closed = false;
+        std::shared_ptr<Match> CurrentMatch;
+        int Side = 0;
+        SessionId InvitedBy = 0;      // the latest friend invitation this player got
+        SessionId InvitedFriend = 0;  // whom this player invited last
+        std::vector<SessionId> ClanInviters;
+        std::string OpposingClan;
+    };
+
+    const SessionId m_Id;
+    Outbox& m_Out;
+    std::weak_ptr<PlayerSession> m_Self;
+    // Written once by the introduction, before the session enters the directory.
+    bool m_Introduced = false;
+    PlayerDataMessage m_Profile;
+    std::string m_ProfileJson;  // as partners receive it in "fom"
+
+    std::mutex m_Lock;
+    Shared m_Shared;
+};
+
+class GameRules {
+public:
+    struct Options {
+        std::string AppVersion;  // answered in "vn"
+        size_t LobbyListSize = 6;
+    };
+
+    GameRules(LobbyState& state, ClanStore& clans, Options options);
+
+    SessionId NewSessionId() { return ++m_LastSessionId; }
+    void OnOpen(const std::shared_ptr<PlayerSession>& session);
+    void OnFrame(PlayerSession& session, std::string&& text);
+    void OnClose(PlayerSession& session);
+
+    // Introduced players connected to this node.
+    size_t ConnectedPlayers();
+    void ForEachSession(const std::function<void(PlayerSession&)>& visit);
+
+private:
+    void Introduce(PlayerSession& s, std::string_view text);
+    void HandleNetwork(PlayerSession& s, const WireFrame& frame);
+    void HandleLobbyMessage(PlayerSession& s, std::string_view text);
+    void Relay(PlayerSession& s, const WireFrame& frame, std::string&& text);
+
+    void FindMatch(PlayerSession& s);
+    void InviteFriend(PlayerSession& s, std::string_view code);
+    void AcceptInvite(PlayerSession& s);
+    bool StartMatch(const std::shared_ptr<PlayerSession>& side0,
+                    const std::shared_ptr<PlayerSession>& side1);
+    void FindClan(PlayerSession& s);
+    void CheckClanOnline(PlayerSession& s, bool opposing);
+    void InviteClan(PlayerSession& s);
+    void AcceptClanInvite(PlayerSession& s);
+    void ListPlayers(PlayerSession& s);
+
+    std::shared_ptr<PlayerSession> Find(SessionId id);
+    static bool InLiveMatch(PlayerSession& s);
+    ClanDataMessage DescribeClan(const std::optional<ClanRecord>& clan);
+
+    LobbyState& m_State;
+    ClanStore& m_Clans;
+    Options m_Options;
+    std::atomic<SessionId> m_LastSessionId{0};
+    std::mutex m_RegistryLock;
+    std::unordered_map<SessionId, std::weak_ptr<PlayerSession>> m_Registry;
+};
+
+}  // namespace tv::game

@@ -1,0 +1,24 @@
+#include "Limits.h"
+
+#include <algorithm>
+
+#include "platform/Settings.h"
+
+namespace tv::game {
+
+GameServerConfig LoadGameServerConfig() {
+    GameServerConfig config;
+    auto& limits = config.Limits;
+    auto positive = [](std::string_view key, int fallback) { return std::max(1, Settings::GetInt(key, fallback)); };
+    limits.MaxFrameBytes = size_t(positive("game_frame_max_bytes", 4096));
+    limits.FramesPerSecond = positive("game_frames_per_second", 20);
+    limits.FrameBurst = positive("game_frame_burst", 40);
+    limits.MaxQueuedFrames = size_t(positive("game_send_queue_max", 64));
+    limits.IntroductionTimeout = std::chrono::milliseconds(positive("game_intro_timeout_ms", 10000));
+    limits.IdleTimeout = std::chrono::milliseconds(positive("game_idle_timeout_ms", 60000));
+    config.AppVersion = Settings::Get("game_app_version", "0.1.0");
+    config.PresencePath = Settings::Get("game_presence_path", "/presence");
+    return config;
+}
+
+}  // namespace tv::game

@@ -1,0 +1,56 @@
+#pragma once
+// What one game-socket client may do, and the frame-rate bucket that enforces the rate.
+#include <chrono>
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+namespace tv::game {
+
+struct ConnectionLimits {
+    size_t MaxFrameBytes = 4096;
+    double FramesPerSecond = 20;  // sustained
+    double FrameBurst = 40;       // frames a quiet client may send at once
+    size_t MaxQueuedFrames = 64;  // outgoing frames not yet written: more means too slow
+    std::chrono::milliseconds IntroductionTimeout{10000};
+    // A connection that sends nothing for half of this is pinged; one that stays silent for
+    // all of it is dropped.
+    std::chrono::milliseconds IdleTimeout{60000};
+    // Longest wait for a closing handshake (and the notice before it) to finish.
+    std::chrono::milliseconds CloseTimeout{3000};
+};
+
+struct GameServerConfig {
+    ConnectionLimits Limits;
+    std::string AppVersion;             // answered in "vn"
+    std::string PresencePath = "/presence";
+    // Network threads of the game server's own (one io_context each), for a server run
+    // outside tarvona-server's listener (tests, load runs). 0: none; every connection stays
+    // on the io_context of the listener thread that handed it over.
+    unsigned Threads = 0;
+};
+
+// Reads the game_* settings (assets/settings.default.conf lists them with their defaults).
+GameServerConfig LoadGameServerConfig();
+
+// Token bucket: holds up to Burst tokens, refilled at Rate per second; a frame takes one.
+class FrameRateLimit {
+public:
+    using Clock = std::chrono::steady_clock;
+    FrameRateLimit(double rate, double burst, Clock::time_point now)
+        : m_Rate(rate), m_Burst(burst), m_Tokens(burst), m_Last(now) {}
+    bool Take(Clock::time_point now) {
+        double elapsed = std::chrono::duration<double>(now - m_Last).count();
+        m_Last = now;
+        m_Tokens = std::min(m_Burst, m_Tokens + elapsed * m_Rate);
+        if (m_Tokens < 1.0) return false;
+        m_Tokens -= 1.0;
+        return true;
+    }
+
+private:
+    double m_Rate, m_Burst, m_Tokens;
+    Clock::time_point m_Last;
+};
+
+}  // namespace tv::game

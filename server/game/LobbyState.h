@@ -1,0 +1,56 @@
+#pragma once
+// The state that matchmaking shares between connections: the directory of connected
+// players, the quick-match queue, the clan-search queue and what the presence endpoint
+// records. Everything is addressed by session id, never by pointer, so several server nodes
+// can share one store (Redis, say) while each node keeps its own connections.
+// Every operation is atomic with respect to the others.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv::game {
+
+using SessionId = std::uint64_t;
+
+struct PlayerListing {
+    SessionId Session = 0;
+    std::string ID;
+    std::string Name;
+    int Level = 0;
+    bool InMatch = false;
+};
+
+class LobbyState {
+public:
+    virtual ~LobbyState() = default;
+
+    // Directory of introduced players.
+    virtual void AddPlayer(const PlayerListing& player) = 0;
+    // Takes the session out of the directory and out of both queues.
+    virtual void RemovePlayer(SessionId session) = 0;
+    virtual void SetInMatch(SessionId session, bool inMatch) = 0;
+    // The most recently introduced session whose player has this user id.
+    virtual std::optional<SessionId> FindPlayer(std::string_view userId) = 0;
+    // Up to `max` players not in a match, other than `except`, longest connected first.
+    virtual std::vector<PlayerListing> ListIdlePlayers(SessionId except, size_t max) = 0;
+    virtual size_t PlayerCount() = 0;
+    virtual bool IsOnline(std::string_view userId) = 0;
+
+    // Quick match in arrival order: takes the longest-waiting other session off the queue,
+    // or, when nobody waits, queues `session` (once, however often it asks).
+    virtual std::optional<SessionId> TakePartnerOrWait(SessionId session) = 0;
+    virtual void LeaveQueue(SessionId session) = 0;
+
+    // Clan search: the longest-waiting session searching for a different clan, or wait.
+    virtual std::optional<SessionId> TakeClanOpponentOrWait(SessionId session,
+                                                            std::string_view clan) = 0;
+
+    // Wins reported through the presence endpoint.
+    virtual void RecordWin(std::string_view userId) = 0;
+    virtual int ReportedWins(std::string_view userId) = 0;
+};
+
+}  // namespace tv::game

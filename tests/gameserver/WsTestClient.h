@@ -1,0 +1,39 @@
+#pragma once
+// A WebSocket client for tests of the game server: it connects on loopback, sends text (or
+// binary) frames, and collects what the server sends on a thread of its own.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tv::test {
+
+class WsTestClient {
+public:
+    struct Options {
+        std::string Path = "/";
+        bool Read = true;         // false: never read, so pings go unanswered and data piles up
+        int ReceiveBuffer = 0;    // SO_RCVBUF before connecting, 0: the system's
+    };
+    explicit WsTestClient(unsigned short port) : WsTestClient(port, Options{}) {}
+    WsTestClient(unsigned short port, Options options);
+    ~WsTestClient();
+
+    void Send(std::string text);
+    void SendBinary(std::string data);
+    // The next frame received, or nothing within `timeout`.
+    std::optional<std::string> Receive(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+    // True once the server has closed the connection (waits up to `timeout`).
+    bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+    void Close();
+
+    // Sends "p*gpd%" with a profile and returns the server's first answer.
+    std::optional<std::string> Introduce(const std::string& id, const std::string& name, int level = 3);
+    static std::string ProfileJson(const std::string& id, const std::string& name, int level);
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> m_Impl;
+};
+
+}  // namespace tv::test
