@@ -9,6 +9,7 @@
 
 #include "data/Catalogue.h"
 #include "platform/GameObject.h"
+#include "platform/anim/ParameterSlot.h"
 
 namespace tv {
 
@@ -133,6 +134,7 @@ private:
     std::string m_LastTrigger;
     bool m_ChangedTimeScale = false;  // a special shot slowed the game down
     Animator* m_Animator = nullptr;
+    AnimatorParameterSlot m_RunBlendSlot, m_HoldBallSlot;  // set every frame: found once
     SoccerPlayerPhysics* m_Physics = nullptr;
 };
 

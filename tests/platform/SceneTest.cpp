@@ -119,6 +119,20 @@ TEST_F(SceneTest, BadTemplatesAreReportedWithTheirOrigin) {
     EXPECT_EQ(scene->Instantiate("NotATemplate"), nullptr);
 }
 
+// Instances come from the form read at the first one; replacing a nested template is seen by
+// the next instance of a template that includes it.
+TEST_F(SceneTest, LaterInstancesFollowReplacedNestedTemplates) {
+    GameObject* first = scene->Instantiate("Wrapper");
+    ASSERT_TRUE(Templates::LoadText(R"({"name": "Pair", "components": [{"type": "Probe", "m_Label": "new", "m_Count": 9}]})",
+                                    "pair-v2.json").empty());
+    GameObject* second = scene->Instantiate("Wrapper");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Find("inner")->GetComponent<Probe>()->m_Label, "root");
+    EXPECT_EQ(second->Find("inner")->GetComponent<Probe>()->m_Count, 9);
+    EXPECT_EQ(second->Find("inner")->Find("right"), nullptr);
+    EXPECT_EQ(Templates::SourceOf("Pair"), "pair-v2.json");
+}
+
 // Template names in fields are checked against the loaded templates, wherever they sit.
 TEST_F(SceneTest, TemplateReferencesInFieldsAreChecked) {
     auto problems = Templates::LoadText(R"({"name": "Spawner", "components": [{"type": "Probe", "m_SpawnOnUpdate": "Child"}],
