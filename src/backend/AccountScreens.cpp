@@ -170,7 +170,8 @@ Sequence PlayerAccountUI::Async_HandleLogin() {
     if (m_WaitingPanel) m_WaitingPanel->SetActive(true);
 
     DbResult<bool> valid;
-    co_await db->CheckCredentials(email, password, valid);
+    auto checking = db->CheckCredentials(email, password, valid);
+    co_await checking;
     if (!valid.completed) {
         // The database could not be asked: say so and let the player try again.
         if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
@@ -181,7 +182,8 @@ Sequence PlayerAccountUI::Async_HandleLogin() {
         ShowText(2);
     } else {
         DbResult<bool> base;
-        co_await db->GetDataFromDatabaseAsync(email, base);
+        auto loadingBase = db->GetDataFromDatabaseAsync(email, base);
+        co_await loadingBase;
         if (base.completed && !base.failed) {
             Log::Info("retrieve complete from base");
             Log::Infof("m_PlayerData.m_UserID{}", m_PlayerData->m_UserID);
@@ -189,7 +191,8 @@ Sequence PlayerAccountUI::Async_HandleLogin() {
             m_PlayerData->m_PlayerPassword = password;
             m_PlayerData->SaveData();
             DbResult<bool> progress;
-            co_await db->GetDataFromPlayerDataAsync(m_PlayerData->m_UserID, progress);
+            auto loadingProgress = db->GetDataFromPlayerDataAsync(m_PlayerData->m_UserID, progress);
+            co_await loadingProgress;
             if (progress.completed) {
                 Log::Info("retrieve complete from player data");
                 // The account's collection is kept now, so the next start-up uploads it.
@@ -288,7 +291,8 @@ Sequence PlayerRankingUI::Co_Loading() {
     if (!ranks) co_return;
     ranks->GetRanks();
     if (m_WaitingPanel) m_WaitingPanel->SetActive(true);
-    co_await WaitUntil([ranks] { return ranks->m_CompleteData; });
+    WaitUntil untilRanks([ranks] { return ranks->m_CompleteData; });
+    co_await untilRanks;
 
     m_LeaderBoardData = ranks->m_TopPlayersList;
     int filled = std::min<int>(ranks->m_FilledCount, int(DBRanks::kTopCount));
@@ -310,7 +314,8 @@ Sequence PlayerRankingUI::Co_Loading() {
         co_return;
     }
     ranks->GetPlayerRank();
-    co_await WaitUntil([ranks] { return ranks->m_CompleteData; });
+    WaitUntil untilRank([ranks] { return ranks->m_CompleteData; });
+    co_await untilRank;
     if (auto* line = NewLine(1)) {
         line->m_Num = ranks->m_PlayerRank;
         line->m_WinCount = m_DataStorage ? m_DataStorage->m_WinCount : 0;
