@@ -214,6 +214,7 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     } else if (code == NM_FriendNotFound) {
         if (lobby) lobby->HandleFriendNotFound();
     } else if (code == NM_OtherDisconnected) {
+        Log::Info("The partner left the match");
         DiconnectCause = 1;
         if (MatchControl::m_Main) MatchControl::m_Main->HandleOtherDisconnected();
     } else if (code == NM_ConnectionLost) {
