@@ -36,7 +36,8 @@ void MatchControl::Awake() {
         m_PlayerData = &r->m_PlayerData;
         m_GameplayData = &r->m_GameplayData;
     }
-    BattleHooks::SetRelay(this);
+    // A relay someone installed on purpose (a test's recorder) keeps its place.
+    if (!BattleHooks::InstalledRelay()) BattleHooks::SetRelay(this);
 }
 
 void MatchControl::Start() {
@@ -56,7 +57,7 @@ void MatchControl::Update() {
 void MatchControl::OnDestroy() {
     if (m_Main != this) return;
     m_Main = nullptr;
-    BattleHooks::SetRelay(nullptr);
+    if (BattleHooks::InstalledRelay() == this) BattleHooks::SetRelay(nullptr);
 }
 
 // ------------------------------------------------------------------ sending
