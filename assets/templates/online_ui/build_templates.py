@@ -155,32 +155,32 @@ def find_match_ui():
 def online_game_end_ui():
     def slot(i, x):
         ring = "avatar_ring_gold.svg" if i == 0 else "avatar_ring_blue.svg"
-        return obj("end-side-%d" % i, rt((0.5, 0.5), (x, 70), (240, 300)), children=[
-            avatar("img-end-player-%d" % i, ring, (0, 40), 190),
-            label("text-end-player-%d" % i, "", 36, inset=(0, 230), pos=(0, -110), color=BROWN, outline=None),
+        return obj("end-side-%d" % i, rt((0.5, 0.5), (x, 110), (260, 250)), children=[
+            avatar("img-end-player-%d" % i, ring, (0, 40), 170),
+            label("text-end-player-%d" % i, "", 34, inset=(0, 200), pos=(0, -85), color=BROWN, outline=None),
         ])
-    win = obj("ribbon-win", rt((0.5, 1), (0, 26), (700, 158)), image("ribbon_win.svg"),
-              children=[label("text-win-title", "پیروزی!", 64, inset=(250, 62), pos=(0, 14))], active=False)
-    lose = obj("ribbon-lose", rt((0.5, 1), (0, 26), (700, 158)), image("ribbon_lose.svg"),
-               children=[label("text-lose-title", "شکست!", 64, inset=(250, 62), pos=(0, 14))], active=False)
-    coins = obj("reward-coin", rt((0.5, 0.5), (0, -120), (260, 96)), image("reward_pill.svg", slice_=0.45), children=[
-        obj("reward-coin-icon", rt((1, 0.5), (14, 0), (96, 96), pivot=(1, 0.5)), image("icons/rewards/coin.svg",
+    win = obj("ribbon-win", rt((0.5, 1), (0, 40), (640, 144)), image("ribbon_win.svg"),
+              children=[label("text-win-title", "پیروزی!", 60, inset=(230, 56), pos=(0, 12))], active=False)
+    lose = obj("ribbon-lose", rt((0.5, 1), (0, 40), (640, 144)), image("ribbon_lose.svg"),
+               children=[label("text-lose-title", "شکست!", 60, inset=(230, 56), pos=(0, 12))], active=False)
+    coins = obj("reward-coin", rt((0.5, 0.5), (0, -115), (250, 90)), image("reward_pill.svg", slice_=0.45), children=[
+        obj("reward-coin-icon", rt((1, 0.5), (14, 0), (90, 90), pivot=(1, 0.5)), image("icons/rewards/coin.svg",
                                                                                       aspect=True)),
-        obj("text-coins", rt((0, 0.5), (18, 2), (160, 70), pivot=(0, 0.5)), text("+0", 50, color=BROWN, outline=None)),
+        obj("text-coins", rt((0, 0.5), (18, 2), (150, 66), pivot=(0, 0.5)), text("+0", 48, color=BROWN, outline=None)),
     ])
-    free_coin = button("btn-free-coin", "BtnFreeCoin", "button_gold.svg", rt((0.5, 0.5), (0, -235), (440, 100)), kids=[
-        obj("btn-free-coin-video", rt((1, 0.5), (-26, 4), (64, 64), pivot=(1, 0.5)), image("icon_video.svg")),
-        obj("btn-free-coin-text", rt((0.5, 0.5), (-10, 4), (240, 76)), text("سکه‌ی رایگان", 40)),
+    free_coin = button("btn-free-coin", "BtnFreeCoin", "button_gold.svg", rt((0.5, 0.5), (0, -215), (420, 96)), kids=[
+        obj("btn-free-coin-video", rt((1, 0.5), (-26, 4), (60, 60), pivot=(1, 0.5)), image("icon_video.svg")),
+        obj("btn-free-coin-text", rt((0.5, 0.5), (-10, 4), (240, 72)), text("سکه‌ی رایگان", 38)),
     ])
-    home = caption_button("btn-home", "ExtiBtn", "button_green.svg", (90, -350), "منو", size=(300, 100),
+    home = caption_button("btn-home", "ExtiBtn", "button_green.svg", (80, -320), "منو", size=(280, 96),
                           icon=ART + "icon_home.svg")
-    again = button("btn-again", "RestartBtn", "button_blue.svg", rt((0.5, 0.5), (-160, -350), (120, 100)),
-                   kids=[obj("btn-again-icon", rt((0.5, 0.5), (0, 4), (64, 64)), image("icon_restart.svg"))])
-    panel = obj("end-panel", rt((0.5, 0.5), (0, 10), (760, 820)), image("panel.svg", slice_=0.3, raycast=True),
+    again = button("btn-again", "RestartBtn", "button_blue.svg", rt((0.5, 0.5), (-150, -320), (116, 96)),
+                   kids=[obj("btn-again-icon", rt((0.5, 0.5), (0, 4), (60, 60)), image("icon_restart.svg"))])
+    panel = obj("end-panel", rt((0.5, 0.5), (0, -30), (740, 760)), image("panel.svg", slice_=0.3, raycast=True),
                 grow_in(2.5), children=[
-        win, lose, slot(0, 200), slot(1, -200),
-        obj("vs-end", rt((0.5, 0.5), (0, 110), (110, 104)), image("soccer/hud/vs_disc.svg")),
-        label("text-end", "", 38, inset=(100, 730), pos=(0, -30), color=BROWN, outline=None),
+        win, lose, slot(0, 190), slot(1, -190),
+        obj("vs-end", rt((0.5, 0.5), (0, 150), (100, 95)), image("soccer/hud/vs_disc.svg")),
+        label("text-end", "", 36, inset=(90, 690), pos=(0, -35), color=BROWN, outline=None),
         coins, free_coin, home, again,
     ])
     ui = {"type": "OnlineGameEndUI", "m_PlayerImages": ["img-end-player-0", "img-end-player-1"],
