@@ -11,6 +11,7 @@ namespace tv::server {
 const char* ServerUsage() {
     return "usage: tarvona-server [--settings FILE] [--db URL] [--http-port N] [--game-port N] [--port-file FILE]\n"
            "       tarvona-server db init [--settings FILE] [--db URL]\n"
+           "       tarvona-server clan create NAME PLAYER_ID | join NAME PLAYER_ID | leave PLAYER_ID | show PLAYER_ID\n"
            "URL: mysql://user:password@host:3306/db or sqlite:PATH\n";
 }
 

@@ -6,6 +6,9 @@
 #include "ServerConfig.h"
 #include "ServerContext.h"
 #include "api/PlayerApi.h"
+#include "game/GameServer.h"
+#include "game/GameUpgrade.h"
+#include "game/SqlClanStore.h"
 #include "api/Sessions.h"
 #include "net/HttpServer.h"
 #include "platform/Log.h"
@@ -53,6 +56,30 @@ bool PrepareDatabase(const ServerConfig& config, sql::ConnectionPool& pool) {
     }
 }
 
+// tarvona-server clan create NAME PLAYER_ID | join NAME PLAYER_ID | leave PLAYER_ID | show PLAYER_ID
+int RunClanCommand(const std::vector<std::string>& words, sql::ConnectionPool& pool) {
+    game::SqlClanStore clans(pool);
+    auto report = [](game::ClanResult result) {
+        if (result == game::ClanResult::Ok) return 0;
+        std::fprintf(stderr, "tarvona-server: %s\n", game::ToString(result));
+        return 1;
+    };
+    const std::string verb = words.size() > 1 ? words[1] : "";
+    if (verb == "create" && words.size() == 4) return report(clans.Create(words[2], words[3]));
+    if (verb == "join" && words.size() == 4) return report(clans.Join(words[2], words[3]));
+    if (verb == "leave" && words.size() == 3) return report(clans.Leave(words[2]));
+    if (verb == "show" && words.size() == 3) {
+        auto clan = clans.ClanOf(words[2]);
+        if (!clan) return report(game::ClanResult::NotInClan);
+        std::string members;
+        for (const auto& id : clan->MemberIds) members += " " + id;
+        std::printf("%s:%s\n", clan->Name.c_str(), members.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "tarvona-server: %s", ServerUsage());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,13 +94,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (config.command == std::vector<std::string>{"db", "init"}) return InitDatabase(config);
-    if (!config.command.empty()) {
+    bool clanCommand = !config.command.empty() && config.command[0] == "clan";
+    if (!config.command.empty() && !clanCommand) {
         std::fprintf(stderr, "tarvona-server: unknown command\n%s", ServerUsage());
         return 2;
     }
 
     sql::ConnectionPool pool(sql::Url::Parse(config.dbUrl));
     if (!PrepareDatabase(config, pool)) return 1;
+    if (clanCommand) return RunClanCommand(config.command, pool);
 
     backend::LoginThrottle throttle(Settings::GetInt("login_lockout_failures", 5),
                                     std::chrono::seconds(Settings::GetInt("login_lockout_seconds", 300)));
@@ -89,7 +118,12 @@ int main(int argc, char** argv) {
     server.AddRoute("/health", [](const HttpRequest&) { return HttpResponse::Text(200, "ok\n"); });
     RegisterPlayerApi(server, context);
     RegisterWebEndpoints(server, context);
-    // The game server's WebSocket endpoints are registered here with server.AddUpgrade().
+    // The game socket ("/") and the presence endpoint, on the listener's own threads.
+    game::SqlClanStore clans(pool);
+    game::GameServer gameServer(game::LoadGameServerConfig(), clans);
+    game::GameUpgradeHandler gameSocket(gameServer, false), presence(gameServer, true);
+    server.AddUpgrade("/", &gameSocket);
+    server.AddUpgrade(gameServer.Config().PresencePath, &presence);
 
     int httpPort = 0, gamePort = 0;
     try {

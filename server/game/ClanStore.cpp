@@ -13,6 +13,7 @@ const char* ToString(ClanResult result) {
         case ClanResult::AlreadyInClan: return "the player is in a clan already";
         case ClanResult::NotInClan: return "the player is in no clan";
         case ClanResult::BadName: return "a clan name has 1 to 32 characters and no * or %";
+        case ClanResult::NoSuchPlayer: return "no player has this user id";
         case ClanResult::Failed: return "the player database failed";
     }
     return "?";

@@ -17,7 +17,7 @@ struct ClanRecord {
     std::vector<std::string> MemberIds;  // joining order; the founder first
 };
 
-enum class ClanResult { Ok, NameTaken, NoSuchClan, ClanFull, AlreadyInClan, NotInClan, BadName, Failed };
+enum class ClanResult { Ok, NameTaken, NoSuchClan, ClanFull, AlreadyInClan, NotInClan, BadName, NoSuchPlayer, Failed };
 const char* ToString(ClanResult result);
 
 class ClanStore {

@@ -102,8 +102,7 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     if (!m_State) m_State = std::make_shared<InProcessLobbyState>();
     m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, GameRules::Options{m_Config.AppVersion});
     m_Tracker = std::make_unique<ConnectionTracker>();
-    unsigned threads = m_Config.Threads ? m_Config.Threads : std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < threads; ++i) m_Contexts.push_back(std::make_unique<net::io_context>(1));
+    for (unsigned i = 0; i < m_Config.Threads; ++i) m_Contexts.push_back(std::make_unique<net::io_context>(1));
     for (auto& context : m_Contexts) {
         m_Threads.emplace_back([c = context.get()] {
             auto guard = net::make_work_guard(*c);
@@ -127,19 +126,35 @@ bool GameServer::AcceptUpgrade(tcp::socket& socket, HttpRequest& request) {
     std::string_view target(request.target().data(), request.target().size());
     if (!IsOurPath(target)) return false;
     bool presence = PathOf(target) == m_Config.PresencePath;
+    Adopt(std::move(socket), std::move(request), presence);
+    return true;
+}
+
+void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
     error_code ec;
     if (m_Stopped) {
         socket.close(ec);
-        return true;
+        return;
     }
-    auto& context = NextContext();
-    auto protocol = socket.local_endpoint(ec).protocol();
-    if (ec) {
+    net::io_context* home = nullptr;
+    if (!m_Contexts.empty()) {
+        home = &NextContext();
+    } else if (auto* executor = socket.get_executor().target<net::io_context::executor_type>()) {
+        home = &executor->context();
+    }
+    if (!home) {
+        Log::Error("Error: a game connection arrived on an executor that is no io_context");
         socket.close(ec);
-        return true;
+        return;
     }
-    tcp::socket moved(context, protocol, socket.release(ec));
-    if (ec) return true;
+    auto& context = *home;
+    tcp::socket moved = std::move(socket);
+    auto* current = moved.get_executor().target<net::io_context::executor_type>();
+    if (!current || &current->context() != &context) {
+        auto protocol = moved.local_endpoint(ec).protocol();
+        if (!ec) moved = tcp::socket(context, protocol, moved.release(ec));
+        if (ec) return;
+    }
     moved.set_option(tcp::no_delay(true), ec);
     if (presence) {
         auto c = std::make_shared<PresenceConnection>(context, std::move(moved), m_Config.Limits, *m_Tracker,
@@ -151,12 +166,12 @@ bool GameServer::AcceptUpgrade(tcp::socket& socket, HttpRequest& request) {
         m_Rules->OnOpen(c->Session());
         c->Start(std::move(request));
     }
-    return true;
 }
 
 void GameServer::Shutdown() {
     if (m_Stopped.exchange(true)) return;
     for (auto& c : m_Tracker->Snapshot()) c->CloseWithNotice("");
+    if (m_Contexts.empty()) return;
     if (!m_Tracker->WaitUntilEmpty(m_Config.Limits.CloseTimeout + std::chrono::milliseconds(500)))
         Log::Infof("Game server stopping with {} connections still closing", m_Tracker->Count());
     for (auto& context : m_Contexts) context->stop();

@@ -1,12 +1,13 @@
 #pragma once
 // The WebSocket game server and the presence endpoint of tarvona-server.
 //
-// Threads: one io_context per thread (one per core by default), each run by its own thread;
-// a connection handed over by the HTTP listener is moved to the next context in turn and
-// lives there for its whole life, so its reads, writes and timers never need a strand and
-// never contend. Connections meet only in the rules (pairing, relay), which send to a
-// partner through that partner's queue: a small lock and, when the partner lives on another
-// thread, one post to wake its writer.
+// Threads: one io_context per network thread, each run by exactly one thread (tarvona-server's
+// listener has one per core; a standalone server makes its own). A connection lives on one
+// context for its whole life, so its reads, writes and timers need no strand and never
+// contend. Connections meet only in the rules (pairing, relay), which send to a partner
+// through that partner's queue: a small lock and, when the partner lives on another thread,
+// one post to wake its writer. Strands on one shared io_context would serialise the same
+// work but make every thread contend for one scheduler queue.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/http/message.hpp>
@@ -39,9 +40,13 @@ public:
     // presence endpoint's; false (socket untouched) for any other path.
     bool AcceptUpgrade(boost::asio::ip::tcp::socket& socket, HttpRequest& request);
     bool IsOurPath(std::string_view target) const;
+    // Takes over an upgrade request for the game socket or the presence endpoint.
+    void Adopt(boost::asio::ip::tcp::socket socket, HttpRequest request, bool presence);
 
-    // Sends every client its drop notice ("n*cl", presence "ConnectionLost"), waits for the
-    // closing handshakes (at most the close timeout), then stops the threads. Idempotent.
+    // Sends every client its drop notice ("n*cl", presence "ConnectionLost") and closes it.
+    // With threads of its own the server waits for the closing handshakes (at most the
+    // close timeout) and stops them; otherwise the listener's threads finish the closes.
+    // Idempotent.
     void Shutdown();
 
     size_t ConnectedGameClients();  // introduced players

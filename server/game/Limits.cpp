@@ -18,7 +18,6 @@ GameServerConfig LoadGameServerConfig() {
     limits.IdleTimeout = std::chrono::milliseconds(positive("game_idle_timeout_ms", 60000));
     config.AppVersion = Settings::Get("game_app_version", "0.1.0");
     config.PresencePath = Settings::Get("game_presence_path", "/presence");
-    config.Threads = unsigned(std::max(0, Settings::GetInt("game_threads", 0)));
     return config;
 }
 

@@ -24,7 +24,10 @@ struct GameServerConfig {
     ConnectionLimits Limits;
     std::string AppVersion;             // answered in "vn"
     std::string PresencePath = "/presence";
-    unsigned Threads = 0;               // 0: one per core
+    // Network threads of the game server's own (one io_context each), for a server run
+    // outside tarvona-server's listener (tests, load runs). 0: none; every connection stays
+    // on the io_context of the listener thread that handed it over.
+    unsigned Threads = 0;
 };
 
 // Reads the game_* settings (assets/settings.default.conf lists them with their defaults).
