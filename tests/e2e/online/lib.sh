@@ -18,6 +18,7 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     for log in "$work"/*/tarvona.log; do [ -f "$log" ] && { echo "--- $log"; tail -15 "$log"; }; done
+    grep -h "failed:" "$work"/*.out 2>/dev/null | sort -u || true
     [ -f "$work/server.log" ] && { echo "--- server"; tail -15 "$work/server.log"; }
     keep_work=${keep_on_fail:-0}
     exit 1
@@ -74,7 +75,8 @@ wait_log() {
 # finish NAME: the client's script ran to its end.
 finish() {
     local p="pid_$1"
-    wait "${!p}" || { cat "$work/$1.out" | tail -5; fail "$1's script failed"; }
+    wait "${!p}" || fail "$1's script failed"
+    return 0
 }
 
 battle_result() { grep -o 'Online battle over: result [0-9]' "$work/$1/tarvona.log" | tail -1 | awk '{print $NF}'; }
