@@ -120,7 +120,9 @@ TEST_F(ClientRoutingTest, DropInTheMenuShowsTheLostConnectionNotice) {
     UISystem::ShowUI("FindMatchUI");
     Step();
     socket->ServerSends("n*cl");
+    socket->ServerSends("n*od");  // a partner's leaving, sent while the server shuts down
     Step(3);
+    EXPECT_EQ(client->DiconnectCause, 0) << "nothing after the drop notice is acted on";
     EXPECT_FALSE(client->m_IsConnected);
     EXPECT_EQ(socket->closes, 1);
     EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
