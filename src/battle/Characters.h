@@ -22,7 +22,7 @@ public:
 // Goat: twin shots, a kick, dynamite on the whole squad.
 class CharacterB : public Pawn {
 public:
-    std::string m_DynamitePrefab;
+    TemplateRef m_DynamitePrefab;
     GameObject* m_ThrowPoint = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Attack(int attackType) override;
@@ -33,7 +33,7 @@ public:
 // Rabbit: two close attacks and carrots at every enemy.
 class CharacterC : public Pawn {
 public:
-    std::string m_CarrotPrefab;
+    TemplateRef m_CarrotPrefab;
     GameObject* m_LoosePoint = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Attack(int attackType) override;
@@ -44,9 +44,9 @@ public:
 // Cat: a close attack, thrown axes, and a teleport strike on every enemy.
 class CharacterD : public Pawn {
 public:
-    std::string m_AxePrefab;
+    TemplateRef m_AxePrefab;
     std::vector<GameObject*> m_LoosePoint;  // two launch points
-    std::string m_TeleportParticle;
+    TemplateRef m_TeleportParticle;
     void Reflect(FieldVisitor& v) override;
     void Attack(int attackType) override;
     void HandleAnimEvent(const std::string& eventName) override;
@@ -60,7 +60,7 @@ private:
 // Duck: an arrow, a close attack, arrows at every enemy.
 class CharacterE : public Pawn {
 public:
-    std::string m_ArrowPrefab;
+    TemplateRef m_ArrowPrefab;
     GameObject* m_LoosePoint = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Attack(int attackType) override;
@@ -71,7 +71,7 @@ public:
 // Camel: a cannon ball, a punch, a ground strike on every enemy.
 class CharacterF : public Pawn {
 public:
-    std::string m_CannonPrefab;
+    TemplateRef m_CannonPrefab;
     GameObject* m_ShootPoint = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Attack(int attackType) override;
@@ -82,7 +82,7 @@ public:
 // Sheep: two close attacks and a shield thrown round the enemy squad.
 class CharacterG : public Pawn {
 public:
-    std::string m_ShieldPrefab;
+    TemplateRef m_ShieldPrefab;
     GameObject* m_Shield = nullptr;  // the shield held on the body
     GameObject* m_ThrowPoint = nullptr;
     void Reflect(FieldVisitor& v) override;
@@ -94,7 +94,7 @@ public:
 // Donkey, the healer: a staff projectile, a close attack, and a heal of the own squad.
 class CharacterH : public Pawn {
 public:
-    std::string m_ProjectilePrefab;
+    TemplateRef m_ProjectilePrefab;
     GameObject* m_ShootPoint = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Attack(int attackType) override;
@@ -105,7 +105,7 @@ public:
 // Rooster: two close attacks and a dagger at every enemy.
 class CharacterI : public Pawn {
 public:
-    std::string m_DaggerPrefab;
+    TemplateRef m_DaggerPrefab;
     GameObject* m_LoosePoint = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Attack(int attackType) override;

@@ -167,7 +167,7 @@ void GameControl::BuildSquads() {
             num = 0;
             c = At(m_Contents->m_Characters, 0);
         }
-        std::string templ = c && c->CurrentSkin() ? c->CurrentSkin()->m_Prefab : std::string();
+        std::string templ = c && c->CurrentSkin() ? c->CurrentSkin()->m_Prefab.name : std::string();
         Pawn* p = BuildFighter(templ, t0, i, ClassFor(num), false);
         if (!c) continue;
         p->m_CharacterData = c;
@@ -200,7 +200,7 @@ void GameControl::BuildSquads() {
         for (int i = 0; i < 3; ++i) {
             Character* e = nullptr;
             if (level && i < int(level->m_EnemyCharacters.size())) e = level->m_EnemyCharacters[size_t(i)];
-            Pawn* p = BuildFighter(e ? e->m_EmptyCharacter : std::string(), t1, i, "EnemyPawn_A", true, e ? e->m_Health : 100.0f);
+            Pawn* p = BuildFighter(e ? e->m_EmptyCharacter.name : std::string(), t1, i, "EnemyPawn_A", true, e ? e->m_Health : 100.0f);
             p->m_CharacterName = e ? (e->id.empty() ? e->m_TitleEnglish : e->id) : "empty";
             if (mode == GameModes::Tutorial && p->m_HealthControl) {
                 auto* h = p->m_HealthControl;
@@ -226,7 +226,7 @@ void GameControl::BuildSquads() {
             }
             int skin = pick(o.m_CharactersSkins);
             CharacterSkins* s = c ? (At(c->m_Skins, skin) ? c->m_Skins[size_t(skin)] : c->CurrentSkin()) : nullptr;
-            Pawn* p = BuildFighter(s ? s->m_Prefab : std::string(), t1, i, ClassFor(num), false);
+            Pawn* p = BuildFighter(s ? s->m_Prefab.name : std::string(), t1, i, ClassFor(num), false);
             if (!c) continue;
             p->m_CharacterData = c;
             p->m_CharacterNum = num;

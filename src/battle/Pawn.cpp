@@ -28,7 +28,10 @@ const GameplayContents* Effects() {
     auto* records = GameRecords::Current();
     return records ? &records->m_GameplayContents : nullptr;
 }
-std::string EffectAt(const std::vector<std::string>& list, size_t i) { return i < list.size() ? list[i] : std::string(); }
+const std::string& EffectAt(const std::vector<TemplateRef>& list, size_t i) {
+    static const std::string none;
+    return i < list.size() ? list[i].name : none;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- CharacterBody

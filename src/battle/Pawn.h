@@ -94,9 +94,9 @@ public:
     GameObject* m_Head = nullptr;
     GameObject* m_HitPoint = nullptr;
     GameObject* m_ProjectileHitPoint = nullptr;
-    std::string m_MarkPrefab;
+    TemplateRef m_MarkPrefab;
     GameObject* m_HighlightMark = nullptr;
-    std::string m_HitParticle, m_GunParticle, m_DeathParticle;
+    TemplateRef m_HitParticle, m_GunParticle, m_DeathParticle;
     GameObject* m_StunPartcile = nullptr;
     GameObject* m_BuffPartcile = nullptr;
     GameObject* m_BleedPartcile = nullptr;

@@ -41,7 +41,7 @@ public:
     CharacterE* m_Owner = nullptr;
     AnimationCurve m_Curve;
     Pawn* m_Target = nullptr;
-    std::string m_HitParticle;
+    TemplateRef m_HitParticle;
     void Reflect(FieldVisitor& v) override;
     void Launch(CharacterE* owner, Pawn* target);
     void Update() override;
@@ -51,7 +51,7 @@ class Carrot : public TimedFlight {
 public:
     CharacterC* m_Owner = nullptr;
     Pawn* m_Target = nullptr;
-    std::string m_HitParticle;
+    TemplateRef m_HitParticle;
     void Reflect(FieldVisitor& v) override;
     void Launch(CharacterC* owner, Pawn* target);
     void Update() override;
@@ -61,7 +61,7 @@ class Dagger : public TimedFlight {
 public:
     CharacterI* m_Owner = nullptr;
     Pawn* m_Target = nullptr;
-    std::string m_HitParticle;
+    TemplateRef m_HitParticle;
     void Reflect(FieldVisitor& v) override;
     void Launch(CharacterI* owner, Pawn* target);
     void Update() override;
@@ -87,7 +87,7 @@ class Shield : public Component {
 public:
     CharacterG* m_Owner = nullptr;
     Team* m_TargetTeam = nullptr;
-    std::string m_HitParticle;
+    TemplateRef m_HitParticle;
     GameObject* m_Sprite = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Launch(CharacterG* owner, Team* targetTeam);

@@ -55,8 +55,8 @@ struct CharAbility : ScriptableObjBase {
 
 struct CharacterSkins : ScriptableObjBase {
     std::string id;                // key for references from characters.json
-    std::string m_Prefab;          // battle fighter template
-    std::string m_BaseBodyPrefab;  // body template of the squad screen and the map
+    TemplateRef m_Prefab;          // battle fighter template
+    TemplateRef m_BaseBodyPrefab;  // body template of the squad screen and the map
     float m_AddedHealth = 0;
     void Reflect(FieldVisitor& v);
 };
@@ -74,7 +74,7 @@ struct Character : ScriptableObjBase {
     static constexpr size_t kThirdAbility = 2;  // bought separately; its unlock flag is persisted
 
     std::string id;
-    std::string m_EmptyCharacter;  // fighter template used when it fights as a scripted enemy
+    TemplateRef m_EmptyCharacter;  // fighter template used when it fights as a scripted enemy
     std::vector<CharAbility> m_Abilities;
     float m_Health = 0;
     float m_Damage = 0;   // added to every ability hit
@@ -210,10 +210,10 @@ struct Contents {
 
 // The battle's shared effect templates.
 struct GameplayContents {
-    std::vector<std::string> m_StatParticles;  // by status: 0 stun, 1 buff, 2 bleed
-    std::vector<std::string> m_HitParticles;   // 0 plain hit, 1 blade hit
-    std::string m_SelectPawnParticle;
-    std::string m_HealParticle;
+    std::vector<TemplateRef> m_StatParticles;  // by status: 0 stun, 1 buff, 2 bleed
+    std::vector<TemplateRef> m_HitParticles;   // 0 plain hit, 1 blade hit
+    TemplateRef m_SelectPawnParticle;
+    TemplateRef m_HealParticle;
     void Reflect(FieldVisitor& v);
 };
 

@@ -37,6 +37,10 @@ public:
     void Field(std::string_view name, std::vector<SpriteRef>& value) override {
         for (size_t i = 0; i < value.size(); ++i) Sprite(Indexed(name, i), value[i]);
     }
+    void Field(std::string_view name, TemplateRef& value) override { Template(name, value, name); }
+    void Field(std::string_view name, std::vector<TemplateRef>& value) override {
+        for (size_t i = 0; i < value.size(); ++i) Template(Indexed(name, i), value[i], name);
+    }
     void ObjectRef(std::string_view, std::function<void(GameObject*)>) override {}
     void ObjectRefList(std::string_view, std::function<void(std::vector<GameObject*>)>) override {}
     void Record(std::string_view name, const std::function<void(FieldVisitor&)>& visit) override {
@@ -58,6 +62,8 @@ protected:
     // `listName` is the list's field name for elements of a text list, else the field name.
     virtual void Text(std::string_view name, std::string& value, std::string_view listName = {}) {}
     virtual void Sprite(std::string_view name, SpriteRef& value) {}
+    // `field` is the field's own name, also for an element of a list.
+    virtual void Template(std::string_view name, TemplateRef& value, std::string_view field) {}
 
     std::string Where(std::string_view leaf) const {
         std::string out;
@@ -89,20 +95,15 @@ public:
         : m_Origin(std::move(origin)), m_Problems(problems) {}
 
 protected:
-    void Text(std::string_view name, std::string& value, std::string_view listName) override {
-        static const std::set<std::string_view> templates = {"m_EmptyCharacter", "m_Prefab", "m_BaseBodyPrefab",
-                                                             "m_SelectPawnParticle", "m_HealParticle"};
-        static const std::set<std::string_view> templateLists = {"m_StatParticles", "m_HitParticles"};
-        bool isTemplate = listName.empty() ? templates.contains(name) : templateLists.contains(listName);
-        if (!isTemplate) return;
+    void Template(std::string_view name, TemplateRef& value, std::string_view field) override {
         if (value.empty()) {
             // An enemy-only field may stay empty; effect templates may not.
-            if (name != "m_EmptyCharacter")
+            if (field != "m_EmptyCharacter")
                 m_Problems.push_back(fmt::format("{}: {}: no template named", m_Origin, Where(name)));
             return;
         }
-        if (!Templates::Has(value))
-            m_Problems.push_back(fmt::format("{}: {}: no template \"{}\"", m_Origin, Where(name), value));
+        if (!Templates::Has(value.name))
+            m_Problems.push_back(fmt::format("{}: {}: no template \"{}\"", m_Origin, Where(name), value.name));
     }
     void Sprite(std::string_view name, SpriteRef& value) override {
         if (!value.empty() && !Assets::Exists("art/" + value.name))

@@ -25,7 +25,7 @@ public:
     bool m_GaveReward = false;
     bool m_GaveBonus = false;
     Animator* m_Animator = nullptr;
-    std::string m_OpenParticle;          // burst template shown on opening
+    TemplateRef m_OpenParticle;          // burst template shown on opening
     GameObject* m_IdleParticle = nullptr;  // sparkle shown while closed
 
     void Reflect(FieldVisitor& v) override;

@@ -28,7 +28,7 @@ public:
     static constexpr Vec2 kFirstStartOffset{-200, -100};
 
     std::vector<ExplorationPawn*> m_Pawns;
-    std::string m_ExplorationPawnPrefab = "ExplorationWalker";
+    TemplateRef m_ExplorationPawnPrefab = "ExplorationWalker";
     std::vector<const Level*> m_LevelData;  // by marker, from the catalogue
     std::vector<LevelPoint*> m_LevelPoints;  // by level number
     int m_LevelNum = 0;

@@ -22,6 +22,19 @@ struct SpriteRef {
     bool operator==(const SpriteRef&) const = default;
 };
 
+// A template by its name ("Arrow"): a content field the checks resolve against the loaded
+// templates. Passes for the name wherever a name is taken.
+struct TemplateRef {
+    std::string name;
+    TemplateRef() = default;
+    TemplateRef(std::string n) : name(std::move(n)) {}
+    TemplateRef(const char* n) : name(n) {}
+    bool empty() const { return name.empty(); }
+    operator const std::string&() const { return name; }
+    operator std::string_view() const { return name; }
+    bool operator==(const TemplateRef&) const = default;
+};
+
 class FieldVisitor;
 template <class T>
 concept Reflectable = requires(T& t, FieldVisitor& v) { t.Reflect(v); };
@@ -42,6 +55,14 @@ public:
     virtual void Field(std::string_view name, std::vector<float>& value) = 0;
     virtual void Field(std::string_view name, std::vector<std::string>& value) = 0;
     virtual void Field(std::string_view name, std::vector<SpriteRef>& value) = 0;
+    // Visitors that do not tell templates from other names see them as text.
+    virtual void Field(std::string_view name, TemplateRef& value) { Field(name, value.name); }
+    virtual void Field(std::string_view name, std::vector<TemplateRef>& value) {
+        std::vector<std::string> names;
+        for (auto& t : value) names.push_back(t.name);
+        Field(name, names);
+        value.assign(names.begin(), names.end());
+    }
 
     // A reference to another object, written as its name; resolved once the whole hierarchy
     // (or scene) exists, before any Awake. The callback may receive nullptr.

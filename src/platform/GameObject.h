@@ -102,6 +102,7 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    std::string templateName;  // the template this object's hierarchy was made from ("" none)
 
     // Local transform. z is depth: smaller z is nearer the viewer and drawn later.
     Vec3 localPosition;

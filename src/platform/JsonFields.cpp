@@ -1,6 +1,8 @@
 #include "platform/JsonFields.h"
 
 #include "platform/Assets.h"
+#include "platform/JsonText.h"
+#include "platform/Templates.h"
 #include "platform/RecordIO.h"
 
 namespace tv {
@@ -14,7 +16,7 @@ JsonFieldReader::JsonFieldReader(const json& object, std::vector<std::string>* p
     : m_Object(object), m_Refs(m_OwnRefs), m_Problems(problems), m_Where(std::move(where)) {}
 
 const json* JsonFieldReader::Member(std::string_view name) {
-    m_Seen.emplace(name);
+    if (trackUnknown) m_Seen.emplace(name);
     if (!m_Object.is_object()) return nullptr;
     auto it = m_Object.find(name);
     return it == m_Object.end() ? nullptr : &*it;
@@ -25,7 +27,7 @@ void JsonFieldReader::Problem(std::string_view name, const std::string& what) {
 }
 
 void JsonFieldReader::ReportUnknown(std::initializer_list<const char*> ignored) {
-    if (!m_Object.is_object()) return;
+    if (!trackUnknown || !m_Object.is_object()) return;
     for (auto& [key, value] : m_Object.items()) {
         if (m_Seen.contains(key)) continue;
         bool allowed = false;
@@ -163,6 +165,36 @@ void JsonFieldReader::Field(std::string_view name, std::vector<SpriteRef>& value
     }
 }
 
+void JsonFieldReader::Field(std::string_view name, TemplateRef& value) {
+    auto* m = Member(name);
+    if (!m) return;
+    if (m->is_null()) {
+        value.name.clear();
+        return;
+    }
+    if (!m->is_string()) {
+        Problem(name, "expected a template name");
+        return;
+    }
+    value.name = m->get<std::string>();
+    if (checkSprites && !value.name.empty() && !Templates::Has(value.name)) Problem(name, "no template " + value.name);
+}
+
+void JsonFieldReader::Field(std::string_view name, std::vector<TemplateRef>& value) {
+    auto* m = Member(name);
+    if (!m) return;
+    std::vector<std::string> names;
+    if (!ReadList(*m, names)) {
+        Problem(name, "expected a list of template names");
+        return;
+    }
+    value.clear();
+    for (auto& n : names) {
+        if (checkSprites && !n.empty() && !Templates::Has(n)) Problem(name, "no template " + n);
+        value.push_back(TemplateRef{n});
+    }
+}
+
 void JsonFieldReader::ObjectRef(std::string_view name, std::function<void(GameObject*)> assign) {
     auto* m = Member(name);
     if (!m) return;
@@ -200,6 +232,7 @@ void JsonFieldReader::Record(std::string_view name, const std::function<void(Fie
     }
     JsonFieldReader inner(*m, m_Refs, m_Problems, m_Where + "/" + std::string(name));
     inner.checkSprites = checkSprites;
+    inner.trackUnknown = trackUnknown;
     visit(inner);
     inner.ReportUnknown({});
 }
@@ -216,6 +249,7 @@ void JsonFieldReader::RecordList(std::string_view name, size_t, const std::funct
     for (size_t i = 0; i < m->size(); ++i) {
         JsonFieldReader inner((*m)[i], m_Refs, m_Problems, m_Where + "/" + std::string(name) + "[" + std::to_string(i) + "]");
         inner.checkSprites = checkSprites;
+        inner.trackUnknown = trackUnknown;
         visit(i, inner);
         inner.ReportUnknown({});
     }
@@ -252,8 +286,10 @@ namespace RecordIO {
 
 std::vector<std::string> Read(std::string_view text, const std::string& origin,
                               const std::function<void(FieldVisitor&)>& visit, bool allowUnknown) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) return {origin + ": not a valid JSON object"};
+    json doc;
+    std::string error;
+    if (!ParseJsonText(text, origin, doc, error)) return {error};
+    if (!doc.is_object()) return {origin + ": expected a JSON object"};
     std::vector<std::string> problems;
     JsonFieldReader reader(doc, &problems, origin);
     visit(reader);
@@ -264,8 +300,9 @@ std::vector<std::string> Read(std::string_view text, const std::string& origin,
 std::vector<std::string> ReadList(std::string_view text, const std::string& origin, std::string_view member,
                                   const std::function<void(size_t)>& resize,
                                   const std::function<void(size_t, FieldVisitor&)>& visit) {
-    json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) return {origin + ": not valid JSON"};
+    json doc;
+    std::string error;
+    if (!ParseJsonText(text, origin, doc, error)) return {error};
     const json* list = &doc;
     if (!member.empty()) {
         if (!doc.is_object() || !doc.contains(member)) return {origin + ": no list \"" + std::string(member) + "\""};

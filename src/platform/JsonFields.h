@@ -40,6 +40,8 @@ public:
     void Field(std::string_view name, std::vector<float>& value) override;
     void Field(std::string_view name, std::vector<std::string>& value) override;
     void Field(std::string_view name, std::vector<SpriteRef>& value) override;
+    void Field(std::string_view name, TemplateRef& value) override;
+    void Field(std::string_view name, std::vector<TemplateRef>& value) override;
     void ObjectRef(std::string_view name, std::function<void(GameObject*)> assign) override;
     void ObjectRefList(std::string_view name, std::function<void(std::vector<GameObject*>)> assign) override;
     void Record(std::string_view name, const std::function<void(FieldVisitor&)>& visit) override;
@@ -49,7 +51,10 @@ public:
 
     // Members of the object that no field read, as problems; `ignored` are allowed extras.
     void ReportUnknown(std::initializer_list<const char*> ignored);
-    bool checkSprites = false;  // report sprite files missing under assets/art
+    bool checkSprites = false;  // report sprite files missing under assets/art and unknown templates
+    // Off for an object already read once: its unknown members were reported then, and
+    // keeping the names read costs an allocation per field.
+    bool trackUnknown = true;
 
 private:
     const nlohmann::json* Member(std::string_view name);
@@ -78,6 +83,11 @@ public:
     void Field(std::string_view name, std::vector<float>& v) override { m_Out[std::string(name)] = v; }
     void Field(std::string_view name, std::vector<std::string>& v) override { m_Out[std::string(name)] = v; }
     void Field(std::string_view name, std::vector<SpriteRef>& v) override;
+    void Field(std::string_view name, TemplateRef& t) override { m_Out[std::string(name)] = t.name; }
+    void Field(std::string_view name, std::vector<TemplateRef>& v) override {
+        auto& list = m_Out[std::string(name)] = nlohmann::json::array();
+        for (auto& t : v) list.push_back(t.name);
+    }
     void ObjectRef(std::string_view name, std::function<void(GameObject*)>) override {}
     void ObjectRefList(std::string_view name, std::function<void(std::vector<GameObject*>)>) override {}
     void Record(std::string_view name, const std::function<void(FieldVisitor&)>& visit) override;

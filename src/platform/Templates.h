@@ -12,6 +12,10 @@
 // the remaining members then override. Component members are the component's fields
 // (see Reflect); a field naming an object is resolved inside the new hierarchy first, then
 // in the scene. Scenes are the same format: assets/scenes/NAME.json, {"objects": [ ... ]}.
+//
+// Each template (and each scene file, parsed once per process) is read into a prepared form at
+// its first instance; later instances are built from that. Fields naming a template are
+// TemplateRef (platform/Fields.h), so Check() resolves them.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -19,8 +19,8 @@ public:
 
     GameObject* m_BaseTransform = nullptr;   // the picture, turned to show spin
     GameObject* m_YBaseTransform = nullptr;  // its local y is the height
-    std::vector<std::string> m_Particle_Hit_1;  // 0 pass, 1 shot
-    std::string m_Particle_Catch_1, m_Particle_Goal_1;
+    std::vector<TemplateRef> m_Particle_Hit_1;  // 0 pass, 1 shot
+    TemplateRef m_Particle_Catch_1, m_Particle_Goal_1;
     GameObject* m_TrailParticle = nullptr;
     float m_Bounce = 0.6f;
     float m_Gravity = 0.5f;

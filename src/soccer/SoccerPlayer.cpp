@@ -78,6 +78,7 @@ void SoccerPlayer::Awake() {
         m_TargetLine = line ? line->GetComponent<LineRenderer>() : nullptr;
     }
     m_Animator = gameObject().GetComponentInChildren<Animator>(true);
+    m_RunBlendSlot = m_HoldBallSlot = {};
     m_Physics = GetComponent<SoccerPlayerPhysics>();
     m_TargetUpdatePos = position();
     if (m_TargetLine) m_TargetLine->SetEnabled(false);
@@ -215,8 +216,8 @@ void SoccerPlayer::Update() {
 
     UpdatePassLine();
     if (m_Animator) {
-        m_Animator->SetFloat("run-blend", m_AnimRunSpeed);
-        m_Animator->SetBool("hold-ball", m_OwnBall);
+        m_Animator->SetFloat(m_RunBlendSlot, "run-blend", m_AnimRunSpeed);
+        m_Animator->SetBool(m_HoldBallSlot, "hold-ball", m_OwnBall);
     }
     if (m_DirectionBase) {
         Vec2 s = m_DirectionBase->localScale;

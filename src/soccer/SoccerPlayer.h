@@ -9,6 +9,7 @@
 
 #include "data/Catalogue.h"
 #include "platform/GameObject.h"
+#include "platform/anim/ParameterSlot.h"
 
 namespace tv {
 
@@ -42,7 +43,7 @@ public:
     Vec3 m_TargetUpdatePos;
     SoccerPlayer* m_PassTarget = nullptr;
     LineRenderer* m_TargetLine = nullptr;
-    std::string m_TechniqueParticle;
+    TemplateRef m_TechniqueParticle;
     bool m_ControlEnabled = true;
     int m_ControlType = 1;
     int m_PlayerNumber = 1;
@@ -133,6 +134,7 @@ private:
     std::string m_LastTrigger;
     bool m_ChangedTimeScale = false;  // a special shot slowed the game down
     Animator* m_Animator = nullptr;
+    AnimatorParameterSlot m_RunBlendSlot, m_HoldBallSlot;  // set every frame: found once
     SoccerPlayerPhysics* m_Physics = nullptr;
 };
 

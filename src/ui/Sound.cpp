@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "data/GameRecords.h"
 #include "platform/Assets.h"
@@ -14,10 +15,14 @@
 namespace tv {
 namespace {
 
-std::vector<std::string> AllClipNames() {
-    std::vector<std::string> names;
+// The sound folder is listed once per process (per asset folder): every scene has a gallery.
+const std::vector<std::string>& AllClipNames() {
+    static std::map<std::string, std::vector<std::string>> listed;
+    std::string folder = Assets::Path("sounds");
+    if (auto it = listed.find(folder); it != listed.end()) return it->second;
+    std::vector<std::string>& names = listed[folder];
     std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(Assets::Path("sounds"), ec)) {
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         auto ext = entry.path().extension().string();
         if (ext == ".wav" || ext == ".ogg") names.push_back(entry.path().stem().string());
     }

@@ -4,6 +4,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "platform/Require.h"
 #include "platform/Scene.h"
 #include "platform/Templates.h"
 #include "platform/render/SpriteRenderer.h"
@@ -72,7 +73,7 @@ const std::string* UISystem::FindUIByName(std::string_view uiName) {
 GameObject* UISystem::Open(std::string_view uiName, bool logMissing) {
     const std::string* name = FindUIByName(uiName);
     if (!name) {
-        if (logMissing) Log::Infof("UI not found : {}", uiName);
+        if (logMissing) Log::Errorf("UI not found : {}", uiName);
         return nullptr;
     }
     GameObject* screen = scene().Instantiate(*name, &gameObject());
@@ -134,7 +135,8 @@ Box* UISystem::OpenMessage(std::string_view msgName, int msgType, const std::str
     if (!root) return nullptr;
     Box* box = root->GetComponent<Box>();
     if (!box) {
-        Log::Infof("{} has no {} at its root", msgName, ComponentRegistry::NameOf(typeid(Box)));
+        Log::Errorf("Error: {} ({}) has no {} at its root", msgName, Templates::SourceOf(msgName),
+                    ComponentRegistry::NameOf(typeid(Box)));
         RemoveUI(root);
         return nullptr;
     }
@@ -192,10 +194,10 @@ void UISystem::ShowPopup(std::string_view uiName, Fill fill) {
 
 namespace {
 void SetText(GameObject* root, std::string_view name, const std::string& text) {
-    if (auto* t = UISystem::FindText(root, name)) t->SetText(text);
+    if (auto* t = Require<UIText>(root, name)) t->SetText(text);
 }
 void SetImage(GameObject* root, std::string_view name, const SpriteRef& sprite) {
-    if (auto* i = UISystem::FindImage(root, name)) i->SetSprite(sprite);
+    if (auto* i = Require<Image>(root, name)) i->SetSprite(sprite);
 }
 }  // namespace
 

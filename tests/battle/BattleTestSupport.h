@@ -1,4 +1,5 @@
 #pragma once
+#include "SourceDir.h"
 // The battle tests' world: the shipped catalogue and templates (plus the fixture fighters),
 // a fixed seed, hooks that record what the battle asks of the screens and the relay, and a
 // frame-by-frame driver of "FightScene-1".
@@ -49,7 +50,7 @@ struct QuietServices : BattleServices {
     void ReloadScene() override {}
 };
 
-inline std::filesystem::path BattleFixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+inline std::filesystem::path BattleFixtures() { return test::SourceDirOf(__FILE__) / "fixtures"; }
 
 class BattleTest : public ::testing::Test {
 protected:

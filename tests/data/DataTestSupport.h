@@ -1,4 +1,5 @@
 #pragma once
+#include "SourceDir.h"
 // Shared pieces of the data tests: a throw-away data folder with the preference and
 // credential stores open in it, the fixture catalogue, and a wall clock the test moves.
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 namespace tv::test {
 
 inline std::filesystem::path FixtureAssets() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "assets";
+    return test::SourceDirOf(__FILE__) / "fixtures" / "assets";
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {

@@ -213,6 +213,28 @@ TEST_F(AnimatorTest, UnknownNamesAreReportedOncePerName) {
     EXPECT_EQ(capture.Mentioning("no_such_controller"), 1);
 }
 
+// A slot keeps the parameter found by name until the controller changes, then finds it again.
+TEST_F(AnimatorTest, ParameterSlotsFollowAControllerChange) {
+    ASSERT_TRUE(Animations::LoadText("test_other", R"({
+      "parameters": { "armed": "bool", "extra": "float", "speed": "int", "zoom": "float" },
+      "states": [ { "name": "idle", "clip": "c" } ], "clips": { "c": { "duration": 1 } } })", "test_other.json").empty());
+    Animator::ParameterSlot speed, armed;
+    animator->SetFloat(speed, "speed", 2.5f);
+    animator->SetBool(armed, "armed", true);
+    EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 2.5f);
+    EXPECT_TRUE(animator->GetBool("armed"));
+    animator->m_Controller = "test_other";
+    animator->SetFloat(speed, "speed", 2.6f);  // an integer here: rounded
+    animator->SetBool(armed, "armed", true);
+    EXPECT_EQ(animator->GetInteger("speed"), 3);
+    EXPECT_TRUE(animator->GetBool("armed"));
+    EXPECT_FLOAT_EQ(animator->GetFloat("zoom"), 0) << "where the old controller's index for speed points";
+    LogCapture capture;
+    Animator::ParameterSlot missing;
+    for (int i = 0; i < 3; ++i) animator->SetFloat(missing, "nope", 1);
+    EXPECT_EQ(capture.Mentioning("\"nope\""), 1);
+}
+
 TEST_F(AnimatorTest, SpriteKeysSwapThePictureAndFollowTheRestPicture) {
     animator->SetTrigger("hit");
     Frame(0.05f);
@@ -335,7 +357,7 @@ TEST(AnimationDataTest, LoadErrorsNameTheFileAndEntry) {
         ASSERT_FALSE(problems.empty());
         bool found = false;
         for (auto& p : problems) {
-            EXPECT_EQ(p.rfind("animations/broken.json: ", 0), 0u) << p;
+            EXPECT_EQ(p.rfind("animations/broken.json:", 0), 0u) << p;
             found = found || p.find(expected) != std::string::npos;
         }
         EXPECT_TRUE(found) << problems[0];

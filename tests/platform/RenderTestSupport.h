@@ -1,4 +1,5 @@
 #pragma once
+#include "SourceDir.h"
 // Small helpers for the renderer tests: fixture pictures, a canvas that draws given items,
 // colour comparison.
 #include <gtest/gtest.h>
@@ -11,8 +12,7 @@
 namespace tv::test {
 
 inline SpriteRef RenderFixture(const std::string& file) {
-    std::string here = __FILE__;
-    return SpriteRef{here.substr(0, here.rfind('/')) + "/fixtures/render/" + file};
+    return SpriteRef{(test::SourceDirOf(__FILE__) / "fixtures" / "render" / file).string()};
 }
 
 // A UI canvas that draws whatever the test puts in `items`.

@@ -2,6 +2,9 @@
 
 #include "SceneFixture.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/RecordIO.h"
+#include "platform/Require.h"
 #include "platform/Templates.h"
 
 namespace tv {
@@ -13,7 +16,7 @@ struct Probe : Component {
     std::string m_Label;
     int m_Count = 0;
     GameObject* m_Partner = nullptr;
-    std::string m_SpawnOnUpdate;  // template to create from Update, once
+    TemplateRef m_SpawnOnUpdate;  // template to create from Update, once
     bool m_DestroySelfOnUpdate = false;
 
     void Reflect(FieldVisitor& v) override {
@@ -114,6 +117,79 @@ TEST_F(SceneTest, BadTemplatesAreReportedWithTheirOrigin) {
     ASSERT_EQ(found.size(), 3u);
     for (auto& p : found) EXPECT_NE(p.find("broken.json"), std::string::npos) << p;
     EXPECT_EQ(scene->Instantiate("NotATemplate"), nullptr);
+}
+
+// Instances come from the form read at the first one; replacing a nested template is seen by
+// the next instance of a template that includes it.
+TEST_F(SceneTest, LaterInstancesFollowReplacedNestedTemplates) {
+    GameObject* first = scene->Instantiate("Wrapper");
+    ASSERT_TRUE(Templates::LoadText(R"({"name": "Pair", "components": [{"type": "Probe", "m_Label": "new", "m_Count": 9}]})",
+                                    "pair-v2.json").empty());
+    GameObject* second = scene->Instantiate("Wrapper");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Find("inner")->GetComponent<Probe>()->m_Label, "root");
+    EXPECT_EQ(second->Find("inner")->GetComponent<Probe>()->m_Count, 9);
+    EXPECT_EQ(second->Find("inner")->Find("right"), nullptr);
+    EXPECT_EQ(Templates::SourceOf("Pair"), "pair-v2.json");
+}
+
+// Template names in fields are checked against the loaded templates, wherever they sit.
+TEST_F(SceneTest, TemplateReferencesInFieldsAreChecked) {
+    auto problems = Templates::LoadText(R"({"name": "Spawner", "components": [{"type": "Probe", "m_SpawnOnUpdate": "Child"}],
+        "children": [{"name": "bad", "components": [{"type": "Probe", "m_SpawnOnUpdate": "NoSuchTemplate"}]},
+                     {"name": "odd", "components": [{"type": "Probe", "m_SpawnOnUpdate": 7}]}]})", "spawner.json");
+    ASSERT_TRUE(problems.empty());
+    auto found = Templates::Check();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(found[0].find("spawner.json: bad/Probe: m_SpawnOnUpdate: no template NoSuchTemplate"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("odd/Probe: m_SpawnOnUpdate: expected a template name"), std::string::npos) << found[1];
+}
+
+// A broken content file names the line and column of the first bad character.
+TEST_F(SceneTest, InvalidJsonIsReportedWithLineAndColumn) {
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"{\"name\": \"A\",\n \"components\": [\n  {\"type\": \"Probe\",}\n ]}", "bad.json:3:20: not valid JSON: "},
+        {"{\"name\": \"A\"", "bad.json:1:13: not valid JSON: syntax error while parsing object - unexpected end of input"},
+        {"{\"name\": \"سلام\" \"x\": 1}", "bad.json:1:19: not valid JSON: "},
+        {"// a comment line\n[1, 2,, 3]", "bad.json:2:7: not valid JSON: "},
+    };
+    for (const Case& c : cases) {
+        auto problems = Templates::LoadText(c.text, "bad.json");
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_EQ(problems[0].rfind(c.expected, 0), 0u) << problems[0];
+        EXPECT_EQ(problems[0].find("json.exception"), std::string::npos) << problems[0];
+        auto records = RecordIO::Read(c.text, "bad.json", [](FieldVisitor&) {}, true);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0], problems[0]) << "one parse for every content reader";
+    }
+}
+
+void KeepErrorLines(Log::Level level, std::string_view line, void* user) {
+    if (level == Log::Level::Error) static_cast<std::vector<std::string>*>(user)->emplace_back(line);
+}
+
+// A part looked up by name is found inactive too; a missing one names screen, file and part.
+TEST_F(SceneTest, RequiredPartsAreFoundOrReportedWithTheirScreen) {
+    GameObject* wrapper = scene->Instantiate("Wrapper");
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->templateName, "Wrapper");
+    EXPECT_EQ(wrapper->Find("inner")->templateName, "Pair");
+    std::vector<std::string> errors;
+    Log::SetSink(KeepErrorLines, &errors);
+    Probe* right = Require<Probe>(wrapper, "right");
+    GameObject* deep = RequireObject(wrapper, "deep");
+    Probe* none = Require<Probe>(wrapper, "hidden");  // there, but without a Probe
+    Probe* inner = Require<Probe>(wrapper->Find("inner/left"), "nope");
+    Log::SetSink(nullptr, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->m_Count, 3);
+    EXPECT_EQ(deep, wrapper->Find("deep"));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(inner, nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Error: screen \"Wrapper\" (test-templates) has no Probe named \"hidden\"");
+    EXPECT_EQ(errors[1], "Error: screen \"Pair\" (test-templates) has no Probe named \"nope\" under \"left\"");
 }
 
 TEST_F(SceneTest, InstantiateDuringUpdateJoinsAfterTheStep) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "SourceDir.h"
 // A small match scene (fixture templates, the real components) driven frame by frame at the
 // physics rate. The person plays team 0 unless a test asks for a computer-only match.
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@
 namespace tv::test {
 
 inline std::string ReadFixture(const char* name) {
-    auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    auto path = test::SourceDirOf(__FILE__) / "fixtures" / name;
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();

@@ -17,7 +17,7 @@ public:
     Animator* m_Figure = nullptr;
     UIText* m_CountText = nullptr;
     std::string m_CountLabel;  // logical text before the number
-    std::string m_BallTemplate;
+    TemplateRef m_BallTemplate;
     Vec2 m_Gravity{0, -900};
     Vec2 m_DropArea{400, 300};  // half width of the drop band, height above the origin
     std::string m_Sound;

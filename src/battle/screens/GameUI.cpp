@@ -13,6 +13,7 @@
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "platform/Require.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
@@ -402,7 +403,7 @@ void GameUI::BtnAddLifeVideo() {
     Sound("pop1");
     UIMessage_B* box = UISystem::ShowMessage_B("UIMessage_B", kFreeLifeBoxType, UISystem::Message(kFreeLifeText), {});
     if (!box) return;
-    if (Image* picture = UISystem::FindImage(&box->gameObject(), "MessageImageFade_2"))
+    if (Image* picture = Require<Image>(&box->gameObject(), "MessageImageFade_2"))
         picture->SetSprite(UISystem::Graphic(kFreeLifePicture));
     box->f_Clicked_WatchVideoToUnlock = [] {
         if (GameUI::m_Current) GameUI::m_Current->WatchLifePowerReward();

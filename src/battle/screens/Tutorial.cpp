@@ -4,6 +4,7 @@
 #include "battle/screens/GameUI.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "platform/Require.h"
 #include "platform/ui/Graphics.h"
 #include "ui/UISystem.h"
 
@@ -101,14 +102,14 @@ Sequence Tutorial::Co_StartTut_4() {
 // ---- hint overlays ----
 
 void TutorialHint::Start() {
-    m_Background = UISystem::FindImage(&gameObject(), "img-background");
+    m_Background = Require<Image>(&gameObject(), "img-background");
     StartSequence(Co_Run());
 }
 
 Sequence TutorialHint::Co_Run() {
     co_await WaitSeconds(FirstWait());
     for (const Step& step : Steps()) {
-        Image* image = UISystem::FindImage(&gameObject(), step.image);
+        Image* image = Require<Image>(&gameObject(), step.image);
         if (image) image->gameObject().SetActive(true);
         co_await WaitSeconds(step.show);
         if (image) image->gameObject().SetActive(false);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/Assets.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace tv::anim {
@@ -470,10 +471,9 @@ void ReadClips(Reader& r, Controller& c, const json& clips) {
 }
 
 bool ParseJson(Reader& r, std::string_view text, json& out) {
-    try {
-        out = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        r.Problem("(file)", std::string("not valid JSON: ") + e.what());
+    std::string error;
+    if (!ParseJsonText(text, r.origin, out, error)) {
+        r.problems.push_back(error);
         return false;
     }
     if (!out.is_object()) {
@@ -552,6 +552,12 @@ std::unique_ptr<Controller> ParseController(std::string_view name, std::string_v
             c->transitions.insert(c->transitions.end(), own.begin(), own.end());
         }
     }
+    for (int s = 0; s < int(c->states.size()); ++s)
+        for (int i = 0; i < int(c->transitions.size()); ++i) {
+            const Transition& t = c->transitions[size_t(i)];
+            bool fromHere = t.from == s || (t.from < 0 && (t.to != s || t.canTransitionToSelf));
+            if (fromHere) c->states[size_t(s)].transitions.push_back(i);
+        }
     // Every part any clip animates, with the union of its channels: a state whose clips leave
     // a channel alone puts that channel back to rest.
     for (auto& clip : c->clips)
@@ -633,7 +639,7 @@ std::vector<std::string> CheckFolder() {
             continue;
         }
         // Clip files (no states) are checked through the controllers that use them.
-        auto j = nlohmann::json::parse(text, nullptr, false);
+        auto j = nlohmann::json::parse(text, nullptr, false, true);
         if (j.is_object() && !j.contains("states") && j.contains("clips")) continue;
         anim::ParseController(name, text, origin, problems);
     }

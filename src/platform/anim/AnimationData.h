@@ -145,6 +145,9 @@ struct State {
     float speed = 1;
     int speedParameter = -1;
     bool loop = false;
+    // The transitions that may leave this state, as indexes into Controller::transitions in
+    // that list's order: its own and the "any" ones that may enter a state other than this.
+    std::vector<int> transitions;
 };
 
 struct Condition {

@@ -62,6 +62,7 @@ bool Animator::EnsureController() {
 }
 
 bool Animator::Load() {
+    ++m_Loads;
     m_Data = nullptr;
     m_RecentParams.fill(-1);
     m_Loaded = m_Controller;
@@ -176,6 +177,16 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 void Animator::SetBool(std::string_view name, bool value) {
     if (int i = Param(name, ParamType::Bool, "SetBool"); i >= 0) m_Values[i] = value ? 1.0f : 0.0f;
+}
+void Animator::SetBool(ParameterSlot& slot, std::string_view name, bool value) {
+    if (!EnsureController()) return;
+    if (slot.loads != m_Loads) slot = {Param(name, ParamType::Bool, "SetBool"), m_Loads};
+    if (slot.index >= 0) m_Values[slot.index] = value ? 1.0f : 0.0f;
+}
+void Animator::SetFloat(ParameterSlot& slot, std::string_view name, float value) {
+    if (!EnsureController()) return;
+    if (slot.loads != m_Loads) slot = {Param(name, ParamType::Float, "SetFloat"), m_Loads};
+    if (slot.index >= 0) m_Values[slot.index] = m_Data->parameters[slot.index].type == ParamType::Int ? std::round(value) : value;
 }
 void Animator::SetFloat(std::string_view name, float value) {
     if (int i = Param(name, ParamType::Float, "SetFloat"); i >= 0)
@@ -345,9 +356,8 @@ bool Animator::ConditionsHold(const Transition& t) const {
 bool Animator::TryTransition(float previousTime) {
     const State& s = m_Data->states[m_Current.state];
     const float now = m_Current.time;
-    for (auto& t : m_Data->transitions) {
-        if (t.from >= 0 && t.from != m_Current.state) continue;
-        if (t.from < 0 && t.to == m_Current.state && !t.canTransitionToSelf) continue;
+    for (int index : s.transitions) {
+        const Transition& t = m_Data->transitions[size_t(index)];
         if (t.hasExitTime) {
             bool reached;
             if (s.loop && t.exitTime < 1) {

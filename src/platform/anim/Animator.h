@@ -31,6 +31,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/anim/AnimationData.h"
+#include "platform/anim/ParameterSlot.h"
 
 namespace tv {
 
@@ -58,6 +59,10 @@ public:
     void Play(std::string_view state, float normalizedTime = 0);
     // Switches to a state, mixing from the current pose over `seconds`.
     void CrossFade(std::string_view state, float seconds, float normalizedTime = 0);
+
+    using ParameterSlot = AnimatorParameterSlot;
+    void SetBool(ParameterSlot& slot, std::string_view name, bool value);
+    void SetFloat(ParameterSlot& slot, std::string_view name, float value);
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -136,6 +141,7 @@ private:
 
     const anim::Controller* m_Data = nullptr;
     std::string m_Loaded;  // the controller name m_Data came from ("" none)
+    unsigned m_Loads = 0;  // counts Load(), so parameter slots know when to look again
     std::vector<float> m_Values;
     std::vector<Part> m_Parts;  // by binding
     std::vector<PartPose> m_Pose, m_FadePose;
