@@ -130,7 +130,7 @@ def find_match_ui():
     vs = obj("vs", rt((0.5, 0.5), (0, 120), (150, 142)), image("soccer/hud/vs_disc.svg"), grow_in(2.5))
     loading = obj("img-searching", rt((0.5, 0.5), (-330, 150), (200, 200)), image("glow.svg"),
                   {"type": "UIAnimation_Spin", "m_Speed": -180}, active=False)
-    finding = obj("text-searching", rt((0.5, 0.5), (-330, -50), (380, 80)), text("در جستجوی حریف...", 40),
+    finding = obj("text-searching", rt((0.5, 0.5), (-330, -150), (380, 80)), text("در جستجوی حریف...", 40),
                   active=False)
     question = obj("img-unknown", rt((0.5, 0.5), (-330, 150), (140, 140)), image("ui/icons/question.svg", aspect=True))
     start = caption_button("btn-start-search", "BtnStartSearch", "button_green.svg", (0, 80), "شروع جستجو",
