@@ -43,6 +43,11 @@ void MatchControl::Awake() {
 void MatchControl::Start() {
     // Game frames that came between the start signal and this scene were held for the relay.
     if (ClientControl::Current) ClientControl::Current->DeliverHeldGameFrames();
+    // Online battles get the chat panel over the battle screen.
+    GameModes mode = Mode(m_GameplayData);
+    if ((mode == GameModes::Multiplayer || mode == GameModes::MultiplayerAI) && UISystem::m_Main &&
+        !UISystem::FindOpenUIByName("MultiGameUI"))
+        UISystem::ShowUI("MultiGameUI");
 }
 
 void MatchControl::Update() {

@@ -194,6 +194,49 @@ def online_game_end_ui():
     return canvas_root("OnlineGameEndUI", ui, [dim(), glow, panel])
 
 
+def multi_game_ui():
+    """Chat over an online battle: a button above the ability panel opens the chooser; the
+    bubbles sit beside each player's bar, side 0 on the left (the screen swaps them when this
+    player is side 1, so that the player's own bubble is always on the left)."""
+    def bubble(i):
+        anchor = (0, 1) if i == 0 else (1, 1)
+        x = 590 if i == 0 else -590
+        return obj("bubble-%d" % i, rt(anchor, (x, -190), (280, 110)), image("bubble.svg", slice_=0.35), children=[
+            label("text-msg", "", 32, inset=(30, 24), pos=(0, 6), color=BROWN, outline=None)], active=False)
+
+    def emoji(i):
+        anchor = (0, 1) if i == 0 else (1, 1)
+        x = 590 if i == 0 else -590
+        return obj("emoji-%d" % i, rt(anchor, (x, -320), (110, 110)), image("emojis/happy.svg", aspect=True),
+                   active=False)
+
+    phrases = [caption_button("btn-phrase-%d" % i, "Btn_SelectMessage", "button_blue.svg",
+                              (((i % 3) - 1) * 290, 10 - (i // 3) * 96), "", size=(276, 84), font=30)
+               for i in range(9)]
+    for i, b in enumerate(phrases):
+        b["components"][-1]["m_Argument"] = str(i)
+    emojis = [button("btn-emoji-%d" % i, "Btn_SelectEmoji", "btn_round.svg", rt((0.5, 0.5), ((i - 3.5) * 104, 170),
+                     (92, 92)), arg=i, slice_=0, kids=[
+        obj("img-emoji-%d" % i, rt((0.5, 0.5), (0, 2), (70, 70)), image("emojis/happy.svg", aspect=True))])
+        for i in range(8)]
+    chooser = obj("chat-panel", stretch(), children=[
+        button("chat-dim", "Btn_CloseMessage", None, stretch(), slice_=0),
+        obj("chat-box", rt((0.5, 0.5), (0, 0), (920, 520)), image("panel.svg", slice_=0.3, raycast=True), grow_in(3),
+            children=emojis + phrases + [
+                button("btn-close-chat", "Btn_CloseMessage", "ui/button_close.svg", rt((1, 1), (-10, -10), (84, 84)),
+                       slice_=0)]),
+    ], active=False)
+    chooser["children"][0]["components"][1] = image(color="#1A0F0880", raycast=True)
+    chat = button("btn-chat", "Btn_OpenMessagePanel", "btn_round.svg", rt((1, 0), (-80, 290), (110, 110)), slice_=0,
+                  kids=[obj("btn-chat-icon", rt((0.5, 0.5), (0, 4), (74, 74)), image("emojis/happy.svg", aspect=True))])
+    ui = {"type": "MultiGameUI", "m_MessagePanel": "chat-panel", "m_MessageBobles": ["bubble-0", "bubble-1"],
+          "m_MessageEmojiImages": ["emoji-0", "emoji-1"],
+          "m_MessageTexts": ["btn-phrase-%d-text" % i for i in range(9)],
+          "m_EmojiImages": ["img-emoji-%d" % i for i in range(8)]}
+    return canvas_root("MultiGameUI", ui, [bubble(0), bubble(1), emoji(0), emoji(1), chat, chooser])
+
+
 if __name__ == "__main__":
     write("FindMatchUI", find_match_ui())
     write("OnlineGameEndUI", online_game_end_ui())
+    write("MultiGameUI", multi_game_ui())
