@@ -15,10 +15,22 @@ namespace net = boost::asio;
 namespace websocket = boost::beast::websocket;
 using boost::system::error_code;
 
+namespace {
+// The same socket, bound to the io_context's own executor type.
+Socket Rebind(net::io_context& context, net::ip::tcp::socket socket) {
+    error_code ec;
+    auto protocol = socket.local_endpoint(ec).protocol();
+    if (ec) return Socket(context.get_executor());
+    auto handle = socket.release(ec);
+    if (ec) return Socket(context.get_executor());
+    return Socket(context.get_executor(), protocol, handle);
+}
+}  // namespace
+
 TextConnection::TextConnection(net::io_context& context, net::ip::tcp::socket socket,
                                const ConnectionLimits& limits, ConnectionTracker& tracker)
     : m_Context(context),
-      m_Ws(std::move(socket)),
+      m_Ws(Rebind(context, std::move(socket))),
       m_Limits(limits),
       m_Tracker(tracker),
       m_Timer(m_Ws.get_executor()),
@@ -28,7 +40,7 @@ TextConnection::~TextConnection() = default;
 
 void TextConnection::Start(HttpRequest request) {
     m_Tracker.Add(shared_from_this());
-    net::co_spawn(m_Ws.get_executor(), Run(shared_from_this(), std::move(request)), [](std::exception_ptr e) {
+    net::co_spawn(m_Context.get_executor(), Run(shared_from_this(), std::move(request)), [](std::exception_ptr e) {
         if (!e) return;
         try {
             std::rethrow_exception(e);
@@ -38,7 +50,7 @@ void TextConnection::Start(HttpRequest request) {
     });
 }
 
-net::awaitable<void> TextConnection::Run(std::shared_ptr<TextConnection> self, HttpRequest request) {
+net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnection> self, HttpRequest request) {
     error_code ec;
     websocket::stream_base::timeout timeouts;
     timeouts.handshake_timeout = m_Limits.CloseTimeout;
@@ -48,7 +60,7 @@ net::awaitable<void> TextConnection::Run(std::shared_ptr<TextConnection> self, H
     m_Ws.auto_fragment(false);
     m_Ws.read_message_max(0);  // the read loop below enforces the frame limit itself
 
-    co_await m_Ws.async_accept(request, net::redirect_error(net::use_awaitable, ec));
+    co_await m_Ws.async_accept(request, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
     request = {};
     if (!ec && !Introduced()) {
         m_Timer.expires_after(m_Limits.IntroductionTimeout);
@@ -62,7 +74,7 @@ net::awaitable<void> TextConnection::Run(std::shared_ptr<TextConnection> self, H
         bool tooLarge = false;
         do {
             size_t room = m_Limits.MaxFrameBytes + 1 - m_Buffer.size();
-            co_await m_Ws.async_read_some(m_Buffer, room, net::redirect_error(net::use_awaitable, ec));
+            co_await m_Ws.async_read_some(m_Buffer, room, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
             tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
         } while (!ec && !tooLarge && !m_Ws.is_message_done());
         if (ec == boost::beast::error::timeout) Log::Infof("Dropping a {} client: it stopped answering pings", Kind());
@@ -78,7 +90,9 @@ net::awaitable<void> TextConnection::Run(std::shared_ptr<TextConnection> self, H
         } else {
             HandleText(boost::beast::buffers_to_string(m_Buffer.data()));
         }
-        if (m_Buffer.capacity() > 2048) m_Buffer.shrink_to_fit();
+        // An idle connection keeps no read buffer (the next read allocates one again).
+        m_Buffer.clear();
+        m_Buffer.shrink_to_fit();
     }
 
     {
@@ -194,7 +208,7 @@ void TextConnection::Abort(const char* why) {
     m_Draining = true;
     if (why) Log::Infof("Dropping a {} client: {}", Kind(), why);
     error_code ignored;
-    m_Ws.next_layer().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+    m_Ws.next_layer().shutdown(Socket::shutdown_both, ignored);
     m_Ws.next_layer().close(ignored);
 }
 

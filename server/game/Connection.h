@@ -30,6 +30,12 @@
 namespace tv::game {
 
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+// Sockets and timers bound to an io_context's own executor type: no type-erased executor on
+// every operation of the hot path.
+using Executor = boost::asio::io_context::executor_type;
+using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+using Timer = boost::asio::basic_waitable_timer<std::chrono::steady_clock,
+                                                boost::asio::wait_traits<std::chrono::steady_clock>, Executor>;
 
 class ConnectionTracker;
 
@@ -60,17 +66,17 @@ protected:
 
 private:
     // `self` keeps the connection alive for as long as the coroutine runs.
-    boost::asio::awaitable<void> Run(std::shared_ptr<TextConnection> self, HttpRequest request);
+    boost::asio::awaitable<void, Executor> Run(std::shared_ptr<TextConnection> self, HttpRequest request);
     bool ReadMessage(boost::system::error_code& ec, std::string& reason);
     void WriteNext();
     void BeginClose();
     void Abort(const char* why);
 
     boost::asio::io_context& m_Context;
-    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> m_Ws;
+    boost::beast::websocket::stream<Socket> m_Ws;
     const ConnectionLimits& m_Limits;
     ConnectionTracker& m_Tracker;
-    boost::asio::steady_timer m_Timer;  // the introduction deadline, later the close deadline
+    Timer m_Timer;  // the introduction deadline, later the close deadline
     boost::beast::flat_buffer m_Buffer;
     FrameRateLimit m_Rate;
 
