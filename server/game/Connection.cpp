@@ -62,6 +62,7 @@ net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnectio
 
     co_await m_Ws.async_accept(request, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
     request = {};
+    m_Open = !ec;
     if (!ec && !Introduced()) {
         m_Timer.expires_after(m_Limits.IntroductionTimeout);
         m_Timer.async_wait([weak = weak_from_this()](error_code wait) {
@@ -151,6 +152,10 @@ void TextConnection::CloseWithNotice(std::string reason) {
     if (!reason.empty()) Log::Infof("Dropping a {} client: {}", Kind(), reason);
     net::post(m_Ws.get_executor(), [self = shared_from_this(), start] {
         if (self->m_Ended) return;
+        if (!self->m_Open) {  // still in the opening handshake: nothing can be sent yet
+            self->Abort(nullptr);
+            return;
+        }
         self->m_Timer.expires_after(self->m_Limits.CloseTimeout);
         self->m_Timer.async_wait([weak = self->weak_from_this()](error_code wait) {
             if (auto s = weak.lock(); s && !wait) s->Abort("closing timed out");

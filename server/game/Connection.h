@@ -89,6 +89,7 @@ private:
     size_t m_BatchNext = 0;
     std::atomic<size_t> m_Queued{0};
     std::atomic<bool> m_Draining{false};  // closing: incoming text is no longer handled
+    bool m_Open = false;   // the opening handshake is done (connection's thread)
     bool m_Ended = false;
 };
 
