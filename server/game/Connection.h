@@ -4,8 +4,10 @@
 // A connection is one coroutine on one io_context thread that reads whole text messages
 // and hands each to HandleText. It enforces the limits: a message over MaxFrameBytes, a
 // binary message, or more frames than the rate allows gets the drop notice and a close;
-// a client that lets MaxQueuedFrames outgoing frames pile up is cut off at once; Beast's
-// idle timeout pings a silent client and drops one that does not answer.
+// a client that lets MaxQueuedFrames outgoing frames pile up is cut off at once. A sweep
+// over all connections (ConnectionTracker) pings a client silent for half the idle timeout,
+// drops one silent for all of it, and gives a client that has not introduced itself in time
+// the drop notice; so a waiting connection holds no timer of its own.
 //
 // Outgoing frames come from any thread through Send: they join a queue under a small lock,
 // and the connection's own thread writes them one at a time (one write in flight).
@@ -22,6 +24,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,9 @@ public:
     void SendText(std::string frame);
     // Sends the drop notice, then closes; safe from any thread.
     void CloseWithNotice(std::string reason);
+    // The sweep's look at this connection (any thread): pings, idle drop, introduction.
+    void Sweep(int64_t nowMs);
+    static int64_t Now();  // steady clock, milliseconds
 
 protected:
     // On the connection's thread, for every complete text message.
@@ -71,6 +77,7 @@ private:
     void WriteNext();
     void BeginClose();
     void Abort(const char* why);
+    void Heard();  // something arrived: a message, a ping, a pong
 
     boost::asio::io_context& m_Context;
     boost::beast::websocket::stream<Socket> m_Ws;
@@ -88,14 +95,21 @@ private:
     std::vector<std::string> m_Batch;    // the writer's frames, on the connection's thread
     size_t m_BatchNext = 0;
     std::atomic<size_t> m_Queued{0};
+    const int64_t m_OpenedMs;
+    std::atomic<int64_t> m_LastHeardMs;
+    std::atomic<bool> m_Pinged{false};
+    bool m_IntroChecked = false;  // the sweep's thread only
     std::atomic<bool> m_Draining{false};  // closing: incoming text is no longer handled
     bool m_Open = false;   // the opening handshake is done (connection's thread)
     bool m_Ended = false;
 };
 
-// Counts live connections so that a shutdown can wait for them to finish.
+// Counts live connections so that a shutdown can wait for them to finish, and sweeps them
+// for silence and missing introductions on a thread of its own.
 class ConnectionTracker {
 public:
+    explicit ConnectionTracker(std::chrono::milliseconds sweepEvery);
+    ~ConnectionTracker();
     void Add(const std::shared_ptr<TextConnection>& c);
     void Remove(TextConnection* c);
     std::vector<std::shared_ptr<TextConnection>> Snapshot();
@@ -106,6 +120,10 @@ public:
 private:
     std::mutex m_Lock;
     std::condition_variable m_Empty;
+    std::condition_variable m_Wake;
+    bool m_Stopping = false;
+    std::chrono::milliseconds m_SweepEvery;
+    std::thread m_Sweeper;
     std::unordered_map<TextConnection*, std::weak_ptr<TextConnection>> m_Live;
 };
 
