@@ -42,7 +42,7 @@ TextConnection::~TextConnection() = default;
 
 void TextConnection::Start(HttpRequest request) {
     m_Tracker.Add(shared_from_this());
-    net::co_spawn(m_Context.get_executor(), Run(shared_from_this(), std::move(request)), [](std::exception_ptr e) {
+    net::co_spawn(m_Context.get_executor(), Run(shared_from_this(), std::make_unique<HttpRequest>(std::move(request))), [](std::exception_ptr e) {
         if (!e) return;
         try {
             std::rethrow_exception(e);
@@ -52,7 +52,8 @@ void TextConnection::Start(HttpRequest request) {
     });
 }
 
-net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnection> self, HttpRequest request) {
+net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnection> self,
+                                                   std::unique_ptr<HttpRequest> request) {
     error_code ec;
     // Beast times the opening and closing handshakes; silence and the introduction deadline
     // are watched by the tracker's sweep (Sweep), so an idle connection waits on no timer.
@@ -65,8 +66,8 @@ net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnectio
     m_Ws.auto_fragment(false);
     m_Ws.read_message_max(0);  // the read loop below enforces the frame limit itself
 
-    co_await m_Ws.async_accept(request, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
-    request = {};
+    co_await m_Ws.async_accept(*request, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
+    request.reset();
     m_Open = !ec;
     Heard();
     while (!ec) {

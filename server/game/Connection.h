@@ -72,7 +72,9 @@ protected:
 
 private:
     // `self` keeps the connection alive for as long as the coroutine runs.
-    boost::asio::awaitable<void, Executor> Run(std::shared_ptr<TextConnection> self, HttpRequest request);
+    // The request lives on the heap only until the handshake, not in the coroutine's frame.
+    boost::asio::awaitable<void, Executor> Run(std::shared_ptr<TextConnection> self,
+                                               std::unique_ptr<HttpRequest> request);
     bool ReadMessage(boost::system::error_code& ec, std::string& reason);
     void WriteNext();
     void BeginClose();
