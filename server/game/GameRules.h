@@ -68,7 +68,8 @@ private:
     std::weak_ptr<PlayerSession> m_Self;
     // Written once by the introduction, before the session enters the directory.
     bool m_Introduced = false;
-    PlayerDataMessage m_Profile;
+    std::string m_UserId;
+    std::string m_Name;         // as a frame payload can carry it
     std::string m_ProfileJson;  // as partners receive it in "fom"
 
     std::mutex m_Lock;

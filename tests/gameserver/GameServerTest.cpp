@@ -389,6 +389,8 @@ TEST_F(GameServerTest, SilentClientIsPingedAndDropped) {
     silent.Send("p*gpd%" + WsTestClient::ProfileJson("92", "Deaf", 1));
     for (int i = 0; i < 40 && m_Server->OpenConnections() > 1; ++i) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(m_Server->OpenConnections(), 1u) << "the deaf client is dropped";
+    std::this_thread::sleep_for(1s);  // several idle periods: each ping is answered
+    EXPECT_EQ(m_Server->OpenConnections(), 1u);
     answering->Send("n*cc");
     EXPECT_TRUE(answering->Receive());
 }
