@@ -21,7 +21,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/tarvona $(ARGS)
+	@scripts/run-with-server $(BUILD) $(ARGS)
 
 test: build
 	@SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \

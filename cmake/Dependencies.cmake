@@ -16,4 +16,5 @@ add_library(tarvona_sdl INTERFACE)
 target_link_libraries(tarvona_sdl INTERFACE SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF
                                             PkgConfig::SDL2_MIXER)
 add_library(tarvona::sdl ALIAS tarvona_sdl)
+find_package(CURL REQUIRED)
 pkg_check_modules(MARIADB REQUIRED IMPORTED_TARGET libmariadb)

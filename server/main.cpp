@@ -21,11 +21,20 @@ using namespace tv::server;
 
 namespace {
 
+backend::PasswordHashCost HashCost() {
+    backend::PasswordHashCost cost;
+    cost.opsLimit = (unsigned long long)std::max(1, Settings::GetInt("password_hash_ops", 2));
+    cost.memLimitBytes = size_t(std::max(8, Settings::GetInt("password_hash_mem_kib", 65536))) * 1024;
+    return cost;
+}
+
 int InitDatabase(const ServerConfig& config) {
     try {
         auto connection = sql::Connection::Create(config.dbUrl);
         connection->Open();
         int ran = Migrate(*connection);
+        if (int hashed = backend::PlayerStore(*connection, nullptr, HashCost()).HashClearPasswords())
+            Log::Infof("db init: {} password(s) kept in the clear are now hashed", hashed);
         Log::Infof("db init: {} at schema version {} ({} migration(s) applied)", sql::Url::Parse(config.dbUrl).Redacted(),
                    SchemaVersion(*connection), ran);
         return 0;
@@ -36,18 +45,18 @@ int InitDatabase(const ServerConfig& config) {
 }
 
 // The schema must be current before the server answers anyone.
-bool PrepareDatabase(const ServerConfig& config, sql::ConnectionPool& pool) {
+bool PrepareDatabase(const ServerConfig& config, sql::ConnectionPool& pool, backend::PasswordHashCost cost) {
     try {
         auto lease = pool.Acquire();
-        int have = SchemaVersion(*lease);
-        int want = LatestSchemaVersion(lease->Kind());
-        if (have < want) {
+        if (!IsCurrent(*lease)) {
             if (!config.migrateOnStart) {
-                Log::Errorf("Error: the database is at schema version {}, this server needs {}: run tarvona-server db init",
-                            have, want);
+                Log::Errorf("Error: the database lacks schema migrations this server needs (it has up to {}, the "
+                            "server knows {}): run tarvona-server db init",
+                            SchemaVersion(*lease), LatestSchemaVersion(lease->Kind()));
                 return false;
             }
             Migrate(*lease);
+            backend::PlayerStore(*lease, nullptr, cost).HashClearPasswords();
         }
         return true;
     } catch (const sql::Error& e) {
@@ -101,7 +110,8 @@ int main(int argc, char** argv) {
     }
 
     sql::ConnectionPool pool(sql::Url::Parse(config.dbUrl));
-    if (!PrepareDatabase(config, pool)) return 1;
+    backend::PasswordHashCost cost = HashCost();
+    if (!PrepareDatabase(config, pool, cost)) return 1;
     if (clanCommand) return RunClanCommand(config.command, pool);
 
     backend::LoginThrottle throttle(Settings::GetInt("login_lockout_failures", 5),
@@ -111,8 +121,7 @@ int main(int argc, char** argv) {
     context.pool = &pool;
     context.throttle = &throttle;
     context.sessions = &sessions;
-    context.hashCost.opsLimit = (unsigned long long)std::max(1, Settings::GetInt("password_hash_ops", 2));
-    context.hashCost.memLimitBytes = size_t(std::max(8, Settings::GetInt("password_hash_mem_kib", 65536))) * 1024;
+    context.hashCost = cost;
 
     HttpServer server(config.http);
     server.AddRoute("/health", [](const HttpRequest&) { return HttpResponse::Text(200, "ok\n"); });

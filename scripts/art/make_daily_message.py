@@ -1,10 +1,16 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Draws the default daily message picture that tarvona-server serves at
 PitchoraMsgImgs/img.png (a PNG, as the game downloads it): a sunny meadow card with the
 soccer ball and two cup stars. Deployments replace it through the daily_message_image
 setting."""
 import os
-from PIL import Image, ImageDraw
+import sys
+
+try:
+    from PIL import Image, ImageDraw
+except ImportError:  # an interpreter outside Debian's (pyenv, venv): use python3-pil
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from PIL import Image, ImageDraw
 
 W, H = 1024, 512
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "server", "daily_message.png")

@@ -1153,6 +1153,9 @@ def main():
 
     # ---- scene
     objects = [
+        {"template": "UIRoot"},
+        {"template": "SoundGallery"},
+        {"template": "MenuMusic"},
         {"name": "Main Camera", "tag": "MainCamera", "position": [START[0], START[1] + 50, -1000],
          "components": [comp("Camera", m_Size=100, m_Background="#5A9E2F"),
                         comp("ExplorationCamera", m_TargetSize=100)]},
@@ -1276,6 +1279,7 @@ def main():
     objects.append(build_ui(sp))
     with open(os.path.join(ROOT, "assets", "scenes", "ExplorationScene.json"), "w") as fh:
         json.dump({"objects": objects}, fh, ensure_ascii=False, indent=1)
+        fh.write("\n")
     print("map: %d markers, %d chests, %d scenery objects, %d tiles" % (len(MARKERS), len(chest_spots), len(deco),
                                                                        len(tiles)))
 

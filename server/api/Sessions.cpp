@@ -16,6 +16,7 @@ std::string UtcText(std::chrono::seconds offset) {
 }
 
 std::string Sessions::Create(sql::Connection& c, int userId) {
+    c.Execute("DELETE FROM session WHERE m_Expires <= @now", {{"now", UtcText()}});
     std::string token = crypto::RandomHex(32);
     c.Execute("INSERT INTO session (m_TokenDigest, m_ID, m_Created, m_Expires) VALUES (@digest, @id, @created, @expires)",
               {{"digest", crypto::DigestHex(token)}, {"id", userId}, {"created", UtcText()}, {"expires", UtcText(m_Lifetime)}});

@@ -11,6 +11,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
@@ -130,6 +131,28 @@ private:
         m_Parser->body_limit(m_Server.options.bodyLimit);
         m_Parser->header_limit(16 * 1024);
         m_Stream.expires_after(m_Server.options.readTimeout);
+        http::async_read_header(m_Stream, m_Buffer, *m_Parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->OnRead(ec);
+            self->ReadBody();
+        });
+    }
+
+    // Clients such as libcurl wait for "100 Continue" before sending a larger body.
+    void ReadBody() {
+        auto& header = m_Parser->get();
+        auto expect = header[http::field::expect];
+        if (!m_Parser->is_done() && beast::iequals(expect, "100-continue")) {
+            static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(m_Stream, asio::buffer(kContinue), [self = shared_from_this()](beast::error_code ec, size_t) {
+                if (ec) return self->Shutdown();
+                self->ReadRest();
+            });
+            return;
+        }
+        ReadRest();
+    }
+
+    void ReadRest() {
         http::async_read(m_Stream, m_Buffer, *m_Parser,
                          [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
     }

@@ -21,6 +21,10 @@
 // particular thread. The handler then says goodbye to its clients and closes them; the
 // server keeps running the io_contexts until every connection's work has ended or the grace
 // period (setting server_shutdown_grace_ms) is over, then stops them.
+//
+// Lifetime: a connection's stream belongs to an io_context of the HttpServer, so every
+// stream a handler holds must be destroyed before the HttpServer is (construct the handler
+// after the server, or drop connections when their last operation ends).
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>

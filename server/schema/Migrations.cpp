@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 
 #include "platform/Log.h"
 
@@ -54,10 +55,14 @@ int SchemaVersion(sql::Connection& c) {
 int Migrate(sql::Connection& c) {
     if (!c.IsOpen()) c.Open();
     EnsureVersionTable(c);
-    int current = SchemaVersion(c);
+    // Every migration not recorded yet, by number, so that one numbered below the highest
+    // applied (from a branch merged later) still runs.
+    std::set<int> applied;
+    auto rows = c.Query("SELECT version FROM schema_version");
+    while (rows.Next()) applied.insert(rows.GetInt("version"));
     int ran = 0;
     for (const Migration& m : MigrationsFor(c.Kind())) {
-        if (m.version <= current) continue;
+        if (applied.count(m.version)) continue;
         Log::Infof("schema: applying {} {}", m.version, m.name);
         c.ExecuteScript(m.script);
         std::time_t t = std::time(nullptr);
@@ -67,9 +72,20 @@ int Migrate(sql::Connection& c) {
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &utc);
         c.Execute("INSERT INTO schema_version (version, name, applied) VALUES (@v, @n, @t)",
                   {{"v", m.version}, {"n", m.name}, {"t", when}});
+        applied.insert(m.version);
         ++ran;
     }
     return ran;
+}
+
+bool IsCurrent(sql::Connection& c) {
+    if (SchemaVersion(c) == 0) return false;
+    std::set<int> applied;
+    auto rows = c.Query("SELECT version FROM schema_version");
+    while (rows.Next()) applied.insert(rows.GetInt("version"));
+    for (const Migration& m : MigrationsFor(c.Kind()))
+        if (!applied.count(m.version)) return false;
+    return true;
 }
 
 }  // namespace tv::server

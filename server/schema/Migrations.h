@@ -3,6 +3,8 @@
 // mariadb/NNN_*.sql and sqlite/NNN_*.sql, built into the program). Migrate() applies those
 // the database has not had yet, in order, and records each in `schema_version`; running it
 // again changes nothing.
+#include <vector>
+
 #include "platform/sql/Connection.h"
 
 namespace tv::server {
@@ -20,5 +22,7 @@ int SchemaVersion(sql::Connection& connection);
 int LatestSchemaVersion(sql::Engine engine);
 // Applies what is missing; returns how many migrations ran. Throws sql::Error.
 int Migrate(sql::Connection& connection);
+// Whether every migration of this program has been applied.
+bool IsCurrent(sql::Connection& connection);
 
 }  // namespace tv::server

@@ -91,12 +91,12 @@ void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
     Route(server, context, "/Quorrel/GetRanks.php", [](const HttpRequest& request, sql::Connection& db) {
         Form(request);
         auto rows = db.Query(
-            "SELECT m_Name, m_Email, m_WinCount, m_PlayerLevel FROM base WHERE m_Email IS NOT NULL "
+            "SELECT m_Name, m_Email, m_WinCount, m_PlayerLevel FROM base "
             "ORDER BY m_WinCount DESC, m_PlayerLevel DESC, m_ID ASC LIMIT 10");
         std::vector<json> lines;
         while (rows.Next())
             lines.push_back({{"name", rows.GetText("m_Name")},
-                             {"email", rows.GetText("m_Email")},
+                             {"email", rows.GetOptionalText("m_Email").value_or("")},
                              {"wins", rows.GetInt("m_WinCount")},
                              {"level", rows.GetInt("m_PlayerLevel")}});
         return HttpResponse::Text(200, JoinObjects(lines));
@@ -109,8 +109,8 @@ void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
         if (!player.Next()) throw Refusal{404, "unknown player"};
         int wins = player.GetInt("m_WinCount"), level = player.GetInt("m_PlayerLevel");
         auto ahead = db.Scalar(
-            "SELECT COUNT(*) FROM base WHERE m_Email IS NOT NULL AND (m_WinCount > @wins OR (m_WinCount = @wins AND "
-            "m_PlayerLevel > @level))",
+            "SELECT (SELECT COUNT(*) FROM base WHERE m_WinCount > @wins) + "
+            "(SELECT COUNT(*) FROM base WHERE m_WinCount = @wins AND m_PlayerLevel > @level) AS ahead",
             {{"wins", wins}, {"level", level}});
         return HttpResponse::Text(200, std::to_string(std::get<int64_t>(ahead)));
     });
@@ -160,7 +160,7 @@ void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
     });
 
     PlainRoute(server, "/PitchoraMsgImgs/img.png", [](const HttpRequest& request) {
-        if (request.method != "GET" && request.method != "HEAD") throw Refusal{405, "use GET"};
+        if (request.method != "GET") throw Refusal{405, "use GET"};
         std::string path = Settings::Get("daily_message_image");
         if (path.empty()) path = Assets::Path("server/daily_message.png");
         std::string png;

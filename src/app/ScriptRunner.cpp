@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "platform/Assets.h"
@@ -16,8 +17,10 @@
 
 namespace tv::app {
 namespace {
-std::map<std::string, ScriptRunner::Command>& commands() {
-    static std::map<std::string, ScriptRunner::Command> c;
+using Command = std::function<std::string(ScriptRunner&, const std::vector<std::string>& args)>;
+// The runner's own commands; the game's come from ScriptCommands.
+std::map<std::string, Command>& commands() {
+    static std::map<std::string, Command> c;
     return c;
 }
 std::function<bool(const std::string&)>& screenQuery() {
@@ -146,11 +149,6 @@ ScriptRunner::ScriptRunner() {
     if (commands().empty()) RegisterBuiltins();
 }
 
-void ScriptRunner::AddCommand(const std::string& name, Command command) {
-    if (commands().empty()) RegisterBuiltins();
-    commands()[name] = std::move(command);
-}
-
 void ScriptRunner::SetScreenQuery(std::function<bool(const std::string&)> query) { screenQuery() = std::move(query); }
 void ScriptRunner::SetProgressDump(std::function<std::string(const std::string&)> dump) { progressDump() = std::move(dump); }
 
@@ -195,6 +193,7 @@ std::string ScriptRunner::PressAt(Vec2 point, float holdSeconds) {
 }
 
 std::string ScriptRunner::Execute(const std::vector<std::string>& words) {
+    if (const ScriptCommands::Command* game = ScriptCommands::Find(words[0])) return (*game)(*this, words);
     auto it = commands().find(words[0]);
     if (it == commands().end()) return "unknown command " + words[0];
     return it->second(*this, words);

@@ -7,23 +7,19 @@
 //   expect-scene NAME             screenshot FILE                    dump-progress FILE
 //
 // The first failing command stops the run; Run() prints "FILE:LINE: failed: ..." and returns 1.
-// Other subsystems add their own commands with AddCommand.
+// Game folders add their own commands to the engine's list (platform/ScriptCommands.h); a
+// command of theirs with a built-in's name replaces the built-in.
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/ScriptCommands.h"
 
 namespace tv::app {
 
-class ScriptRunner {
+class ScriptRunner final : public ScriptContext {
 public:
-    // Returns "" on success or the reason it failed.
-    using Command = std::function<std::string(ScriptRunner&, const std::vector<std::string>& args)>;
-
     ScriptRunner();
-    static void AddCommand(const std::string& name, Command command);
     // Is a screen of that name open? By default: a visible UI element of that name.
     static void SetScreenQuery(std::function<bool(const std::string&)> query);
     // Writes the saved progress as JSON to a file; "" on success.
@@ -33,13 +29,11 @@ public:
     int RunText(const std::string& text, const std::string& origin);
 
     // ---- for commands ----
-    // One frame: input fed by `inject` (after last frame's edges cleared), then the engine step.
-    void Frame(const std::function<void()>& inject = {});
-    void WaitSeconds(float seconds);
-    bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds);
-    std::string PressAt(Vec2 screenPoint, float holdSeconds);
-    bool ScreenOpen(const std::string& name) const;
-    static constexpr float kFrame = 1.0f / 60.0f;
+    void Frame(const std::function<void()>& inject = {}) override;
+    void WaitSeconds(float seconds) override;
+    bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds) override;
+    std::string PressAt(Vec2 screenPoint, float holdSeconds) override;
+    bool ScreenOpen(const std::string& name) const override;
 
 private:
     std::string Execute(const std::vector<std::string>& words);

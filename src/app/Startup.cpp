@@ -6,6 +6,7 @@
 #include "platform/Assets.h"
 #include "platform/Async.h"
 #include "platform/DataDir.h"
+#include "platform/DeviceId.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RecordIO.h"
@@ -48,6 +49,7 @@ bool Startup(const Options& options, AppConfig& config) {
     Random::Seed(seed);
 
     if (!Prefs::Open(g_DataDir)) return false;
+    DeviceId::SetDataDir(g_DataDir);
     CredentialStore::Open(g_DataDir);
 
     std::string text;

@@ -3,7 +3,6 @@
 //   explore-warp level|chest N    puts the squad next to marker N or chest N (screenshots, checks)
 #include <string>
 
-#include "app/ScriptRunner.h"
 #include "data/GameRecords.h"
 #include "exploration/Chest.h"
 #include "exploration/ExplorationCamera.h"
@@ -12,6 +11,7 @@
 #include "exploration/LevelPoint.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/ScriptCommands.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace tv {
@@ -51,7 +51,7 @@ private:
     std::string m_Name;
 };
 
-std::string ExpectGameplay(app::ScriptRunner&, const std::vector<std::string>& w) {
+std::string ExpectGameplay(ScriptContext&, const std::vector<std::string>& w) {
     if (w.size() < 3) return "usage: expect-gameplay FIELD VALUE";
     auto* records = GameRecords::Current();
     if (!records) return "there are no game records in this run";
@@ -62,7 +62,7 @@ std::string ExpectGameplay(app::ScriptRunner&, const std::vector<std::string>& w
     return "";
 }
 
-std::string Warp(app::ScriptRunner& runner, const std::vector<std::string>& w) {
+std::string Warp(ScriptContext& runner, const std::vector<std::string>& w) {
     if (w.size() < 3 || (w[1] != "level" && w[1] != "chest")) return "usage: explore-warp level|chest N";
     auto* control = ExplorationControl::m_Current;
     if (!control || !control->Leader()) return "the map is not running";
@@ -93,8 +93,8 @@ std::string Warp(app::ScriptRunner& runner, const std::vector<std::string>& w) {
     return "";
 }
 
-const bool kRegistered [[maybe_unused]] = (app::ScriptRunner::AddCommand("expect-gameplay", ExpectGameplay),
-                                           app::ScriptRunner::AddCommand("explore-warp", Warp), true);
+TV_SCRIPT_COMMAND("expect-gameplay", ExpectGameplay);
+TV_SCRIPT_COMMAND("explore-warp", Warp);
 
 }  // namespace
 }  // namespace tv

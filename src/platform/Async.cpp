@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Log.h"
+
 namespace tv {
 namespace {
 // One worker: operations that callers await run one after another, in the order asked.
@@ -41,7 +43,14 @@ private:
             m_Queue.pop_front();
             m_Busy = true;
             lock.unlock();
-            work();
+            try {
+                work();
+            } catch (const std::exception& e) {
+                // Awaited work carries its own errors to its sequence; this is anything else.
+                Log::Errorf("Error: worker job failed: {}", e.what());
+            } catch (...) {
+                Log::Error("Error: worker job failed");
+            }
             lock.lock();
             m_Busy = false;
             m_Idle.notify_all();

@@ -5,7 +5,11 @@
 //
 // The work runs on a worker thread; the sequence resumes on the main thread in the first
 // resume pass after the work finished. If the owner goes first the result is dropped.
+// An exception thrown by the work is thrown again from the co_await, on the main thread: the
+// sequence may catch it; if it does not, the sequence ends and the error is logged with its
+// owner (see Sequence).
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,19 +32,27 @@ public:
     struct State {
         std::atomic<bool> done{false};
         std::optional<T> value;
+        std::exception_ptr error;
     };
     explicit AsyncTask(std::function<T()> work) : m_Work(std::move(work)), m_State(std::make_shared<State>()) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) {
         auto state = m_State;
         detail::RunOnWorker([state, work = std::move(m_Work)] {
-            state->value.emplace(work());
+            try {
+                state->value.emplace(work());
+            } catch (...) {
+                state->error = std::current_exception();
+            }
             state->done.store(true, std::memory_order_release);
         });
         WaitUntil wait([state] { return state->done.load(std::memory_order_acquire); });
         wait.await_suspend(h);
     }
-    T await_resume() { return std::move(*m_State->value); }
+    T await_resume() {
+        if (m_State->error) std::rethrow_exception(m_State->error);
+        return std::move(*m_State->value);
+    }
 
 private:
     std::function<T()> m_Work;

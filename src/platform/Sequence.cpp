@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 
 namespace tv {
@@ -43,13 +44,25 @@ std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(std:
     return std::noop_coroutine();
 }
 
+namespace {
+// "Pawn on Chicken-1", so a failed sequence names the component that ran it.
+std::string OwnerName() {
+    const Component* owner = t_Current ? t_Current->owner : nullptr;
+    if (!owner) return "the scene";
+    std::string name = owner->TypeName().empty() ? std::string("a component") : owner->TypeName();
+    name += " on " + owner->gameObject().name;
+    return name;
+}
+}  // namespace
+
 void Sequence::promise_type::unhandled_exception() {
+    // The sequence ends here; a parent awaiting it carries on.
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Errorf("Error: sequence failed: {}", e.what());
+        Log::Errorf("Error: sequence of {} failed: {}", OwnerName(), e.what());
     } catch (...) {
-        Log::Error("Error: sequence failed");
+        Log::Errorf("Error: sequence of {} failed", OwnerName());
     }
 }
 

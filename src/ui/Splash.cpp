@@ -70,22 +70,22 @@ void SplashAnimationBase::StartParticle_1() {
         if (p) p->Play();
 }
 
-void LocalSignIn::Reflect(FieldVisitor& v) {
+void FirstSceneChoice::Reflect(FieldVisitor& v) {
     v.Field("m_FirstRunScene", m_FirstRunScene);
     v.Field("m_ReturningScene", m_ReturningScene);
 }
 
-void LocalSignIn::Awake() {
+void FirstSceneChoice::Update() {
     auto* records = GameRecords::Current();
-    if (!records) return;
+    if (m_Chosen || !records || !records->m_GameplayData.m_CheckCompleteDataTransfer) return;
+    m_Chosen = true;
     bool tutorial = PrepareFirstBattle(records->m_DataStorage, records->m_Contents, records->m_GameplayData);
-    records->m_GameplayData.m_CheckCompleteDataTransfer = true;
     if (auto* splash = GetComponent<SplashScreenControl>())
         splash->m_NextSceneName = tutorial ? m_FirstRunScene : m_ReturningScene;
     Log::Infof("Start-up: {}", tutorial ? "first run, the tutorial battle comes next" : "the campaign map comes next");
 }
 
-bool LocalSignIn::PrepareFirstBattle(const DataStorage& storage, const Contents& contents, GameplayData& setup) {
+bool FirstSceneChoice::PrepareFirstBattle(const DataStorage& storage, const Contents& contents, GameplayData& setup) {
     setup.m_MatchMode = MatchModes::Friendly;
     setup.m_MyTeam = 0;
     if (!storage.m_NotFirstTimeInGame) {
@@ -118,7 +118,7 @@ void CanvasSizeFix::Awake() {
 
 TV_COMPONENT(SplashScreenControl);
 TV_COMPONENT(SplashAnimationBase);
-TV_COMPONENT(LocalSignIn);
+TV_COMPONENT(FirstSceneChoice);
 TV_COMPONENT(FixFrameRate);
 TV_COMPONENT(CanvasSizeFix);
 

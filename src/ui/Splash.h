@@ -6,9 +6,10 @@
 // fillSpeed per second; a full bar loads m_NextSceneName in the background. Without a
 // connection the bar waits where it is.
 //
-// LocalSignIn stands in for the sign-in flow until accounts exist: it marks the transfer
-// done and writes the match set-up of the first battle (the tutorial on a first run, told by
-// DataStorage.m_NotFirstTimeInGame; otherwise a single-player battle of the newest open level).
+// FirstSceneChoice picks where the start-up screen leads until the main menu exists: once the
+// sign-in flow has finished its data transfer it writes the match set-up of the first battle
+// (the tutorial on a first run, told by DataStorage.m_NotFirstTimeInGame; otherwise a
+// single-player battle of the newest open level, which a restored account brings along).
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ public:
     void StartParticle_1();
 };
 
-class LocalSignIn : public Component {
+class FirstSceneChoice : public Component {
 public:
     // Where the start-up screen leads: the tutorial battle on a first run, the campaign map
     // afterwards (the splash's next scene is set from these).
@@ -66,9 +67,12 @@ public:
     std::string m_ReturningScene = "ExplorationScene";
 
     void Reflect(FieldVisitor& v) override;
-    void Awake() override;
+    void Update() override;
     // Writes the first battle's set-up; true when it is the tutorial.
     static bool PrepareFirstBattle(const DataStorage& storage, const Contents& contents, GameplayData& setup);
+
+private:
+    bool m_Chosen = false;
 };
 
 // The frame rate the game asks for: the screen's refresh rate, rounded to a whole number

@@ -70,6 +70,25 @@ TEST_F(ScriptRunnerTest, ScreenExpectationsAndUnknownCommands) {
     EXPECT_NE(out.find("d:1: failed: jump around (unknown command jump)"), std::string::npos) << out;
 }
 
+TEST_F(ScriptRunnerTest, RunsCommandsTheGameRegistered) {
+    std::vector<std::string> seen;
+    int frames = 0;
+    ScriptCommands::Register("test-record", [&](ScriptContext& run, const ScriptArgs& w) -> std::string {
+        seen = w;
+        run.WaitSeconds(0.1f);
+        frames = 6;
+        return w.size() > 1 && w[1] == "bad" ? "told to fail" : "";
+    });
+    app::ScriptRunner runner;
+    EXPECT_EQ(runner.RunText("test-record a \"b c\"\n", "inline"), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"test-record", "a", "b c"}));
+    EXPECT_EQ(frames, 6);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runner.RunText("test-record bad\n", "inline"), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("inline:1: failed: test-record bad (told to fail)"), std::string::npos) << out;
+}
+
 TEST(ScriptLineTest, SplitsWordsAndKeepsQuotedText) {
     struct Case { const char* line; std::vector<std::string> words; };
     const Case cases[] = {

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -78,6 +80,21 @@ std::string UserName() {
 
 std::unique_ptr<MariaDbServer> g_Server;
 
+// Small for tests; benchmarks with a million rows ask for more (TARVONA_TEST_MARIADB_POOL).
+std::string BufferPool() {
+    const char* v = std::getenv("TARVONA_TEST_MARIADB_POOL");
+    return v && *v ? v : "24M";
+}
+
+// The end of a log file, for a failure message (the folder goes when the fixture does).
+std::string Tail(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    return text.size() > 1500 ? text.substr(text.size() - 1500) : text;
+}
+
 }  // namespace
 
 const std::string& MariaDbServer::Reason() { return g_Reason; }
@@ -110,18 +127,21 @@ bool MariaDbServer::Start(std::string& why) {
     m_Dir = dir;
     std::string log = m_Dir + "/server.log";
     std::string user = UserName();
+    // A private temporary folder: servers sharing /tmp collide on their temporary tables.
+    std::string tmp = m_Dir + "/tmp";
+    fs::create_directories(tmp);
     if (Run({"mariadb-install-db", "--no-defaults", "--datadir=" + m_Dir + "/data", "--user=" + user,
-             "--auth-root-authentication-method=normal", "--skip-test-db", "--innodb-log-file-size=8M"},
+             "--auth-root-authentication-method=normal", "--skip-test-db", "--innodb-log-file-size=8M", "--tmpdir=" + tmp},
             log) != 0) {
-        why = "mariadb-install-db failed; see " + log;
+        why = "mariadb-install-db failed: " + Tail(log);
         return false;
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_Port = FreePort();
         m_Pid = Spawn({"mariadbd", "--no-defaults", "--datadir=" + m_Dir + "/data", "--port=" + std::to_string(m_Port),
                        "--bind-address=127.0.0.1", "--socket=" + m_Dir + "/sock", "--pid-file=" + m_Dir + "/pid",
-                       "--user=" + user, "--skip-log-bin", "--skip-name-resolve", "--innodb-log-file-size=8M",
-                       "--innodb-buffer-pool-size=64M", "--innodb-flush-log-at-trx-commit=2"},
+                       "--user=" + user, "--tmpdir=" + tmp, "--skip-log-bin", "--skip-name-resolve", "--innodb-log-file-size=8M",
+                       "--innodb-buffer-pool-size=" + BufferPool(), "--innodb-flush-log-at-trx-commit=2"},
                       log);
         if (m_Pid <= 0) break;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -141,7 +161,7 @@ bool MariaDbServer::Start(std::string& why) {
         }
         if (m_Pid > 0) break;
     }
-    why = "mariadbd did not start; see " + log;
+    why = "mariadbd did not start: " + Tail(log);
     return false;
 }
 

@@ -2,7 +2,9 @@
 // real MariaDB server.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <set>
 #include <thread>
 
@@ -23,8 +25,15 @@ constexpr backend::PasswordHashCost kTestCost{1, 8192};
 
 std::string NewSqliteUrl() {
     static int n = 0;
-    fs::path dir = fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid())), ec);
+        });
+        return d;
+    }();
     fs::path file = dir / ("db" + std::to_string(++n) + ".sqlite");
     fs::remove(file);
     return "sqlite:" + file.string();
@@ -109,6 +118,18 @@ TEST_P(PlayerStoreTest, NoRowHoldsAPasswordInTheClear) {
     EXPECT_EQ(m_Store->CheckCredentials("b@mail.com", "second-password"), LoginResult::Valid);
     EXPECT_EQ(m_Store->CheckCredentials("a2@mail.com", "third-password"), LoginResult::Valid);
     EXPECT_EQ(m_Store->CheckCredentials("a2@mail.com", "first-password"), LoginResult::Invalid);
+}
+
+TEST_P(PlayerStoreTest, ClearPasswordsOfOlderRowsAreHashed) {
+    m_Conn->Execute("INSERT INTO base (m_Name, m_Email, m_Password) VALUES ('old', 'old@mail.com', 'Old-Pass')");
+    m_Store->InsertData("new", "new@mail.com", "New-Pass", "d", PlayerStore::Now());
+    EXPECT_EQ(m_Store->HashClearPasswords(), 1);
+    EXPECT_EQ(m_Store->HashClearPasswords(), 0);
+    auto stored = m_Conn->Query("SELECT m_Password FROM base WHERE m_Email = 'old@mail.com'");
+    ASSERT_TRUE(stored.Next());
+    EXPECT_EQ(stored.GetText("m_Password").rfind("$argon2id$", 0), 0u);
+    EXPECT_EQ(m_Store->CheckCredentials("old@mail.com", "Old-Pass"), LoginResult::Valid);
+    EXPECT_EQ(m_Store->CheckCredentials("new@mail.com", "New-Pass"), LoginResult::Valid);
 }
 
 TEST_P(PlayerStoreTest, HostileTextIsStoredAsText) {
@@ -230,6 +251,27 @@ TEST_P(PlayerStoreTest, MigrationsRunOnce) {
     m_Conn->Close();
     EXPECT_FALSE(m_Store->GetThisPlayerRank("x@y.zz").has_value());
     EXPECT_TRUE(m_Conn->IsOpen());
+}
+
+TEST_P(PlayerStoreTest, AMigrationNumberedBelowTheHighestStillRuns) {
+    // As after merging a branch whose migration number is lower than one applied already.
+    m_Conn->Execute("DELETE FROM schema_version WHERE version = 2");
+    m_Conn->ExecuteScript("DROP TABLE dailycup;");
+    EXPECT_FALSE(server::IsCurrent(*m_Conn));
+    EXPECT_EQ(server::Migrate(*m_Conn), 1);
+    EXPECT_TRUE(server::IsCurrent(*m_Conn));
+    EXPECT_EQ(m_Conn->Query("SELECT m_Day FROM dailycup").Count(), 0u);
+}
+
+TEST(MigrationListTest, BothEnginesHaveTheSameUniqueNumbers) {
+    std::vector<int> numbers[2];
+    int i = 0;
+    for (auto engine : {sql::Engine::Sqlite, sql::Engine::MariaDb}) {
+        for (auto& m : server::MigrationsFor(engine)) numbers[i].push_back(m.version);
+        EXPECT_EQ(std::set<int>(numbers[i].begin(), numbers[i].end()).size(), numbers[i].size()) << "a number used twice";
+        ++i;
+    }
+    EXPECT_EQ(numbers[0], numbers[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlayerStoreTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "SceneFixture.h"
+#include "platform/Async.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 
 namespace tv {
 namespace {
@@ -148,6 +152,47 @@ TEST_F(SequenceTest, InvokeCallsAfterDelay) {
     EXPECT_EQ(calls, 0);
     StepSeconds(0.1f);
     EXPECT_EQ(calls, 1);
+}
+
+struct Fetcher : Component {
+    std::vector<std::string> log;
+    Sequence Co_Caught() {
+        try {
+            int n = co_await RunAsync([]() -> int { throw std::runtime_error("disk gone"); });
+            log.push_back("got " + std::to_string(n));
+        } catch (const std::exception& e) {
+            log.push_back(std::string("caught ") + e.what());
+        }
+        int ok = co_await RunAsync([] { return 7; });
+        log.push_back("then " + std::to_string(ok));
+    }
+    Sequence Co_Uncaught() {
+        co_await RunAsync([] { throw std::runtime_error("no route"); });
+        log.push_back("after");
+    }
+};
+
+void KeepErrors(Log::Level level, std::string_view line, void* user) {
+    if (level == Log::Level::Error) static_cast<std::vector<std::string>*>(user)->emplace_back(line);
+}
+
+// Work that throws on the worker reaches the awaiting sequence; the process lives on.
+TEST_F(SequenceTest, AsyncWorkThatThrowsReachesItsSequence) {
+    auto* f = scene->CreateObject("fetcher")->AddComponent<Fetcher>();
+    Step();
+    std::vector<std::string> errors;
+    Log::SetSink(KeepErrors, &errors);
+    f->StartSequence(f->Co_Caught());
+    f->StartSequence(f->Co_Uncaught());
+    for (int i = 0; i < 200 && f->log.size() < 2; ++i) {
+        DrainWorkers();
+        Step();
+    }
+    Log::SetSink(nullptr, nullptr);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"caught disk gone", "then 7"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("fetcher"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("no route"), std::string::npos) << errors[0];
 }
 
 }  // namespace

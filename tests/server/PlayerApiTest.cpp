@@ -3,6 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <thread>
+
 #include "ServerProcess.h"
 
 namespace tv {
@@ -141,6 +146,56 @@ TEST(PlayerApiTest, MalformedRequestsGetClearErrors) {
     EXPECT_NE(log.find(" ms"), std::string::npos);
     EXPECT_EQ(server.Stop(), 0);
     EXPECT_NE(server.ReadLog().find("tarvona-server stopped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(ServerCommandLineTest, DbInitIsRepeatableAndBadOptionsAreRefused) {
+    std::string bin = std::string(TARVONA_BINARY_DIR) + "/server/tarvona-server";
+    char dir[] = "/tmp/tarvona-dbinit-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string db = std::string("sqlite:") + dir + "/p.db";
+    std::string quiet = " >/dev/null 2>&1";
+    EXPECT_EQ(std::system((bin + " db init --db " + db + quiet).c_str()), 0);
+    EXPECT_EQ(std::system((bin + " db init --db " + db + quiet).c_str()), 0);
+    EXPECT_NE(std::system((bin + " --db postgres://x/y --http-port 0" + quiet).c_str()), 0);
+    EXPECT_NE(std::system((bin + " --http-port 70000" + quiet).c_str()), 0);
+    EXPECT_NE(std::system((bin + " --no-such-option" + quiet).c_str()), 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(PlayerApiConcurrencyTest, GuestsCreatedAtOnceGetTheirOwnIds) {
+    test::ServerProcess server;
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    constexpr int kThreads = 8, kEach = 10;
+    std::vector<std::vector<int>> ids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                auto r = server.Post("/api/guest", nlohmann::json{{"androidId", "d" + std::to_string(t)}, {"password", "p"}}.dump(),
+                                     "application/json");
+                if (r.status == 200) ids[t].push_back(nlohmann::json::parse(r.body)["id"]);
+            }
+        });
+    for (auto& t : threads) t.join();
+    std::set<int> all;
+    for (auto& list : ids) {
+        EXPECT_EQ(list.size(), size_t(kEach));
+        all.insert(list.begin(), list.end());
+    }
+    EXPECT_EQ(all.size(), size_t(kThreads * kEach));
+    EXPECT_EQ(*all.rbegin(), kThreads * kEach);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
     ~ServerProcess();
     bool Ok() const { return m_Port > 0; }
     int Port() const { return m_Port; }
+    int Pid() const { return m_Pid; }
     const std::string& Log() const;  // the server's output so far (read on demand)
     std::string ReadLog() const;
     // SIGTERM and wait; returns the exit status (-1 when killed).

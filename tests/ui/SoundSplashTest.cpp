@@ -118,7 +118,7 @@ TEST_F(SplashTest, MissingNextSceneFallsBack) {
     EXPECT_EQ(splash->aO->name, "test-next");
 }
 
-TEST(LocalSignInTest, FirstRunGoesToTheTutorialLaterRunsToTheNewestLevel) {
+TEST(FirstSceneChoiceTest, FirstRunGoesToTheTutorialLaterRunsToTheNewestLevel) {
     DataStorage storage;
     Contents contents;
     contents.m_Tutorial.m_LevelTheme = 3;
@@ -135,7 +135,7 @@ TEST(LocalSignInTest, FirstRunGoesToTheTutorialLaterRunsToTheNewestLevel) {
         storage.m_LastLevelNum = c.last;
         GameplayData setup;
         setup.m_MyTeam = 1;
-        EXPECT_EQ(LocalSignIn::PrepareFirstBattle(storage, contents, setup), !c.notFirst);
+        EXPECT_EQ(FirstSceneChoice::PrepareFirstBattle(storage, contents, setup), !c.notFirst);
         EXPECT_EQ(setup.m_GameMode, c.mode);
         EXPECT_EQ(setup.m_MatchMode, MatchModes::Friendly);
         EXPECT_EQ(setup.m_MyTeam, 0);

@@ -256,6 +256,19 @@ bool PlayerStore::SavePlayersUnlockById(int userId, std::string_view playersJson
                           {{"newPlayers", playersJson}, {"id", userId}}) > 0;
 }
 
+int PlayerStore::HashClearPasswords() {
+    auto rows = Conn().Query(
+        "SELECT m_ID, m_Password FROM base WHERE m_Password IS NOT NULL AND m_Password NOT LIKE '$argon2id$%'");
+    int changed = 0;
+    while (rows.Next()) {
+        std::string clear = rows.GetText("m_Password");
+        if (crypto::IsPasswordHash(clear)) continue;
+        changed += int(m_Conn.Execute("UPDATE base SET m_Password = @hash WHERE m_ID = @id AND m_Password = @clear",
+                                      {{"hash", Hash(clear)}, {"id", rows.GetInt("m_ID")}, {"clear", clear}}));
+    }
+    return changed;
+}
+
 std::optional<int> PlayerStore::GetThisPlayerRank(std::string_view email) {
     auto level = Conn().Scalar("SELECT m_PlayerLevel FROM base WHERE m_Email = @email", {{"email", email}});
     if (std::holds_alternative<sql::Null>(level)) return std::nullopt;

@@ -129,6 +129,10 @@ public:
     // (the player included); nothing when no row has the address.
     std::optional<int> GetThisPlayerRank(std::string_view email);
 
+    // Replaces every m_Password that is not an argon2id hash (rows written before passwords
+    // were hashed) by its hash; returns how many rows changed.
+    int HashClearPasswords();
+
     // The local time as the database's date-time text, "YYYY-MM-DD HH:MM:SS".
     static std::string Now();
 

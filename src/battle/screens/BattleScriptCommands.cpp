@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ScriptRunner.h"
 #include "battle/GameControl.h"
 #include "battle/FightCamera.h"
 #include "battle/Pawn.h"
 #include "battle/Team.h"
 #include "data/GameRecords.h"
 #include "platform/Scene.h"
+#include "platform/ScriptCommands.h"
 #include "platform/SceneManager.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -23,9 +23,8 @@
 
 namespace tv {
 namespace {
-using app::ScriptRunner;
 using States = GameControl::GameStates;
-using Args = std::vector<std::string>;
+using Args = ScriptArgs;
 
 constexpr const char* kStateNames[] = {"None", "MatchStart", "MatchEnd", "ChooseHero",
                                        "ChooseAction", "ChooseEnemy", "Enganging", "WaitForOther"};
@@ -49,14 +48,14 @@ bool LocalTurnReady() {
     return gc && gc->m_Turn == 0 && gc->m_GameState == States::ChooseHero && !gc->Pause;
 }
 
-std::string TapUI(ScriptRunner& r, const std::string& name) {
+std::string TapUI(ScriptContext& r, const std::string& name) {
     Scene* scene = SceneManager::Active();
     auto point = scene ? UI::FindTapPoint(*scene, name) : std::nullopt;
     if (!point) return "no visible UI element named " + name;
     return r.PressAt(*point, 0);
 }
 
-std::string TapFighter(ScriptRunner& r, int side, int slot) {
+std::string TapFighter(ScriptContext& r, int side, int slot) {
     GameControl* gc = GameControl::m_Current;
     if (!gc) return "no battle in scene " + SceneManager::ActiveName();
     Team* team = gc->TeamAt(side);
@@ -90,7 +89,7 @@ int ReadyAbility(const Pawn* pawn) {
 }
 
 // One local move through the screen and the stage, as a player makes it.
-std::string PlayTurn(ScriptRunner& r, float timeout) {
+std::string PlayTurn(ScriptContext& r, float timeout) {
     if (!r.WaitUntil(LocalTurnReady, timeout)) return "the local turn did not come within " + std::to_string(int(timeout)) + " s";
     GameControl* gc = GameControl::m_Current;
     int fighter = FirstAvailable(gc->TeamAt(0));
@@ -110,7 +109,7 @@ std::string PlayTurn(ScriptRunner& r, float timeout) {
 }
 
 const bool g_Registered [[maybe_unused]] = [] {
-    ScriptRunner::AddCommand("start-battle", [](ScriptRunner& r, const Args& w) -> std::string {
+    ScriptCommands::Register("start-battle", [](ScriptContext& r, const Args& w) -> std::string {
         const char* usage = "usage: start-battle tutorial|single|ai [LEVEL]";
         if (w.size() < 2) return usage;
         auto* records = GameRecords::Current();
@@ -133,12 +132,12 @@ const bool g_Registered [[maybe_unused]] = [] {
             return "FightScene-1 did not load";
         return "";
     });
-    ScriptRunner::AddCommand("tap-fighter", [](ScriptRunner& r, const Args& w) -> std::string {
+    ScriptCommands::Register("tap-fighter", [](ScriptContext& r, const Args& w) -> std::string {
         int side = 0, slot = 0;
         if (w.size() < 3 || !ToInt(w[1], side) || !ToInt(w[2], slot)) return "usage: tap-fighter SIDE SLOT";
         return TapFighter(r, side, slot);
     });
-    ScriptRunner::AddCommand("wait-battle-state", [](ScriptRunner& r, const Args& w) -> std::string {
+    ScriptCommands::Register("wait-battle-state", [](ScriptContext& r, const Args& w) -> std::string {
         float timeout = 10;
         if (w.size() < 2 || (w.size() > 2 && !ToFloat(w[2], timeout))) return "usage: wait-battle-state STATE [TIMEOUT]";
         std::string want = w[1];
@@ -147,11 +146,11 @@ const bool g_Registered [[maybe_unused]] = [] {
         return "the battle is in state " + (GameControl::m_Current ? StateName(GameControl::m_Current->m_GameState) : "(none)") +
                ", not " + want;
     });
-    ScriptRunner::AddCommand("play-turn", [](ScriptRunner& r, const Args&) -> std::string { return PlayTurn(r, 30); });
-    ScriptRunner::AddCommand("play-until-screen", [](ScriptRunner& r, const Args& w) -> std::string {
+    ScriptCommands::Register("play-turn", [](ScriptContext& r, const Args&) -> std::string { return PlayTurn(r, 30); });
+    ScriptCommands::Register("play-until-screen", [](ScriptContext& r, const Args& w) -> std::string {
         float timeout = 120;
         if (w.size() < 2 || (w.size() > 2 && !ToFloat(w[2], timeout))) return "usage: play-until-screen NAME [TIMEOUT]";
-        int frames = int(timeout / ScriptRunner::kFrame);
+        int frames = int(timeout / ScriptContext::kFrame);
         for (int i = 0; i < frames; ++i) {
             if (r.ScreenOpen(w[1])) return "";
             if (LocalTurnReady()) {

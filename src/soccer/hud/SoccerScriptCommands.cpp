@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ScriptRunner.h"
 #include "data/GameRecords.h"
 #include "platform/Input.h"
+#include "platform/ScriptCommands.h"
 #include "soccer/Ball.h"
 #include "soccer/Goal.h"
 #include "soccer/SoccerGameControl.h"
@@ -23,8 +23,7 @@
 
 namespace tv {
 namespace {
-using app::ScriptRunner;
-using Args = std::vector<std::string>;
+using Args = ScriptArgs;
 
 constexpr const char* kStates[] = {"None", "MatchStart", "MatchEnd", "Match", "Goal"};
 
@@ -103,7 +102,7 @@ struct KeyboardPlayer {
 };
 
 const bool g_Registered [[maybe_unused]] = [] {
-    ScriptRunner::AddCommand("expect-score", [](ScriptRunner&, const Args& w) -> std::string {
+    ScriptCommands::Register("expect-score", [](ScriptContext&, const Args& w) -> std::string {
         int a = 0, b = 0;
         if (w.size() < 3 || !ToInt(w[1], a) || !ToInt(w[2], b)) return "usage: expect-score A B";
         SoccerGameControl* m = Match();
@@ -112,7 +111,7 @@ const bool g_Registered [[maybe_unused]] = [] {
         if (s0 == a && s1 == b) return "";
         return "the score is " + std::to_string(s0) + ":" + std::to_string(s1);
     });
-    ScriptRunner::AddCommand("wait-match-state", [](ScriptRunner& r, const Args& w) -> std::string {
+    ScriptCommands::Register("wait-match-state", [](ScriptContext& r, const Args& w) -> std::string {
         float timeout = 10;
         if (w.size() < 2 || (w.size() > 2 && !ToFloat(w[2], timeout))) return "usage: wait-match-state STATE [TIMEOUT]";
         int wanted = -1;
@@ -123,7 +122,7 @@ const bool g_Registered [[maybe_unused]] = [] {
             return "the match did not reach " + w[1];
         return "";
     });
-    ScriptRunner::AddCommand("wait-until-goal", [](ScriptRunner& r, const Args& w) -> std::string {
+    ScriptCommands::Register("wait-until-goal", [](ScriptContext& r, const Args& w) -> std::string {
         float timeout = 60;
         if (w.size() > 1 && !ToFloat(w[1], timeout)) return "usage: wait-until-goal [TIMEOUT]";
         SoccerGameControl* m = Match();
@@ -132,7 +131,7 @@ const bool g_Registered [[maybe_unused]] = [] {
         if (!r.WaitUntil([&] { return Match() && TotalGoals(Match()) > before; }, timeout)) return "no goal was scored";
         return "";
     });
-    ScriptRunner::AddCommand("play-keyboard-goal", [](ScriptRunner& r, const Args& w) -> std::string {
+    ScriptCommands::Register("play-keyboard-goal", [](ScriptContext& r, const Args& w) -> std::string {
         float timeout = 60;
         if (w.size() > 1 && !ToFloat(w[1], timeout)) return "usage: play-keyboard-goal [TIMEOUT]";
         SoccerGameControl* m = Match();
@@ -140,7 +139,7 @@ const bool g_Registered [[maybe_unused]] = [] {
         int mine = std::clamp(m->Setup().m_MyTeam, 0, 1);
         int before = m->m_Teams[size_t(mine)]->m_Score;
         KeyboardPlayer player;
-        int frames = int(timeout / ScriptRunner::kFrame + 0.5f);
+        int frames = int(timeout / ScriptContext::kFrame + 0.5f);
         bool scored = false;
         for (int i = 0; i < frames && !scored; ++i) {
             r.Frame([&] {
@@ -153,7 +152,7 @@ const bool g_Registered [[maybe_unused]] = [] {
         r.Frame([&] { player.Release(); });
         return scored ? "" : "the person did not score";
     });
-    ScriptRunner::AddCommand("set-power-stock", [](ScriptRunner&, const Args& w) -> std::string {
+    ScriptCommands::Register("set-power-stock", [](ScriptContext&, const Args& w) -> std::string {
         int power = 0, count = 0;
         if (w.size() < 3 || !ToInt(w[1], power) || !ToInt(w[2], count)) return "usage: set-power-stock POWER COUNT";
         GameRecords* records = GameRecords::Current();

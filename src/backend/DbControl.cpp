@@ -1,0 +1,580 @@
+#include "backend/DbControl.h"
+
+#include <ctime>
+
+#include "backend/ExchangingJsons.h"
+#include "data/DataStorage.h"
+#include "data/GameRecords.h"
+#include "data/PlayerData.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/prefs/CredentialStore.h"
+#include "ui/UIData.h"
+#include "ui/UIMessage.h"
+#include "ui/UISystem.h"
+
+namespace tv {
+
+int DbEvent::Add(Handler h) {
+    int id = m_Next++;
+    m_Handlers.emplace_back(id, std::move(h));
+    return id;
+}
+
+void DbEvent::Remove(int id) {
+    std::erase_if(m_Handlers, [id](auto& e) { return e.first == id; });
+}
+
+void DbEvent::Raise() {
+    auto copy = m_Handlers;  // a handler may remove itself
+    for (auto& [id, h] : copy)
+        if (h) h();
+}
+
+void DbControl::Reflect(FieldVisitor& v) { v.Field("str_MessageUI", str_MessageUI); }
+
+void DbControl::Bind() {
+    auto* records = GameRecords::Current();
+    if (records) {
+        if (!m_PlayerData) m_PlayerData = &records->m_PlayerData;
+        if (!m_DataStorage) m_DataStorage = &records->m_DataStorage;
+        if (!m_Contents) m_Contents = &records->m_Contents;
+        if (!m_GameplayData) m_GameplayData = &records->m_GameplayData;
+    }
+    auto& ui = UIData::Get();
+    if (!m_UIGraphicContents) m_UIGraphicContents = &ui.m_UIGraphicContents;
+    if (!m_UITextContentsContents) m_UITextContentsContents = &ui.m_UITextContentsContents;
+}
+
+void DbControl::Awake() {
+    Bind();
+    m_Current = this;
+    // The connection object is built now and opened by the first operation.
+    std::string error;
+    EnsureForm(error);
+}
+
+void DbControl::OnDestroy() {
+    if (m_Current == this) m_Current = nullptr;
+}
+
+void DbControl::UseForm(std::shared_ptr<PlayerDbForm> form) { m_conn = std::move(form); }
+
+bool DbControl::EnsureForm(std::string& error) {
+    if (m_conn) return true;
+    try {
+        std::string session;
+        if (CredentialStore::IsOpen()) session = CredentialStore::Get(kSessionKey).value_or("");
+        m_conn = MakePlayerDbForm(session);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        Log::Errorf("Error: {}", error);
+        return false;
+    }
+}
+
+void DbControl::KeepSession(const std::string& session) {
+    if (session.empty() || !CredentialStore::IsOpen()) return;
+    CredentialStore::Set(kSessionKey, session);
+}
+
+ExchangingJsons* DbControl::Jsons() const {
+    if (ExchangingJsons::m_Current) return ExchangingJsons::m_Current;
+    return GetComponent<ExchangingJsons>();
+}
+
+std::string DbControl::Now() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+void DbControl::ShowDatabaseNotice() {
+    std::string text = str_MessageUI.empty() ? std::string() : str_MessageUI[0];
+    if (auto* box = UISystem::ShowMessage("UIMessage_A", 1, text, SpriteRef{})) box->AutoCloseMessage(kNoticeSeconds);
+}
+
+template <class T, class F>
+AsyncTask<DbControl::WorkResult<T>> DbControl::Work(CloseRule rule, F f) {
+    std::string email = m_PlayerData ? m_PlayerData->m_PlayerEmail : "";
+    std::string password = m_PlayerData ? m_PlayerData->m_PlayerPassword : "";
+    return AsyncTask<WorkResult<T>>([form = m_conn, rule, f = std::move(f), email, password]() mutable {
+        WorkResult<T> r;
+        try {
+            form->SetIdentity(email, password);
+            if (!form->IsOpen()) form->Open();
+            r.value = f(*form);
+            r.ok = true;
+        } catch (const std::exception& e) {
+            r.error = e.what();
+        } catch (...) {
+            r.error = "unknown database failure";
+        }
+        r.session = form->TakeNewSession();
+        if (rule == CloseRule::Always || r.ok) {
+            try {
+                if (form->IsOpen()) form->Close();
+            } catch (...) {
+            }
+        }
+        return r;
+    });
+}
+
+// Each operation: build the connection object if needed, run the work, and stop quietly
+// when this component went away meanwhile (the scene ended).
+#define TV_DB_BEGIN(out)                         \
+    std::string formError;                       \
+    if (!EnsureForm(formError)) {                \
+        out.failed = true;                       \
+        out.error = formError;                   \
+    }                                            \
+    std::weak_ptr<bool> alive = m_Life;
+
+Sequence DbControl::CheckRepeatedEmail(std::string m_Emails, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (out.failed) co_return;
+    auto task = Work<bool>(CloseRule::OnSuccess,
+                                 [email = m_Emails](PlayerDbForm& db) { return db.CheckRepeatedEmail(email); });
+    auto r = co_await task;
+    if (alive.expired()) co_return;
+    KeepSession(r.session);
+    if (!r.ok) {
+        Log::Errorf("Error: {}", r.error);
+        out.failed = true;
+        out.error = r.error;
+        co_return;
+    }
+    if (r.value) Log::Infof("We have equal Email {}", m_Emails);
+    out.value = r.value;
+    out.completed = true;
+}
+
+Sequence DbControl::CheckAndroidID(std::string m_AndroidID, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (out.failed) {
+        Log::Errorf("Error checking Android ID: {}", out.error);
+        out.completed = true;
+        co_return;
+    }
+    auto task = Work<bool>(CloseRule::Always,
+                                 [id = m_AndroidID](PlayerDbForm& db) { return db.CheckAndroidID(id); });
+    auto r = co_await task;
+    if (alive.expired()) co_return;
+    KeepSession(r.session);
+    out.completed = true;
+    if (!r.ok) {
+        Log::Errorf("Error checking Android ID: {}", r.error);
+        out.failed = true;
+        out.error = r.error;
+        out.value = false;
+        co_return;
+    }
+    Log::Info(r.value ? "We have the android id" : "We DON'T have the android id");
+    out.value = r.value;
+}
+
+Sequence DbControl::GetLastUSerID(int, DbResult<int>& out) {
+    TV_DB_BEGIN(out)
+    if (out.failed) co_return;
+    auto task = Work<int>(CloseRule::OnSuccess, [](PlayerDbForm& db) { return db.GetLastUSerID(); });
+    auto r = co_await task;
+    if (alive.expired()) co_return;
+    if (!r.ok) {
+        Log::Errorf("Error: {}", r.error);
+        out.failed = true;
+        out.error = r.error;
+        co_return;
+    }
+    out.value = r.value;
+    out.completed = true;
+}
+
+Sequence DbControl::GetEmailByAndroidID(std::string m_AndroidID, DbResult<std::optional<std::string>>& out) {
+    TV_DB_BEGIN(out)
+    if (out.failed) co_return;
+    auto task = Work<std::optional<std::string>>(CloseRule::OnSuccess, [id = m_AndroidID](PlayerDbForm& db) { return db.GetEmailByAndroidID(id); });
+    auto r = co_await task;
+    if (alive.expired()) co_return;
+    KeepSession(r.session);
+    if (!r.ok) {
+        Log::Errorf("Error: {}", r.error);
+        out.failed = true;
+        out.error = r.error;
+        co_return;
+    }
+    if (r.value && m_PlayerData) {
+        m_PlayerData->m_PlayerEmail = *r.value;
+        m_PlayerData->SaveData();
+    }
+    out.value = r.value;
+    out.completed = true;
+}
+
+Sequence DbControl::GetDataFromDatabaseAsync(std::string m_Emails, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    std::optional<BaseRow> row;
+    if (!out.failed) {
+        auto task = Work<std::optional<BaseRow>>(CloseRule::Always, [email = m_Emails](PlayerDbForm& db) { return db.GetDataFromDatabase(email); });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (r.ok) row = std::move(r.value);
+        else { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) {
+        ShowDatabaseNotice();
+        Log::Infof("Error while reading database column: {}", out.error);
+    } else if (row && m_PlayerData && m_DataStorage) {
+        try {
+            m_PlayerData->m_PlayerName = row->name;
+            m_PlayerData->m_PlayerEmail = row->email;
+            m_PlayerData->m_UserID = row->id;
+            m_PlayerData->m_PlayerLevel = row->playerLevel;
+            m_PlayerData->m_PlayerImageNum = row->photoNum;
+            m_DataStorage->Coin = row->coin;
+            m_DataStorage->Gem = row->gem;
+            m_DataStorage->m_PlayerXP = row->playerXP;
+            m_DataStorage->m_WinCount = row->winCount;
+            m_DataStorage->m_LastLevelNum = row->lastLevelUnlock;
+            if (auto* jsons = Jsons()) jsons->UpdatingAvatarData(row->avatarParts);
+            m_PlayerData->SaveData();
+            m_DataStorage->AcceptBalances();  // the account's own balances, not a jump to refuse
+            m_DataStorage->SaveData();
+        } catch (const std::exception& e) {
+            out.badRow = true;
+            out.error = e.what();
+            ShowDatabaseNotice();
+            Log::Infof("Error while reading database column: {}", e.what());
+            Log::Info("Error while reading database column: in GetDataFromDatabaseAsync, applying the base row");
+        }
+    }
+    out.completed = true;
+}
+
+Sequence DbControl::GetDataFromPlayerDataAsync(int m_UserID, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    std::optional<PlayerDataRow> row;
+    if (!out.failed) {
+        auto task = Work<std::optional<PlayerDataRow>>(CloseRule::Always, [id = m_UserID](PlayerDbForm& db) { return db.GetDataFromPlayerData(id); });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (r.ok) row = std::move(r.value);
+        else { out.failed = true; out.error = r.error; }
+    }
+    auto* jsons = Jsons();
+    if (!out.failed && row && jsons && m_Contents) {
+        try {
+            jsons->UpdatePlayersUnlocks(row->characters);
+            ExchangingJsons::UpdateItemsUnlocks(m_Contents->m_CharacterSkins, row->skins);
+            ExchangingJsons::UpdateItemsUnlocks(m_Contents->m_Powers, row->characterPowers);
+            ExchangingJsons::UpdateItemsUnlocks(m_Contents->m_SpecialPower, row->specialPowers);
+            ExchangingJsons::UpdateItemsUpgrades(m_Contents->m_Characters, row->characterUpgrades);
+            jsons->InsertCharactersSkinNums(row->skinNum);
+            jsons->UpdateAchievements(row->playerAchievements);
+        } catch (const std::exception& e) {
+            out.badRow = true;
+            out.error = e.what();
+        }
+    }
+    if (out.failed || out.badRow) {
+        ShowDatabaseNotice();
+        Log::Infof("Error while reading database column: {}", out.error);
+    }
+    out.completed = true;
+}
+
+Sequence DbControl::CheckCredentials(std::string m_Emails, std::string m_Password, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (out.failed) co_return;
+    auto task = Work<LoginResult>(CloseRule::OnSuccess,
+        [email = m_Emails, password = std::move(m_Password)](PlayerDbForm& db) {
+            return db.CheckCredentials(email, password);
+        });
+    auto r = co_await task;
+    if (alive.expired()) co_return;
+    KeepSession(r.session);
+    if (!r.ok) {
+        Log::Errorf("Error: {}", r.error);
+        out.failed = true;
+        out.error = r.error;
+        co_return;
+    }
+    if (r.value == LoginResult::Valid) Log::Infof("Valid credentials for email: {}", m_Emails);
+    else if (r.value == LoginResult::LockedOut) Log::Infof("Too many failed logins for {}; try again later", m_Emails);
+    out.value = r.value == LoginResult::Valid;
+    out.completed = true;
+}
+
+Sequence DbControl::InsertDataAsync(std::string m_Name, std::string m_Emails, std::string m_Password,
+                                    std::string m_AndroidID, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    int id = 0;
+    if (!out.failed) {
+        auto task = Work<int>(CloseRule::Always,
+                                    [name = m_Name, email = m_Emails, password = m_Password, androidId = m_AndroidID,
+                                     date = Now()](PlayerDbForm& db) {
+                                        return db.InsertData(name, email, password, androidId, date);
+                                    });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (r.ok) id = r.value;
+        else { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) Log::Infof("Error: {}", out.error);
+    if (m_PlayerData) {
+        m_PlayerData->m_PlayerName = m_Name;
+        m_PlayerData->m_PlayerEmail = m_Emails;
+        m_PlayerData->m_PlayerPassword = m_Password;
+        if (id > 0) m_PlayerData->m_UserID = id;
+        m_PlayerData->SaveData();
+    }
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::InsertDataToPlayerDataAsync(int m_Userid, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (!out.failed) {
+        auto task = Work<bool>(CloseRule::Always, [id = m_Userid](PlayerDbForm& db) {
+            db.InsertDataToPlayerData(id);
+            return true;
+        });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        if (!r.ok) { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) Log::Infof("Error: {}", out.error);
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::CreateGuestAsync(std::string m_Password, std::string m_AndroidID, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (!out.failed) {
+        std::string domain = Settings::Get("guest_email_domain", "guest.tarvona.local");
+        auto task = Work<GuestAccount>(CloseRule::Always,
+            [password = m_Password, androidId = m_AndroidID, domain, date = Now()](PlayerDbForm& db) {
+                return db.CreateGuest(androidId, password, domain, date);
+            });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (!r.ok) {
+            out.failed = true;
+            out.error = r.error;
+        } else if (m_PlayerData) {
+            m_PlayerData->m_UserID = r.value.id;
+            m_PlayerData->m_PlayerName = r.value.name;
+            m_PlayerData->m_PlayerEmail = r.value.email;
+            m_PlayerData->m_PlayerPassword = m_Password;
+            m_PlayerData->SaveData();
+        }
+    }
+    if (out.failed) Log::Infof("Error: {}", out.error);
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::SaveDataToDatabaseBASEAsync(std::string m_Emails, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (!out.failed && m_PlayerData && m_DataStorage) {
+        BaseUpload values;
+        values.name = m_PlayerData->m_PlayerName;
+        values.photoNum = m_PlayerData->m_PlayerImageNum;
+        values.playerLevel = m_PlayerData->m_PlayerLevel;
+        values.playerXP = m_DataStorage->m_PlayerXP;
+        values.coin = m_DataStorage->Coin;
+        values.gem = m_DataStorage->Gem;
+        if (auto* jsons = Jsons()) values.avatarParts = jsons->m_PlayerAvatarPartsJson;
+        values.modifiedDate = Now();
+        values.winCount = m_DataStorage->m_WinCount;
+        values.lastLevelUnlock = m_DataStorage->m_LastLevelNum;
+        auto task = Work<bool>(CloseRule::Always, [email = m_Emails, values](PlayerDbForm& db) {
+            db.SaveBase(email, values);
+            return true;
+        });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (!r.ok) { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) Log::Infof("Error: {}", out.error);
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::SaveDataToDatabasePLAYERDATAAsync(int m_userID, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    auto* jsons = Jsons();
+    if (!out.failed && jsons && m_Contents) {
+        PlayerDataRow values;
+        values.characters = ExchangingJsons::CreateUnlocksJson(m_Contents->m_Characters);
+        values.skins = ExchangingJsons::CreateUnlocksJson(m_Contents->m_CharacterSkins);
+        values.characterPowers = ExchangingJsons::CreateUnlocksJson(m_Contents->m_Powers);
+        values.specialPowers = ExchangingJsons::CreateUnlocksJson(m_Contents->m_SpecialPower);
+        values.characterUpgrades = ExchangingJsons::CreateUpgradesJson(m_Contents->m_Characters);
+        values.skinNum = jsons->m_CharacterSkinsNumJson;
+        values.playerAchievements = jsons->m_PlayerAchievementsJson;
+        auto task = Work<bool>(CloseRule::Always, [id = m_userID, values](PlayerDbForm& db) {
+            db.SavePlayerData(id, values);
+            return true;
+        });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (!r.ok) { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) Log::Infof("ErrorInPlayerData: {}", out.error);
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::UpdateEmailPasswordInDatabaseAsync(std::string m_Emails, std::string m_Password,
+                                                       std::string m_OldEmails, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (!out.failed) {
+        auto task = Work<bool>(CloseRule::Always,
+                                     [email = m_Emails, password = m_Password, old = m_OldEmails](PlayerDbForm& db) {
+                                         db.UpdateEmailPassword(email, password, old);
+                                         return true;
+                                     });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (!r.ok) { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) {
+        ShowDatabaseNotice();
+        Log::Infof("Error: {}", out.error);
+    }
+    if (m_PlayerData) {
+        m_PlayerData->m_PlayerEmail = m_Emails;
+        m_PlayerData->m_PlayerPassword = m_Password;
+        m_PlayerData->SaveData();
+    }
+    OnInsertedData.Raise();
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::UpdateNameInDatabaseAsync(std::string m_Emails, std::string m_Names, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (!out.failed) {
+        auto task = Work<bool>(CloseRule::Always, [email = m_Emails, name = m_Names](PlayerDbForm& db) {
+            db.UpdateName(email, name);
+            return true;
+        });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (!r.ok) { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) {
+        ShowDatabaseNotice();
+        Log::Infof("Error: {}", out.error);
+    }
+    if (m_PlayerData) {
+        m_PlayerData->m_PlayerName = m_Names;
+        m_PlayerData->m_PlayerEmail = m_Emails;
+        m_PlayerData->SaveData();
+    }
+    OnInsertedData.Raise();
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::UpdateAvatarInDatabaseAsync(std::string m_Emails, int m_Photonum, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (!out.failed) {
+        std::string parts;
+        if (auto* jsons = Jsons()) parts = jsons->m_PlayerAvatarPartsJson;
+        auto task = Work<bool>(CloseRule::Always,
+                                     [email = m_Emails, parts, photo = m_Photonum](PlayerDbForm& db) {
+                                         db.UpdateAvatar(email, parts, photo);
+                                         return true;
+                                     });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (!r.ok) { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) {
+        ShowDatabaseNotice();
+        Log::Infof("Error: {}", out.error);
+    }
+    OnInsertedData.Raise();
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::SavePlayersUnlockAsync(std::string m_Emails, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (!out.failed) {
+        std::string players = m_Contents ? ExchangingJsons::CreateUnlocksJson(m_Contents->m_Characters) : "";
+        auto task = Work<bool>(CloseRule::Always, [email = m_Emails, players](PlayerDbForm& db) {
+            db.SavePlayersUnlock(email, players);
+            return true;
+        });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (!r.ok) { out.failed = true; out.error = r.error; }
+    }
+    if (out.failed) {
+        ShowDatabaseNotice();
+        Log::Infof("Error: {}", out.error);
+    }
+    OnInsertedData.Raise();
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+Sequence DbControl::GetThisPlayerRank(std::string m_Emails, DbResult<bool>& out) {
+    TV_DB_BEGIN(out)
+    if (!out.failed) {
+        auto task = Work<std::optional<int>>(CloseRule::Always, [email = m_Emails](PlayerDbForm& db) { return db.GetThisPlayerRank(email); });
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        KeepSession(r.session);
+        if (!r.ok) { out.failed = true; out.error = r.error; }
+        else if (r.value) m_MainPlayerRank = *r.value;
+    }
+    if (out.failed) {
+        ShowDatabaseNotice();
+        Log::Infof("Error while reading database column:      {}", out.error);
+    }
+    out.value = !out.failed;
+    out.completed = true;
+}
+
+void DbControl::SaveCredentials(const std::string& pName, const std::string& em, const std::string& pass) {
+    if (!m_PlayerData) return;
+    m_PlayerData->m_PlayerName = pName;
+    m_PlayerData->m_PlayerEmail = em;
+    m_PlayerData->m_PlayerPassword = pass;
+    m_PlayerData->SaveData();
+}
+
+void DbControl::CloseDBConnections() {
+    if (!m_conn) return;
+    auto form = m_conn;
+    // On the worker, after whatever operation is running.
+    detail::RunOnWorker([form] {
+        try {
+            if (form->IsOpen()) form->Close();
+        } catch (...) {
+        }
+    });
+}
+
+TV_COMPONENT(DbControl);
+
+}  // namespace tv

@@ -1,0 +1,228 @@
+// The server form: the device holds no database login. Each operation is a JSON POST to
+// tarvona-server's player API (server/API.md), which runs the same statement on its own
+// database, acting only on the row of the session's account. Guest creation, the restore
+// by device identifier and a valid login hand out the session token; the account
+// operations send it as "Authorization: Bearer TOKEN" and, when it has run out, sign in
+// again once with the account the device holds.
+#include "backend/db/PlayerDbForm.h"
+#include "platform/JsonText.h"
+#include "platform/net/Http.h"
+
+namespace tv {
+namespace {
+
+struct Answer {
+    long status = 0;
+    std::string body;
+};
+
+class ServerForm : public PlayerDbForm {
+public:
+    ServerForm(std::string base, std::string session) : m_Base(std::move(base)), m_Session(std::move(session)) {
+        if (!m_Base.empty() && m_Base.back() != '/') m_Base += '/';
+    }
+
+    // No connection to hold: "open" only marks the operation's span.
+    bool IsOpen() const override { return m_Open; }
+    void Open() override { m_Open = true; }
+    void Close() override { m_Open = false; }
+
+    void SetIdentity(const std::string& email, const std::string& password) override {
+        m_Email = email;
+        m_Password = password;
+    }
+    std::string TakeNewSession() override { return std::exchange(m_NewSession, {}); }
+
+    bool CheckRepeatedEmail(const std::string& email) override {
+        return Read(Post("api/check-email", JsonObjectWriter().Add("email", email))).Bool("exists").value_or(false);
+    }
+    bool CheckAndroidID(const std::string& androidId) override {
+        return Read(Post("api/check-android-id", JsonObjectWriter().Add("androidId", androidId))).Bool("exists").value_or(false);
+    }
+    int GetLastUSerID() override { return Read(Post("api/last-user-id", JsonObjectWriter())).Int("id").value_or(0); }
+
+    std::optional<std::string> GetEmailByAndroidID(const std::string& androidId) override {
+        auto a = Post("api/restore", JsonObjectWriter().Add("androidId", androidId), false, {404});
+        if (a.status == 404) return std::nullopt;
+        JsonObjectReader r(a.body);
+        Keep(r);
+        return r.String("email");
+    }
+
+    std::optional<BaseRow> GetDataFromDatabase(const std::string& email) override {
+        auto a = Account("api/account/base", JsonObjectWriter(), {404});
+        if (a.status == 404) return std::nullopt;
+        JsonObjectReader r(a.body);
+        BaseRow row;
+        row.id = r.Int("id").value_or(0);
+        row.name = r.String("name").value_or("");
+        row.email = r.String("email").value_or("");
+        row.hasPassword = r.Bool("hasPassword").value_or(false);
+        row.photoNum = r.Int("photoNum").value_or(0);
+        row.playerLevel = r.Int("playerLevel").value_or(0);
+        row.playerXP = r.Int("playerXP").value_or(0);
+        row.coin = r.Int("coin").value_or(0);
+        row.gem = r.Int("gem").value_or(0);
+        row.avatarParts = r.String("avatarParts").value_or("");
+        row.winCount = r.Int("winCount").value_or(0);
+        row.lastLevelUnlock = r.Int("lastLevelUnlock").value_or(0);
+        row.players = r.String("players").value_or("");
+        row.androidId = r.String("androidId").value_or("");
+        row.modifiedDate = r.String("modifiedDate").value_or("");
+        // The session's own row: a request for another address finds nothing.
+        if (row.email != email) return std::nullopt;
+        return row;
+    }
+
+    std::optional<PlayerDataRow> GetDataFromPlayerData(int) override {
+        auto a = Account("api/account/playerdata", JsonObjectWriter(), {404});
+        if (a.status == 404) return std::nullopt;
+        JsonObjectReader r(a.body);
+        PlayerDataRow row;
+        row.characters = r.String("characters").value_or("");
+        row.skins = r.String("skins").value_or("");
+        row.characterPowers = r.String("characterPowers").value_or("");
+        row.specialPowers = r.String("specialPowers").value_or("");
+        row.characterUpgrades = r.String("characterUpgrades").value_or("");
+        row.skinNum = r.String("skinNum").value_or("");
+        row.playerAchievements = r.String("playerAchievements").value_or("");
+        return row;
+    }
+
+    LoginResult CheckCredentials(const std::string& email, const std::string& password) override {
+        auto a = Post("api/login", JsonObjectWriter().Add("email", email).Add("password", password), false, {429});
+        if (a.status == 429) return LoginResult::LockedOut;
+        JsonObjectReader r(a.body);
+        if (!r.Bool("valid").value_or(false)) return LoginResult::Invalid;
+        Keep(r);
+        return LoginResult::Valid;
+    }
+
+    int InsertData(const std::string& name, const std::string& email, const std::string& password,
+                   const std::string& androidId, const std::string& modifiedDate) override {
+        JsonObjectReader r(Post("api/signup", JsonObjectWriter()
+                                                   .Add("name", name)
+                                                   .Add("email", email)
+                                                   .Add("password", password)
+                                                   .Add("androidId", androidId)
+                                                   .Add("modifiedDate", modifiedDate))
+                               .body);
+        Keep(r);
+        return r.Int("id").value_or(0);
+    }
+    // The server makes both rows of an account at sign-up.
+    void InsertDataToPlayerData(int) override {}
+
+    GuestAccount CreateGuest(const std::string& androidId, const std::string& password, const std::string&,
+                             const std::string& modifiedDate) override {
+        JsonObjectReader r(Post("api/guest", JsonObjectWriter()
+                                                  .Add("androidId", androidId)
+                                                  .Add("password", password)
+                                                  .Add("modifiedDate", modifiedDate))
+                               .body);
+        Keep(r);
+        GuestAccount g;
+        g.id = r.Int("id").value_or(0);
+        g.name = r.String("name").value_or("");
+        g.email = r.String("email").value_or("");
+        if (g.id <= 0 || g.email.empty()) throw DbFormError("the server made no guest account");
+        return g;
+    }
+
+    void SaveBase(const std::string&, const BaseUpload& v) override {
+        Account("api/account/save-base", JsonObjectWriter()
+                                             .Add("name", v.name)
+                                             .Add("photoNum", v.photoNum)
+                                             .Add("playerLevel", v.playerLevel)
+                                             .Add("playerXP", v.playerXP)
+                                             .Add("coin", v.coin)
+                                             .Add("gem", v.gem)
+                                             .Add("avatarParts", v.avatarParts)
+                                             .Add("modifiedDate", v.modifiedDate)
+                                             .Add("winCount", v.winCount)
+                                             .Add("lastLevelUnlock", v.lastLevelUnlock));
+    }
+    void SavePlayerData(int, const PlayerDataRow& v) override {
+        Account("api/account/save-playerdata", JsonObjectWriter()
+                                                   .Add("characters", v.characters)
+                                                   .Add("skins", v.skins)
+                                                   .Add("characterPowers", v.characterPowers)
+                                                   .Add("specialPowers", v.specialPowers)
+                                                   .Add("characterUpgrades", v.characterUpgrades)
+                                                   .Add("skinNum", v.skinNum)
+                                                   .Add("playerAchievements", v.playerAchievements));
+    }
+    void UpdateEmailPassword(const std::string& newEmail, const std::string& newPassword, const std::string&) override {
+        Account("api/account/email-password", JsonObjectWriter().Add("email", newEmail).Add("password", newPassword));
+        // The next sign-in uses the new account details.
+        m_Email = newEmail;
+        m_Password = newPassword;
+    }
+    void UpdateName(const std::string&, const std::string& name) override {
+        Account("api/account/name", JsonObjectWriter().Add("name", name));
+    }
+    void UpdateAvatar(const std::string&, const std::string& avatarPartsJson, int photoNum) override {
+        Account("api/account/avatar", JsonObjectWriter().Add("avatarParts", avatarPartsJson).Add("photoNum", photoNum));
+    }
+    void SavePlayersUnlock(const std::string&, const std::string& playersJson) override {
+        Account("api/account/players-unlock", JsonObjectWriter().Add("players", playersJson));
+    }
+    std::optional<int> GetThisPlayerRank(const std::string&) override {
+        return JsonObjectReader(Account("api/account/rank", JsonObjectWriter()).body).Int("rank");
+    }
+
+private:
+    static JsonObjectReader Read(const Answer& a) { return JsonObjectReader(a.body); }
+
+    void Keep(const JsonObjectReader& r) {
+        if (auto token = r.String("token"); token && !token->empty()) {
+            m_Session = *token;
+            m_NewSession = *token;
+        }
+    }
+
+    // One request; a status other than 200 or one of `allowed` throws with the server's reason.
+    Answer Post(const std::string& path, const JsonObjectWriter& body, bool withSession = false,
+                std::initializer_list<long> allowed = {}) {
+        std::vector<std::string> headers;
+        if (withSession && !m_Session.empty()) headers.push_back("Authorization: Bearer " + m_Session);
+        auto r = Http::PostJson(m_Base + path, body.Text(), headers);
+        if (r.outcome == Http::Outcome::ConnectionError)
+            throw DbFormError("cannot reach the player server at " + m_Base + ": " + r.error);
+        if (r.status == 200) return {r.status, std::move(r.body)};
+        for (long s : allowed)
+            if (r.status == s) return {r.status, std::move(r.body)};
+        std::string reason;
+        try {
+            reason = JsonObjectReader(r.body).String("error").value_or("");
+        } catch (const JsonError&) {
+        }
+        throw DbFormError("player server answered " + std::to_string(r.status) + (reason.empty() ? "" : ": " + reason));
+    }
+
+    // An operation on the session's account, signing in again once when the session ran out.
+    Answer Account(const std::string& path, const JsonObjectWriter& body, std::initializer_list<long> allowed = {}) {
+        try {
+            return Post(path, body, true, allowed);
+        } catch (const DbFormError& e) {
+            if (std::string_view(e.what()).find("answered 401") == std::string_view::npos) throw;
+            if (m_Email.empty() || m_Password.empty() || CheckCredentials(m_Email, m_Password) != LoginResult::Valid)
+                throw;
+        }
+        return Post(path, body, true, allowed);
+    }
+
+    std::string m_Base;
+    std::string m_Session;
+    std::string m_NewSession;
+    std::string m_Email, m_Password;
+    bool m_Open = false;
+};
+
+}  // namespace
+
+std::shared_ptr<PlayerDbForm> MakeServerForm(const std::string& baseUrl, const std::string& session) {
+    return std::make_shared<ServerForm>(baseUrl, session);
+}
+
+}  // namespace tv

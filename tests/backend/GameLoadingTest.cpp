@@ -1,0 +1,128 @@
+// The start-up sign-in against a real SQLite player database.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BackendTestSupport.h"
+#include "backend/DbControl.h"
+#include "backend/GameLoadingUI.h"
+#include "data/DataStorage.h"
+#include "platform/Settings.h"
+#include "schema/Migrations.h"
+#include "ui/UIMessage.h"
+
+namespace tv::test {
+namespace {
+
+class GameLoadingTest : public BackendFixture {
+protected:
+    void SetUp() override {
+        BackendFixture::SetUp();
+        Settings::Load("");
+        Reachability::SetProbe([this] { return online; });
+        url = "sqlite:" + (m_DbFolder.path() / "players.db").string();
+        auto conn = sql::Connection::Create(url);
+        conn->Open();
+        server::Migrate(*conn);
+    }
+    void TearDown() override {
+        Reachability::SetProbe({});
+        BackendFixture::TearDown();
+    }
+    // The start-up scene's sign-in objects, with the database at `dbUrl`.
+    void StartUp(const std::string& dbUrl) {
+        auto* holder = scene->CreateObject("StartUp");
+        holder->AddComponent<ExchangingJsons>();
+        holder->AddComponent<DbControl>()->UseForm(MakeDirectForm(dbUrl));
+        loading = holder->AddComponent<GameLoadingUI>();
+    }
+    bool Done() { return records->m_GameplayData.m_CheckCompleteDataTransfer; }
+    void NewDevice(TempFolder& folder, bool sameDevice) {
+        DrainWorkers();
+        SceneFixture::TearDown();
+        SceneFixture::SetUp();
+        std::string oldDir = DeviceId::DataDir();
+        records.reset();
+        OpenDataDir(folder.str());
+        if (sameDevice) std::filesystem::copy_file(oldDir + "/device_id", folder.str() + "/device_id");
+        records = std::make_unique<GameRecords>();
+        LoadCatalogue(Assets::Path("catalogue"), *records);
+        records->m_DataStorage.LoadData();
+        records->m_PlayerData.LoadData();
+        manager = scene->CreateObject("UISystem")->AddComponent<UISystem>();
+        Step();
+    }
+
+    TempFolder m_DbFolder{"startup"};
+    std::string url;
+    bool online = true;
+    GameLoadingUI* loading = nullptr;
+};
+
+TEST_F(GameLoadingTest, AFreshDeviceBecomesGuestOneAndTheSameDeviceLaterGetsItBack) {
+    StartUp(url);
+    ASSERT_TRUE(StepUntil([&] { return Done(); }));
+    auto& p = records->m_PlayerData;
+    EXPECT_EQ(p.m_UserID, 1);
+    EXPECT_EQ(p.m_PlayerName, "guest1");
+    EXPECT_EQ(p.m_PlayerEmail, "guest1@" + Settings::Get("guest_email_domain"));
+    EXPECT_GE(p.m_PlayerPassword.size(), 16u);
+    EXPECT_FALSE(p.m_AndroidID.empty());
+    EXPECT_FALSE(MessageOpen());
+
+    // Upload on the next start: the local copy wins.
+    records->m_DataStorage.Coin = 321;
+    records->m_GameplayData.m_CheckCompleteDataTransfer = false;
+    scene->Destroy(&loading->gameObject());
+    Step();
+    StartUp(url);
+    ASSERT_TRUE(StepUntil([&] { return Done(); }));
+
+    TempFolder second("second-device");
+    NewDevice(second, true);
+    records->m_GameplayData.m_CheckCompleteDataTransfer = false;
+    StartUp(url);
+    ASSERT_TRUE(StepUntil([&] { return Done(); }));
+    EXPECT_EQ(records->m_PlayerData.m_PlayerName, "guest1");
+    EXPECT_EQ(records->m_PlayerData.m_UserID, 1);
+    EXPECT_EQ(records->m_DataStorage.Coin, 321);
+    records->m_DataStorage.LoadData();
+    EXPECT_EQ(records->m_DataStorage.Coin, 321) << "the restored account is kept";
+}
+
+TEST_F(GameLoadingTest, AFailedStepOffersARetryAndLeavesTheLocalProgressAlone) {
+    records->m_PlayerData.m_PlayerEmail = "known@farm.io";
+    records->m_PlayerData.m_UserID = 7;
+    records->m_DataStorage.Coin = 99;
+    records->m_DataStorage.SaveData();
+    StartUp("sqlite:/nonexistent-folder/for/sure/players.db");
+    ASSERT_TRUE(StepUntil([&] { return MessageOpen(); }));
+    EXPECT_FALSE(Done());
+    EXPECT_EQ(records->m_DataStorage.Coin, 99);
+    EXPECT_EQ(records->m_PlayerData.m_PlayerEmail, "known@farm.io");
+
+    // The database is back: the retry runs the decision again and the upload goes through.
+    DbControl::m_Current->UseForm(MakeDirectForm(url));
+    auto* box = UISystem::FindOpenUIByName("UIMessage_A")->GetComponent<UIMessage_A>();
+    box->BtnClick("exit");
+    ASSERT_TRUE(StepUntil([&] { return Done(); }));
+}
+
+TEST_F(GameLoadingTest, WithoutANetworkTheNoticeRetriesUntilItIsBack) {
+    online = false;
+    StartUp(url);
+    Step(2);
+    ASSERT_TRUE(MessageOpen());
+    auto press = [&] {
+        UISystem::FindOpenUIByName("UIMessage_A")->GetComponent<UIMessage_A>()->BtnClick("exit");
+        Step(2);
+    };
+    press();
+    EXPECT_TRUE(MessageOpen()) << "still no network: the notice again";
+    online = true;
+    press();
+    ASSERT_TRUE(StepUntil([&] { return Done(); }));
+}
+
+}  // namespace
+}  // namespace tv::test
