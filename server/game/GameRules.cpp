@@ -54,7 +54,7 @@ void GameRules::OnClose(PlayerSession& s) {
     }
     if (left) {
         m_State.SetInMatch(partner->Id(), false);
-        partner->Out().Send(MakeFrame('n', "od"));
+        if (!m_ShuttingDown) partner->Out().Send(MakeFrame('n', "od"));
     }
 }
 

@@ -173,6 +173,7 @@ void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
 
 void GameServer::Shutdown() {
     if (m_Stopped.exchange(true)) return;
+    m_Rules->BeginShutdown();
     for (auto& c : m_Tracker->Snapshot()) c->CloseWithNotice("");
     if (m_Contexts.empty()) return;
     if (!m_Tracker->WaitUntilEmpty(m_Config.Limits.CloseTimeout + std::chrono::milliseconds(500)))

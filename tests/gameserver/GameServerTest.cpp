@@ -232,6 +232,8 @@ TEST_F(GameServerTest, ShutdownSendsConnectionLostToEveryClient) {
     m_Server->Shutdown();
     for (auto* c : {a.get(), b.get(), waiting.get()}) {
         EXPECT_EQ(c->Receive(), "n*cl");
+        // The partner's close that follows is no "od": that would read as a win.
+        EXPECT_EQ(c->Receive(500ms), std::nullopt);
         EXPECT_TRUE(c->WaitClosed());
     }
     auto lost = monitor->Receive();
