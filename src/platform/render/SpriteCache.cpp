@@ -21,6 +21,7 @@ namespace {
 constexpr float kBucketStep = 1.25f;
 constexpr int kMaxTextureSide = 4096;
 const float kLogStep = std::log(kBucketStep);
+constexpr size_t kTrimAfterBytes = size_t(16) << 20;
 constexpr uint64_t kIdleFrames = 300;  // a texture not drawn for this long goes, budget or not
 
 int StepFor(float scale) { return int(std::ceil(std::log(std::max(scale, 1e-3f)) / kLogStep - 1e-3f)); }
@@ -31,18 +32,13 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer), m_Inbox(RasterInbox::Create()) {
-#ifdef __GLIBC__
-    // Pixels come and go in blocks of a few MB. glibc would raise its mmap threshold after
-    // the first such block is freed and keep later ones in its heap, where freed pages stay
-    // resident; a fixed threshold hands every freed picture back to the system.
-    static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
-    (void)fixedThreshold;
-#endif
-}
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer), m_Inbox(RasterInbox::Create()) {}
 
 SpriteCache::~SpriteCache() {
     Clear();
+    // A raster still running reads the picture's text, which lives until the end of the
+    // process: let it finish so nothing is read while the process winds down.
+    m_Inbox->WaitIdle(5000);
     m_Inbox->Close();
 }
 
@@ -240,6 +236,14 @@ void SpriteCache::Upload(bool limited) {
 void SpriteCache::BeginFrame() { Upload(m_Streaming); }
 
 void SpriteCache::EndFrame() {
+#ifdef __GLIBC__
+    // Freed pictures of a few MB each stay resident in glibc's heap (its mmap threshold
+    // rises past them); once enough went, the free pages are handed back to the system.
+    if (m_FreedSinceTrim >= kTrimAfterBytes) {
+        malloc_trim(0);
+        m_FreedSinceTrim = 0;
+    }
+#endif
     ++m_Frame;
     m_SyncMs = 0;
     m_WarnedOverBudget = false;
@@ -276,6 +280,7 @@ void SpriteCache::Drop(std::map<Key, Entry>::iterator it) {
     if (e.texture) {
         SDL_DestroyTexture(e.texture);
         m_Bytes -= size_t(e.width) * size_t(e.height) * 4;
+        m_FreedSinceTrim += size_t(e.width) * size_t(e.height) * 4;
         --m_Count;
     }
     m_Entries.erase(it);

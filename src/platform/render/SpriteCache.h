@@ -129,7 +129,7 @@ private:
     std::deque<std::pair<uint64_t, SDL_Surface*>> m_Arrived;
     uint64_t m_Frame = 1, m_Tick = 0, m_NextJob = 0;
     double m_SyncMs = 0;
-    size_t m_Bytes = 0, m_Count = 0;
+    size_t m_Bytes = 0, m_Count = 0, m_FreedSinceTrim = 0;
     bool m_WarnedOverBudget = false;
 };
 
