@@ -114,13 +114,14 @@ TEST(SpriteCache, AZoomReusesTheNearestSizeUntilTheScaleRests) {
     auto& cache = image.Backend().Sprites();
     cache.SetStreaming(true);
     const SpriteRef pic = Square("zoom");
-    auto first = cache.Get(pic, 100, 100, false);  // nothing ready yet: made at once (small)
+    auto first = cache.Get(pic, 400, 400, false);  // nothing ready yet: made at once
     ASSERT_TRUE(first.texture);
     cache.EndFrame();
-    // Growing 5 % a frame for 40 frames: every frame shows the one raster, none is made.
-    float size = 100;
+    // Zooming out 5 % a frame for 40 frames (to an eighth): every frame shows the one
+    // raster, none is made.
+    float size = 400;
     for (int frame = 0; frame < 40; ++frame) {
-        size *= 1.05f;
+        size *= 0.95f;
         cache.BeginFrame();
         auto t = cache.Get(pic, size, size, false);
         EXPECT_EQ(t.texture, first.texture) << "frame " << frame;
@@ -129,19 +130,29 @@ TEST(SpriteCache, AZoomReusesTheNearestSizeUntilTheScaleRests) {
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_EQ(cache.PendingCount(), 0u);
     // Resting at the new size: after a few frames it is rasterised, and the old size goes.
-    SpriteCache::Texture rested;
     for (int frame = 0; frame < cache.GetLimits().settleFrames + 1; ++frame) {
         cache.BeginFrame();
-        rested = cache.Get(pic, size, size, false);
+        cache.Get(pic, size, size, false);
         cache.EndFrame();
     }
     cache.FinishPending(5000);
     cache.BeginFrame();
-    rested = cache.Get(pic, size, size, false);
+    auto rested = cache.Get(pic, size, size, false);
     ASSERT_TRUE(rested.texture);
     EXPECT_NE(rested.texture, first.texture);
     EXPECT_GE(rested.width, int(size));
+    EXPECT_LT(rested.width, int(size * 1.3f));
     EXPECT_EQ(cache.Count(), 1u) << "the size drawn before is let go";
+    cache.EndFrame();
+
+    // Growing far past the ready size (a pop-up scaling in) does not wait for the scale
+    // to rest: the size is asked for at once, and the small raster is drawn meanwhile.
+    cache.BeginFrame();
+    auto grown = cache.Get(pic, size * 4, size * 4, false);
+    EXPECT_EQ(grown.texture, rested.texture);
+    EXPECT_EQ(cache.PendingCount(), 1u);
+    cache.FinishPending(5000);
+    EXPECT_TRUE(cache.Holds(pic, size * 4, size * 4, false));
 }
 
 TEST(SpriteCache, StreamingDrawsNothingUntilAPictureWithNoReadySizeArrives) {

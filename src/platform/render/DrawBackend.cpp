@@ -208,6 +208,30 @@ void DrawBackend::Draw(const DrawItem& item) {
 }
 
 namespace {
+// Cuts an upright piece down to the part on the output, in whole texels so the picture does
+// not shift: a software renderer scales and flips the whole piece into a temporary picture,
+// which for a zoomed picture would be far larger than the screen. False when nothing shows.
+bool ClipUpright(SDL_FRect& dst, SDL_Rect& src, bool flipX, bool flipY, Vec2 out) {
+    auto axis = [](float& d0, float& dl, int& s0, int& sl, bool flip, float limit) {
+        if (d0 >= 0 && d0 + dl <= limit) return true;
+        float f0 = std::clamp(-d0 / dl, 0.f, 1.f), f1 = std::clamp((limit - d0) / dl, 0.f, 1.f);
+        if (f1 <= f0) return false;
+        float t0 = flip ? 1 - f1 : f0, t1 = flip ? 1 - f0 : f1;  // fractions of the texels
+        int a = std::clamp(int(std::floor(float(s0) + t0 * float(sl))), s0, s0 + sl);
+        int b = std::clamp(int(std::ceil(float(s0) + t1 * float(sl))), s0, s0 + sl);
+        if (b <= a) return false;
+        float g0 = float(a - s0) / float(sl), g1 = float(b - s0) / float(sl);
+        float e0 = flip ? 1 - g1 : g0, e1 = flip ? 1 - g0 : g1;
+        float start = d0 + e0 * dl;
+        dl = (e1 - e0) * dl;
+        d0 = start;
+        s0 = a;
+        sl = b - a;
+        return true;
+    };
+    return axis(dst.x, dst.w, src.x, src.w, flipX, out.x) && axis(dst.y, dst.h, src.y, src.h, flipY, out.y);
+}
+
 // Where a point of an item's box, given as a fraction of the box (0..1, y up), lands.
 Vec2 BoxPoint(const DrawBackend& b, const DrawItem& it, Vec2 f) {
     Vec2 local{(f.x - it.pivot.x) * std::fabs(it.size.x), (f.y - it.pivot.y) * std::fabs(it.size.y)};
@@ -295,6 +319,7 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
 
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    const Vec2 outputSize = out;
     const bool upright = std::fabs(std::remainder(it.rotation, 360.f)) < 1e-3f;
     const SDL_RendererFlip flip = SDL_RendererFlip((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
     // One axis-aligned piece of the box (fractions, y up) showing a piece of the texture
@@ -315,6 +340,13 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         int sy0 = int(std::lround((1 - t1) * th)), sy1 = int(std::lround((1 - t0) * th));
         SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
         if (!textured) src = SDL_Rect{1, 1, 2, 2};
+        if (upright && textured && !ClipUpright(dst, src, flipX, flipY, outputSize)) return;
+        // Upright and unflipped is a plain copy: a software renderer clips it to the output
+        // instead of scaling the whole piece into a temporary picture first.
+        if (upright && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
+            return;
+        }
         SDL_FPoint center{pivotPx.x - dst.x, pivotPx.y - dst.y};
         SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, -double(it.rotation), &center, flip);
     };

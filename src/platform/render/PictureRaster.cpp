@@ -64,8 +64,9 @@ public:
 
 private:
     RasterThreads() {
-        unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        unsigned count = std::clamp(cores - 1, 1u, 4u);
+        // A scene's preparation waits for them with the drawing thread idle, so even two
+        // cores get two threads.
+        unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
         for (unsigned i = 0; i < count; ++i) std::thread([this] { Loop(); }).detach();
     }
     void Loop() {

@@ -21,6 +21,9 @@ namespace {
 constexpr float kBucketStep = 1.25f;
 constexpr int kMaxTextureSide = 4096;
 const float kLogStep = std::log(kBucketStep);
+// While the size changes, a smaller raster is drawn stretched up to two steps (1.56x);
+// beyond that the needed size is made at once (a pop-up growing in stays sharp).
+constexpr int kMaxStretchSteps = 2;
 constexpr size_t kTrimAfterBytes = size_t(16) << 20;
 constexpr uint64_t kIdleFrames = 300;  // a texture not drawn for this long goes, budget or not
 
@@ -83,7 +86,7 @@ SpriteCache::Entry* SpriteCache::ReadyAtOrAbove(const std::string& path, bool gr
     return nullptr;
 }
 
-SpriteCache::Entry* SpriteCache::NearestReady(const std::string& path, bool grey, int step) {
+SpriteCache::Entry* SpriteCache::NearestReady(const std::string& path, bool grey, int step, int* bestStep) {
     Entry* best = nullptr;
     int bestDistance = INT_MAX;
     for (auto it = m_Entries.lower_bound(Key{path, grey, INT_MIN}); it != m_Entries.end(); ++it) {
@@ -91,7 +94,7 @@ SpriteCache::Entry* SpriteCache::NearestReady(const std::string& path, bool grey
         if (p != path || g != grey) break;
         if (!it->second.Ready()) continue;
         int distance = std::abs(s - step) * 2 - (s > step ? 1 : 0);  // larger wins a tie
-        if (distance < bestDistance) bestDistance = distance, best = &it->second;
+        if (distance < bestDistance) bestDistance = distance, best = &it->second, *bestStep = s;
     }
     return best;
 }
@@ -154,7 +157,9 @@ void SpriteCache::MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& 
     auto start = std::chrono::steady_clock::now();
     e.job = 0;  // a background raster still on its way is not needed any more
     Adopt(key, e, RasterisePicture(info, plan.width, plan.height, grey));
-    m_SyncMs += MsSince(start);
+    const double ms = MsSince(start);
+    m_SyncMs += ms;
+    m_FrameWorkMs += ms;
 }
 
 void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey) {
@@ -180,8 +185,9 @@ SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, flo
         MakeNow(info, key, e, plan, grey);
         return Show(e);
     }
-    if (Entry* near = NearestReady(info.path, grey, plan.step)) {
-        if (Settled(e)) Queue(info, key, e, plan, grey);
+    int nearStep = 0;
+    if (Entry* near = NearestReady(info.path, grey, plan.step, &nearStep)) {
+        if (Settled(e) || nearStep < plan.step - kMaxStretchSteps) Queue(info, key, e, plan, grey);
         Touch(*near);
         return Show(*near);
     }
@@ -204,8 +210,9 @@ void SpriteCache::Want(const SpriteRef& sprite, float pixelW, float pixelH, bool
     Key key{info.path, grey, plan.step};
     Entry& e = m_Entries[key];
     Ask(e);
-    Entry* near = NearestReady(info.path, grey, plan.step);
-    if (now || !near || Settled(e)) Queue(info, key, e, plan, grey);
+    int nearStep = 0;
+    Entry* near = NearestReady(info.path, grey, plan.step, &nearStep);
+    if (now || !near || Settled(e) || nearStep < plan.step - kMaxStretchSteps) Queue(info, key, e, plan, grey);
     if (near) Touch(*near);
 }
 
@@ -231,6 +238,7 @@ void SpriteCache::Upload(bool limited) {
         it->second.job = 0;
         Adopt(it->first, it->second, surface);
     }
+    m_FrameWorkMs += MsSince(start);
 }
 
 void SpriteCache::BeginFrame() { Upload(m_Streaming); }
@@ -246,6 +254,8 @@ void SpriteCache::EndFrame() {
 #endif
     ++m_Frame;
     m_SyncMs = 0;
+    m_LastFrameWorkMs = m_FrameWorkMs;
+    m_FrameWorkMs = 0;
     m_WarnedOverBudget = false;
     if (m_Frame % 120 != 0) return;
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {

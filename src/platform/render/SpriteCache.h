@@ -10,8 +10,9 @@
 //
 // While streaming (a window in play), a size that is not ready yet is rasterised on the
 // background raster threads and the nearest ready size of the same picture is drawn
-// meanwhile; a size is only made once it has been asked for `settleFrames` frames in a row,
-// so a camera ease does not make a texture per step. Without streaming (screenshots, tools)
+// meanwhile; a size is only made once it has been asked for `settleFrames` frames in a row
+// (or when the nearest ready size is far smaller), so a camera ease does not make a texture
+// per step. Without streaming (screenshots, tools)
 // every request is served at its own size at once.
 #include <cstdint>
 #include <deque>
@@ -89,6 +90,9 @@ public:
     size_t Count() const { return m_Count; }  // textures held
     size_t Bytes() const { return m_Bytes; }  // their pixels, 4 bytes each
     size_t PendingCount() const { return m_Jobs.size(); }
+    // Milliseconds the drawing thread spent on pictures (rasterising, making textures) in
+    // the last finished frame.
+    double LastFrameWorkMs() const { return m_LastFrameWorkMs; }
 
     static float BucketScale(float scale);
     static Plan PlanRaster(Vec2 pictureSize, float pixelW, float pixelH, size_t maxPictureBytes);
@@ -107,7 +111,7 @@ private:
 
     Plan PlanFor(const SpriteFiles::Info& info, float pixelW, float pixelH) const;
     Entry* ReadyAtOrAbove(const std::string& path, bool grey, int step);
-    Entry* NearestReady(const std::string& path, bool grey, int step);
+    Entry* NearestReady(const std::string& path, bool grey, int step, int* bestStep);
     void Ask(Entry& e);
     bool Settled(const Entry& e) const;
     void Touch(Entry& e);
@@ -128,7 +132,7 @@ private:
     std::shared_ptr<RasterInbox> m_Inbox;
     std::deque<std::pair<uint64_t, SDL_Surface*>> m_Arrived;
     uint64_t m_Frame = 1, m_Tick = 0, m_NextJob = 0;
-    double m_SyncMs = 0;
+    double m_SyncMs = 0, m_FrameWorkMs = 0, m_LastFrameWorkMs = 0;
     size_t m_Bytes = 0, m_Count = 0, m_FreedSinceTrim = 0;
     bool m_WarnedOverBudget = false;
 };
