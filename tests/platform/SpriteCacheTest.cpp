@@ -114,7 +114,9 @@ TEST(SpriteCache, AZoomReusesTheNearestSizeUntilTheScaleRests) {
     auto& cache = image.Backend().Sprites();
     cache.SetStreaming(true);
     const SpriteRef pic = Square("zoom");
-    auto first = cache.Get(pic, 400, 400, false);  // nothing ready yet: made at once
+    EXPECT_TRUE(cache.Get(pic, 400, 400, false).pending) << "too large to make on the drawing thread";
+    cache.FinishPending(5000);
+    auto first = cache.Get(pic, 400, 400, false);
     ASSERT_TRUE(first.texture);
     cache.EndFrame();
     // Zooming out 5 % a frame for 40 frames (to an eighth): every frame shows the one
@@ -203,6 +205,37 @@ TEST(SpriteCache, ANewSceneKeepsOnlyThePicturesItDraws) {
     EXPECT_TRUE(backend.Sprites().Holds(second, 200, 200, false));
     EXPECT_FALSE(backend.Sprites().Holds(far, 100, 100, false)) << "a picture off the view is not rasterised";
     EXPECT_EQ(backend.Sprites().Count(), 1u);
+}
+
+TEST(SpriteCache, APictureDrawnPastTheCapIsDrawnInTilesOfTheVisiblePart) {
+    // Green on its left half, red on its right, drawn 20 times its size: 4,000 x 2,000 pixels,
+    // of which the 1,600 x 900 output shows the middle.
+    OffscreenImage image(1600, 900);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(Color::Clear());
+    DrawItem item = RectItem({800, 450}, {4000, 2000}, Color::White());
+    item.kind = DrawItem::Kind::Sprite;
+    item.pivot = {0.5f, 0.5f};
+    item.sprite = test::RenderFixture("two-tone.svg");
+    SpriteCache::TileGrid grid;
+    ASSERT_TRUE(b.Sprites().TilesFor(item.sprite, 4000, 2000, grid));
+    b.Draw(item);
+    EXPECT_TRUE(test::Near(image.Pixel(780, 450), Color::FromHex("#00C000"))) << test::Describe(image.Pixel(780, 450));
+    EXPECT_TRUE(test::Near(image.Pixel(820, 450), Color{1, 0, 0, 1})) << test::Describe(image.Pixel(820, 450));
+    EXPECT_TRUE(test::Near(image.Pixel(5, 5), Color::FromHex("#00C000")));
+    EXPECT_TRUE(test::Near(image.Pixel(1595, 895), Color{1, 0, 0, 1}));
+    const size_t cap = b.Sprites().GetLimits().maxPictureBytes;
+    // Only the tiles on show (3 x 2 of the 5 x 3), none over the cap; with every tile on show
+    // ready, no whole raster is needed.
+    EXPECT_EQ(grid.columns * grid.rows, 15);
+    EXPECT_EQ(b.Sprites().Count(), 6u);
+    EXPECT_LE(b.Sprites().Bytes(), 6 * cap);
+    for (int row = 0; row < grid.rows; ++row)
+        for (int column = 0; column < grid.columns; ++column) {
+            auto t = b.Sprites().GetTile(item.sprite, grid, column, row, false, false, false);
+            if (t.texture) EXPECT_LE(BytesOf(t), cap);
+        }
 }
 
 }  // namespace

@@ -262,21 +262,55 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
     Color color = it.grey ? GreyOf(it.color) : it.color;
     Vec2 picture{1, 1};
     bool textured = false;
+    const bool flipX = it.flipX != (it.size.x < 0), flipY = it.flipY != (it.size.y < 0);
     if (it.sprite.empty() && (m_Preparing || !onOutput)) return;
+    // A picture drawn larger than one raster may be: tiles, each drawn when on show.
+    SpriteCache::TileGrid grid;
+    bool tiled = false;
+    Vec2 pictureUnits;
+    // Where tile (column, row) lies in the box (fractions, y up) and whether it is on the
+    // output (2), just outside it (1) or far off (0).
+    auto tileView = [&](int column, int row, float& u0, float& u1, float& v0, float& v1) {
+        Rect part = SpriteCache::TilePart(pictureUnits, grid, column, row);
+        u0 = part.x / pictureUnits.x, u1 = (part.x + part.w) / pictureUnits.x;
+        v0 = 1 - (part.y + part.h) / pictureUnits.y, v1 = 1 - part.y / pictureUnits.y;
+        float su0 = flipX ? 1 - u1 : u0, su1 = flipX ? 1 - u0 : u1, sv0 = flipY ? 1 - v1 : v0, sv1 = flipY ? 1 - v0 : v1;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (Vec2 f : {Vec2{su0, sv0}, Vec2{su1, sv0}, Vec2{su0, sv1}, Vec2{su1, sv1}}) {
+            Vec2 p = BoxPoint(*this, it, f);
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        if (x1 > 0 && y1 > 0 && x0 < out.x && y0 < out.y) return 2;
+        return x1 > -aheadX && y1 > -aheadY && x0 < out.x + aheadX && y0 < out.y + aheadY ? 1 : 0;
+    };
+    float rw = boxW, rh = boxH;  // the size the picture is wanted at
     if (!it.sprite.empty()) {
         const auto& info = SpriteFiles::Find(it.sprite);
-        float rw = boxW, rh = boxH;
         if (it.slice > 0 && info.size.x > 0) {
             rw = info.size.x * ppu;
             rh = info.size.y * ppu;
         }
+        pictureUnits = info.size;
+        tiled = it.slice <= 0 && it.fill == FillMethod::None && m_Sprites.TilesFor(it.sprite, rw, rh, grid);
         if (m_Preparing || !onOutput) {
-            m_Sprites.Want(it.sprite, rw, rh, it.grey, m_Preparing);
+            // Tiles on show need no whole raster; it is made later, for when a tile is not ready.
+            if (!tiled || !m_Preparing) m_Sprites.Want(it.sprite, rw, rh, it.grey, m_Preparing);
+            if (tiled)
+                for (int row = 0; row < grid.rows; ++row)
+                    for (int column = 0; column < grid.columns; ++column) {
+                        float u0, u1, v0, v1;
+                        int view = tileView(column, row, u0, u1, v0, v1);
+                        if (view == 2 || (view == 1 && m_Sprites.Streaming()))
+                            m_Sprites.GetTile(it.sprite, grid, column, row, it.grey, false, m_Preparing && view == 2);
+                    }
             return;
         }
-        auto t = m_Sprites.Get(it.sprite, rw, rh, it.grey);
+        auto t = tiled ? SpriteCache::Texture{} : m_Sprites.Get(it.sprite, rw, rh, it.grey);
         if (t.pending) return;  // on its way; no nearby size is ready yet
-        if (t.texture) {
+        if (tiled) {
+            picture = info.size;
+            textured = true;
+        } else if (t.texture) {
             tex = t.texture;
             tw = t.width;
             th = t.height;
@@ -286,7 +320,6 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
             color = Color{1, 0, 1, it.color.a};  // missing picture
         }
     }
-    const bool flipX = it.flipX != (it.size.x < 0), flipY = it.flipY != (it.size.y < 0);
     SDL_Color c = ToSdl(color);
     const Vec2 pivotPx = ToPixels(it.center);
 
@@ -351,6 +384,37 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, -double(it.rotation), &center, flip);
     };
 
+    if (tiled) {
+        // Each tile's part of the box from the tile, or from the whole (capped) raster while
+        // the tile is not ready.
+        SpriteCache::Texture whole;
+        bool wholeAsked = false;
+        for (int row = 0; row < grid.rows; ++row)
+            for (int column = 0; column < grid.columns; ++column) {
+                float u0, u1, v0, v1;
+                int view = tileView(column, row, u0, u1, v0, v1);
+                if (view == 0) continue;
+                auto t = m_Sprites.GetTile(it.sprite, grid, column, row, it.grey, view == 2, false);
+                if (view != 2) continue;
+                if (t.texture) {
+                    tex = t.texture, tw = t.width, th = t.height;
+                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(tex, c.a);
+                    piece(u0, u1, v0, v1, 0, 1, 0, 1);
+                } else {
+                    if (!wholeAsked) {
+                        whole = m_Sprites.Get(it.sprite, rw, rh, it.grey);
+                        wholeAsked = true;
+                    }
+                    if (!whole.texture) continue;
+                    tex = whole.texture, tw = whole.width, th = whole.height;
+                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(tex, c.a);
+                    piece(u0, u1, v0, v1, u0, u1, v0, v1);
+                }
+            }
+        return;
+    }
     if (it.fill == FillMethod::Horizontal) {
         float f = Mathf::Clamp01(it.fillAmount);
         piece(0, f, 0, 1, 0, f, 0, 1);

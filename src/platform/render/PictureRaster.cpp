@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string_view>
 #include <thread>
 
 #include "platform/render/SpriteFiles.h"
@@ -27,9 +29,74 @@ void MakeGrey(SDL_Surface* s) {
 
 }  // namespace
 
-SDL_Surface* RasterisePicture(const SpriteFiles::Info& info, int width, int height, bool grey) {
+namespace {
+
+// Removes attribute `name` (with the space before it) from an element's text.
+void EraseAttribute(std::string& tag, std::string_view name) {
+    size_t pos = 0;
+    while ((pos = tag.find(name, pos)) != std::string::npos) {
+        bool boundary = pos > 0 && std::isspace((unsigned char)tag[pos - 1]);
+        size_t p = pos + name.size();
+        while (p < tag.size() && std::isspace((unsigned char)tag[p])) ++p;
+        if (!boundary || p >= tag.size() || tag[p] != '=') {
+            pos += name.size();
+            continue;
+        }
+        ++p;
+        while (p < tag.size() && std::isspace((unsigned char)tag[p])) ++p;
+        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return;
+        size_t end = tag.find(tag[p], p + 1);
+        if (end == std::string::npos) return;
+        tag.erase(pos - 1, end + 1 - (pos - 1));
+        pos -= 1;
+    }
+}
+
+std::string Number(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string SvgPart(const std::string& text, Vec2 size, Rect part) {
+    size_t start = text.find("<svg");
+    if (start == std::string::npos || size.x <= 0 || size.y <= 0) return text;
+    size_t end = text.find('>', start);
+    if (end == std::string::npos) return text;
+    bool selfClosing = end > start && text[end - 1] == '/';
+    std::string tag = text.substr(start + 4, (selfClosing ? end - 1 : end) - (start + 4));
+    // Where the picture's units land in its own coordinates (its view box, if any).
+    double vb[4] = {0, 0, size.x, size.y};
+    if (size_t at = tag.find("viewBox"); at != std::string::npos) {
+        size_t q = tag.find_first_of("\"'", at);
+        size_t qe = q == std::string::npos ? q : tag.find(tag[q], q + 1);
+        if (qe != std::string::npos) {
+            std::string box = tag.substr(q + 1, qe - q - 1);
+            for (auto& ch : box)
+                if (ch == ',') ch = ' ';
+            double v[4];
+            if (std::sscanf(box.c_str(), "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) == 4 && v[2] > 0 && v[3] > 0)
+                for (int i = 0; i < 4; ++i) vb[i] = v[i];
+        }
+    }
+    for (auto name : {"width", "height", "viewBox", "preserveAspectRatio"}) EraseAttribute(tag, name);
+    const double kx = vb[2] / size.x, ky = vb[3] / size.y;
+    std::string root = "<svg" + tag + " width=\"" + Number(part.w) + "\" height=\"" + Number(part.h) + "\" viewBox=\"" +
+                       Number(vb[0] + part.x * kx) + " " + Number(vb[1] + part.y * ky) + " " + Number(part.w * kx) + " " +
+                       Number(part.h * ky) + "\" preserveAspectRatio=\"none\"" + (selfClosing ? "/>" : ">");
+    return text.substr(0, start) + root + text.substr(end + 1);
+}
+
+SDL_Surface* RasterisePicture(const SpriteFiles::Info& info, int width, int height, bool grey, Rect part) {
     SDL_Surface* surface = nullptr;
-    if (info.svg) {
+    if (info.svg && part.w > 0 && part.h > 0) {
+        const std::string text = SvgPart(info.bytes, info.size, part);
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+        surface = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
+        SDL_RWclose(rw);
+    } else if (info.svg) {
         SDL_RWops* rw = SDL_RWFromConstMem(info.bytes.data(), int(info.bytes.size()));
         surface = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
         SDL_RWclose(rw);
@@ -90,7 +157,7 @@ private:
             inbox.m_Queue.pop_front();
             ++inbox.m_Running;
         }
-        SDL_Surface* surface = RasterisePicture(*job.info, job.width, job.height, job.grey);
+        SDL_Surface* surface = RasterisePicture(*job.info, job.width, job.height, job.grey, job.part);
         {
             std::lock_guard lock(inbox.m_Mutex);
             --inbox.m_Running;

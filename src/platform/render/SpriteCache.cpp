@@ -20,6 +20,10 @@ namespace {
 
 constexpr float kBucketStep = 1.25f;
 constexpr int kMaxTextureSide = 4096;
+constexpr int kMaxTiledSide = 16384;
+constexpr float kMaxTileFreeStretch = 1.2f;
+constexpr double kSyncPixels = 256.0 * 256.0;   // streaming: made on the drawing thread when
+constexpr size_t kSyncSvgBytes = 64 * 1024;     // nothing of the picture is ready, if this small  // beyond that, even tiles would be more than a screen needs
 const float kLogStep = std::log(kBucketStep);
 // While the size changes, a smaller raster is drawn stretched up to two steps (1.56x);
 // beyond that the needed size is made at once (a pop-up growing in stays sharp).
@@ -153,20 +157,68 @@ void SpriteCache::DropOtherSizes(const std::string& path, bool grey, const Entry
     }
 }
 
-void SpriteCache::MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey) {
+void SpriteCache::MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part) {
     auto start = std::chrono::steady_clock::now();
     e.job = 0;  // a background raster still on its way is not needed any more
-    Adopt(key, e, RasterisePicture(info, plan.width, plan.height, grey));
+    Adopt(key, e, RasterisePicture(info, plan.width, plan.height, grey, part));
     const double ms = MsSince(start);
     m_SyncMs += ms;
     m_FrameWorkMs += ms;
 }
 
-void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey) {
+void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part) {
     if (e.job || e.failed || e.Ready()) return;
     e.job = ++m_NextJob;
     m_Jobs.emplace(e.job, key);
-    m_Inbox->Push({e.job, &info, plan.width, plan.height, grey});
+    m_Inbox->Push({e.job, &info, plan.width, plan.height, grey, part});
+}
+
+bool SpriteCache::TilesFor(const SpriteRef& sprite, float pixelW, float pixelH, TileGrid& grid) const {
+    const auto& info = SpriteFiles::Find(sprite);
+    if (info.path.empty() || !info.svg) return false;
+    float need = std::max(pixelW / info.size.x, pixelH / info.size.y);
+    // The capped raster serves while it would be stretched by a fifth at most.
+    Plan capped = PlanRaster(info.size, pixelW, pixelH, m_Limits.maxPictureBytes);
+    if (need * info.size.x <= float(capped.width) * kMaxTileFreeStretch) return false;
+    grid.step = StepFor(std::max(need, 1.f / 64.f));
+    grid.scale = std::pow(kBucketStep, float(grid.step));
+    grid.width = std::max(1, int(std::ceil(info.size.x * grid.scale - 1e-3f)));
+    grid.height = std::max(1, int(std::ceil(info.size.y * grid.scale - 1e-3f)));
+    if (double(grid.width) * grid.height * 4 <= double(m_Limits.maxPictureBytes)) return false;
+    if (std::max(grid.width, grid.height) > kMaxTiledSide) return false;  // drawn from the capped raster
+    grid.columns = (grid.width + kTileSide - 1) / kTileSide;
+    grid.rows = (grid.height + kTileSide - 1) / kTileSide;
+    return true;
+}
+
+Rect SpriteCache::TilePart(Vec2 size, const TileGrid& grid, int column, int row) {
+    float x0 = float(column * kTileSide) / grid.scale, y0 = float(row * kTileSide) / grid.scale;
+    float x1 = std::min(size.x, float((column + 1) * kTileSide) / grid.scale);
+    float y1 = std::min(size.y, float((row + 1) * kTileSide) / grid.scale);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+SpriteCache::Texture SpriteCache::GetTile(const SpriteRef& sprite, const TileGrid& grid, int column, int row, bool grey,
+                                          bool drawn, bool now) {
+    const auto& info = SpriteFiles::Find(sprite);
+    if (info.path.empty()) return {};
+    Key key{info.path + "#" + std::to_string(column) + "," + std::to_string(row), grey, grid.step};
+    Entry& e = m_Entries[key];
+    if (e.Ready()) {
+        Touch(e);
+        return Show(e);
+    }
+    if (e.failed) return {};
+    Ask(e);
+    Plan plan{grid.step, std::min(kTileSide, grid.width - column * kTileSide), std::min(kTileSide, grid.height - row * kTileSide)};
+    Rect part = TilePart(info.size, grid, column, row);
+    if (!m_Streaming && drawn && !now) {
+        MakeNow(info, key, e, plan, grey, part);
+        if (e.Ready()) return Show(e);
+    } else if (now || Settled(e)) {
+        Queue(info, key, e, plan, grey, part);
+    }
+    return Texture{nullptr, 0, 0, true};
 }
 
 SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
@@ -191,7 +243,9 @@ SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, flo
         Touch(*near);
         return Show(*near);
     }
-    if (!e.job && m_SyncMs < m_Limits.syncMsPerFrame) {
+    // Small pictures only: a large one could take far longer than the frame has.
+    const bool small = double(plan.width) * plan.height <= kSyncPixels && info.bytes.size() <= kSyncSvgBytes;
+    if (!e.job && small && m_SyncMs < m_Limits.syncMsPerFrame) {
         MakeNow(info, key, e, plan, grey);
         if (e.Ready() || e.failed) return Show(e);
     }

@@ -3,8 +3,8 @@
 //
 // SVGs are rasterised per size step (25 %) so a picture drawn larger is drawn again from the
 // vector art instead of stretched; a raster up to two steps larger serves a smaller draw.
-// No raster is larger than `maxPictureBytes`: beyond that the picture is drawn stretched
-// from the largest raster that fits. When the textures pass the budget, the least recently
+// No raster is larger than `maxPictureBytes`: beyond that the picture is drawn from the
+// largest raster that fits, and in tiles (see TileGrid) when that would look soft. When the textures pass the budget, the least recently
 // drawn ones are let go; a texture not drawn for five seconds goes anyway, and a picture keeps
 // only the sizes drawn in the frame its newest size arrived.
 //
@@ -58,6 +58,17 @@ public:
         int width = 0, height = 0;
     };
 
+    // A picture drawn so large that its capped raster would be stretched by more than a fifth
+    // is drawn in tiles of at most kTileSide pixels, only those on show, and from the capped
+    // raster where a tile is not ready yet.
+    struct TileGrid {
+        int step = 0;
+        float scale = 1;
+        int width = 0, height = 0;  // the whole raster the tiles make up
+        int columns = 0, rows = 0;
+    };
+    static constexpr int kTileSide = 1024;
+
     explicit SpriteCache(SDL_Renderer* renderer);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -73,6 +84,14 @@ public:
     // The picture will soon be drawn at that size (it is just outside the view, or a scene
     // is being prepared): it is rasterised in the background, at once when `now`.
     void Want(const SpriteRef& sprite, float pixelW, float pixelH, bool grey, bool now = false);
+
+    // The tiles for drawing the picture that large; false when one raster serves.
+    bool TilesFor(const SpriteRef& sprite, float pixelW, float pixelH, TileGrid& grid) const;
+    // Tile (column, row) in the picture's units, from its top-left corner.
+    static Rect TilePart(Vec2 pictureSize, const TileGrid& grid, int column, int row);
+    // The tile's texture when ready; otherwise it is asked for: rasterised in the background
+    // once the size rests (at once when `now`), or here and now without streaming when `drawn`.
+    Texture GetTile(const SpriteRef& sprite, const TileGrid& grid, int column, int row, bool grey, bool drawn, bool now);
 
     // Before drawing a frame: finished background rasters become textures (streaming: within
     // the frame's upload time).
@@ -115,8 +134,8 @@ private:
     void Ask(Entry& e);
     bool Settled(const Entry& e) const;
     void Touch(Entry& e);
-    void MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey);
-    void Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey);
+    void MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part = {});
+    void Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part = {});
     void Adopt(const Key& key, Entry& e, SDL_Surface* surface);
     void DropOtherSizes(const std::string& path, bool grey, const Entry& keep);
     void Upload(bool limited);
