@@ -4,9 +4,10 @@
 // battle's shakes, a zoom sweep elsewhere) with the most one frame spent on pictures on the
 // drawing thread. Each scene runs in a process of its own so its peak memory is its own.
 //
-//   tarvona_scene_bench [--width W] [--height H] [--frames N] [SCENE ...]
+//   tarvona_scene_bench [--width W] [--height H] [--frames N] [--shots DIR] [SCENE ...]
 //
-// With no scene names every scene under assets/scenes is measured.
+// With no scene names every scene under assets/scenes is measured. --shots keeps what every
+// 30th frame of the sweep showed, to look at the pictures while the camera moves.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +74,8 @@ void MoveCamera(int frame, float& baseSize) {
     }
 }
 
-int RunOne(const std::string& sceneName, int width, int height, int sweepFrames, const std::string& dataDir) {
+int RunOne(const std::string& sceneName, int width, int height, int sweepFrames, const std::string& dataDir,
+           const std::string& shots) {
     app::Options options;
     options.command = "screenshot";  // the game's records and sounds, no window
     options.dataDir = dataDir;
@@ -109,6 +111,8 @@ int RunOne(const std::string& sceneName, int width, int height, int sweepFrames,
         frame();
         costs.push_back(Ms(a, Clock::now()));
         pictureMs = std::max(pictureMs, backend.Sprites().LastFrameWorkMs());
+        if (!shots.empty() && i % 30 == 0)
+            image.SavePng(shots + "/" + sceneName + "-" + std::to_string(i) + ".png");
         peakTexture = std::max(peakTexture, backend.TextureBytes());
     }
     const std::string shown = SceneManager::ActiveName();
@@ -134,7 +138,7 @@ std::vector<std::string> AllScenes() {
 
 int main(int argc, char** argv) {
     int width = 1280, height = 720, frames = 360;
-    std::string one;
+    std::string one, shots;
     std::filesystem::path dataDir = std::filesystem::temp_directory_path() / ("tarvona-scene-bench-" + std::to_string(getpid()));
     std::vector<std::string> scenes;
     for (int i = 1; i < argc; ++i) {
@@ -144,9 +148,10 @@ int main(int argc, char** argv) {
         else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (a == "--one" && i + 1 < argc) one = argv[++i];
         else if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
+        else if (a == "--shots" && i + 1 < argc) shots = std::filesystem::absolute(argv[++i]).string();
         else scenes.push_back(a);
     }
-    if (!one.empty()) return RunOne(one, width, height, frames, dataDir.string());
+    if (!one.empty()) return RunOne(one, width, height, frames, dataDir.string(), shots);
 
     if (scenes.empty()) scenes = AllScenes();
     std::printf("%dx%d, %d frames of camera moves per scene; times in ms, memory in MB\n", width, height, frames);
@@ -155,7 +160,8 @@ int main(int argc, char** argv) {
     for (auto& scene : scenes) {
         std::string command = "'" + std::string(argv[0]) + "' --one '" + scene + "' --width " + std::to_string(width) +
                               " --height " + std::to_string(height) + " --frames " + std::to_string(frames) +
-                              " --data '" + dataDir.string() + "' 2>/dev/null";
+                              " --data '" + dataDir.string() + "'" + (shots.empty() ? "" : " --shots '" + shots + "'") +
+                              " 2>/dev/null";
         FILE* child = popen(command.c_str(), "r");
         char buffer[512] = {};
         std::string line;

@@ -293,8 +293,9 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         pictureUnits = info.size;
         tiled = it.slice <= 0 && it.fill == FillMethod::None && m_Sprites.TilesFor(it.sprite, rw, rh, grid);
         if (m_Preparing || !onOutput) {
-            // Tiles on show need no whole raster; it is made later, for when a tile is not ready.
-            if (!tiled || !m_Preparing) m_Sprites.Want(it.sprite, rw, rh, it.grey, m_Preparing);
+            // A picture in tiles needs its whole (capped) raster only while streaming: it is
+            // drawn where a tile of a new size is not ready yet (a camera ease).
+            if (!tiled || !m_Preparing || m_Sprites.Streaming()) m_Sprites.Want(it.sprite, rw, rh, it.grey, m_Preparing);
             if (tiled)
                 for (int row = 0; row < grid.rows; ++row)
                     for (int column = 0; column < grid.columns; ++column) {

@@ -30,8 +30,8 @@ SDL_Surface* RasterisePicture(const SpriteFiles::Info& info, int width, int heig
 std::string SvgPart(const std::string& svgText, Vec2 pictureSize, Rect part);
 
 // Raster jobs of one owner (a sprite cache) and the surfaces they produced. Jobs run on a
-// few shared threads; a job asked before Cancel() of its generation is skipped, and
-// surfaces that arrive after the owner went are freed.
+// few shared threads; jobs dropped by CancelQueued() never run, and surfaces that arrive
+// after Close() are freed.
 class RasterInbox : public std::enable_shared_from_this<RasterInbox> {
 public:
     struct Job {

@@ -4,16 +4,17 @@
 // SVGs are rasterised per size step (25 %) so a picture drawn larger is drawn again from the
 // vector art instead of stretched; a raster up to two steps larger serves a smaller draw.
 // No raster is larger than `maxPictureBytes`: beyond that the picture is drawn from the
-// largest raster that fits, and in tiles (see TileGrid) when that would look soft. When the textures pass the budget, the least recently
-// drawn ones are let go; a texture not drawn for five seconds goes anyway, and a picture keeps
-// only the sizes drawn in the frame its newest size arrived.
+// largest raster that fits, and in tiles (see TileGrid) where that would look soft. When the
+// textures pass the budget, the least recently drawn ones are let go; a texture not drawn
+// for five seconds goes anyway, and a picture keeps only the sizes drawn in the frame its
+// newest size arrived.
 //
 // While streaming (a window in play), a size that is not ready yet is rasterised on the
 // background raster threads and the nearest ready size of the same picture is drawn
 // meanwhile; a size is only made once it has been asked for `settleFrames` frames in a row
 // (or when the nearest ready size is far smaller), so a camera ease does not make a texture
-// per step. Without streaming (screenshots, tools)
-// every request is served at its own size at once.
+// per step. Without streaming (screenshots, tools) every request is served at its own size
+// at once.
 #include <cstdint>
 #include <deque>
 #include <map>
