@@ -115,7 +115,7 @@ TEST(SpriteCache, AZoomReusesTheNearestSizeUntilTheScaleRests) {
     cache.SetStreaming(true);
     const SpriteRef pic = Square("zoom");
     EXPECT_TRUE(cache.Get(pic, 400, 400, false).pending) << "too large to make on the drawing thread";
-    cache.FinishPending(5000);
+    cache.FinishPending(5000, true);
     auto first = cache.Get(pic, 400, 400, false);
     ASSERT_TRUE(first.texture);
     cache.EndFrame();
@@ -137,7 +137,7 @@ TEST(SpriteCache, AZoomReusesTheNearestSizeUntilTheScaleRests) {
         cache.Get(pic, size, size, false);
         cache.EndFrame();
     }
-    cache.FinishPending(5000);
+    cache.FinishPending(5000, true);
     cache.BeginFrame();
     auto rested = cache.Get(pic, size, size, false);
     ASSERT_TRUE(rested.texture);
@@ -153,7 +153,7 @@ TEST(SpriteCache, AZoomReusesTheNearestSizeUntilTheScaleRests) {
     auto grown = cache.Get(pic, size * 4, size * 4, false);
     EXPECT_EQ(grown.texture, rested.texture);
     EXPECT_EQ(cache.PendingCount(), 1u);
-    cache.FinishPending(5000);
+    cache.FinishPending(5000, true);
     EXPECT_TRUE(cache.Holds(pic, size * 4, size * 4, false));
 }
 
@@ -167,7 +167,7 @@ TEST(SpriteCache, StreamingDrawsNothingUntilAPictureWithNoReadySizeArrives) {
     auto t = cache.Get(Square("stream"), 200, 200, false);
     EXPECT_TRUE(t.pending);
     EXPECT_EQ(t.texture, nullptr);
-    cache.FinishPending(5000);
+    cache.FinishPending(5000, true);
     auto ready = cache.Get(Square("stream"), 200, 200, false);
     EXPECT_FALSE(ready.pending);
     EXPECT_NE(ready.texture, nullptr);

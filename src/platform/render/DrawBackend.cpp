@@ -293,17 +293,21 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         pictureUnits = info.size;
         tiled = it.slice <= 0 && it.fill == FillMethod::None && m_Sprites.TilesFor(it.sprite, rw, rh, grid);
         if (m_Preparing || !onOutput) {
-            // A picture in tiles needs its whole (capped) raster only while streaming: it is
-            // drawn where a tile of a new size is not ready yet (a camera ease).
-            if (!tiled || !m_Preparing || m_Sprites.Streaming()) m_Sprites.Want(it.sprite, rw, rh, it.grey, m_Preparing);
-            if (tiled)
+            // Preparing, what is on show is wanted now; what is just outside, in the background.
+            const bool now = m_Preparing && onOutput;
+            if (!tiled) m_Sprites.Want(it.sprite, rw, rh, it.grey, now);
+            if (tiled) {
                 for (int row = 0; row < grid.rows; ++row)
                     for (int column = 0; column < grid.columns; ++column) {
                         float u0, u1, v0, v1;
                         int view = tileView(column, row, u0, u1, v0, v1);
                         if (view == 2 || (view == 1 && m_Sprites.Streaming()))
-                            m_Sprites.GetTile(it.sprite, grid, column, row, it.grey, false, m_Preparing && view == 2);
+                            m_Sprites.GetTile(it.sprite, grid, column, row, it.grey, false, now && view == 2);
                     }
+                // While streaming, the whole (capped) raster stands in where a tile of a new
+                // size is not ready yet (a camera ease); it is made after the tiles.
+                if (!m_Preparing || m_Sprites.Streaming()) m_Sprites.Want(it.sprite, rw, rh, it.grey, false);
+            }
             return;
         }
         auto t = tiled ? SpriteCache::Texture{} : m_Sprites.Get(it.sprite, rw, rh, it.grey);

@@ -204,6 +204,12 @@ bool RasterInbox::WaitIdle(double timeoutMs) {
                               [this] { return m_Queue.empty() && m_Running == 0; });
 }
 
+void RasterInbox::WaitAny(double timeoutMs) {
+    std::unique_lock lock(m_Mutex);
+    m_Changed.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs),
+                       [this] { return !m_Done.empty() || (m_Queue.empty() && m_Running == 0); });
+}
+
 void RasterInbox::CancelQueued() {
     {
         std::lock_guard lock(m_Mutex);

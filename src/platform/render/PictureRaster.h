@@ -54,6 +54,8 @@ public:
     std::vector<Done> TakeDone();
     // Blocks until every job asked so far is done or skipped, at most `timeoutMs`.
     bool WaitIdle(double timeoutMs);
+    // Blocks until a surface is done (or nothing is left to do), at most `timeoutMs`.
+    void WaitAny(double timeoutMs);
     // Jobs not yet started are dropped (their ids never come back).
     void CancelQueued();
     // The owner is going: surfaces still in flight are freed when they arrive.

@@ -166,9 +166,15 @@ void SpriteCache::MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& 
     m_FrameWorkMs += ms;
 }
 
-void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part) {
-    if (e.job || e.failed || e.Ready()) return;
+void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part,
+                        bool urgent) {
+    if (e.failed || e.Ready()) return;
+    if (e.job) {
+        if (urgent) m_Urgent.insert(e.job);
+        return;
+    }
     e.job = ++m_NextJob;
+    if (urgent) m_Urgent.insert(e.job);
     m_Jobs.emplace(e.job, key);
     m_Inbox->Push({e.job, &info, plan.width, plan.height, grey, part});
 }
@@ -216,7 +222,7 @@ SpriteCache::Texture SpriteCache::GetTile(const SpriteRef& sprite, const TileGri
         MakeNow(info, key, e, plan, grey, part);
         if (e.Ready()) return Show(e);
     } else if (now || Settled(e)) {
-        Queue(info, key, e, plan, grey, part);
+        Queue(info, key, e, plan, grey, part, now);
     }
     return Texture{nullptr, 0, 0, true};
 }
@@ -249,7 +255,7 @@ SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, flo
         MakeNow(info, key, e, plan, grey);
         if (e.Ready() || e.failed) return Show(e);
     }
-    Queue(info, key, e, plan, grey);
+    Queue(info, key, e, plan, grey, {}, true);  // nothing of it can be drawn meanwhile
     return Texture{nullptr, 0, 0, true};
 }
 
@@ -266,7 +272,7 @@ void SpriteCache::Want(const SpriteRef& sprite, float pixelW, float pixelH, bool
     Ask(e);
     int nearStep = 0;
     Entry* near = NearestReady(info.path, grey, plan.step, &nearStep);
-    if (now || !near || Settled(e) || nearStep < plan.step - kMaxStretchSteps) Queue(info, key, e, plan, grey);
+    if (now || !near || Settled(e) || nearStep < plan.step - kMaxStretchSteps) Queue(info, key, e, plan, grey, {}, now);
     if (near) Touch(*near);
 }
 
@@ -282,6 +288,7 @@ void SpriteCache::Upload(bool limited) {
         if (limited && MsSince(start) >= m_Limits.uploadMsPerFrame) break;
         auto [id, surface] = m_Arrived.front();
         m_Arrived.pop_front();
+        m_Urgent.erase(id);
         auto job = m_Jobs.find(id);
         auto it = job == m_Jobs.end() ? m_Entries.end() : m_Entries.find(job->second);
         if (job != m_Jobs.end()) m_Jobs.erase(job);
@@ -322,12 +329,13 @@ void SpriteCache::EndFrame() {
     }
 }
 
-void SpriteCache::FinishPending(double timeoutMs) {
+void SpriteCache::FinishPending(double timeoutMs, bool all) {
     auto start = std::chrono::steady_clock::now();
-    while (!m_Jobs.empty()) {
+    Upload(false);
+    while (all ? !m_Jobs.empty() : !m_Urgent.empty()) {
         double left = timeoutMs - MsSince(start);
         if (left <= 0) break;
-        m_Inbox->WaitIdle(left);
+        m_Inbox->WaitAny(left);
         Upload(false);
         if (m_Inbox->InFlight() == 0) {
             Upload(false);
@@ -335,6 +343,7 @@ void SpriteCache::FinishPending(double timeoutMs) {
             for (auto& [id, key] : m_Jobs)
                 if (auto it = m_Entries.find(key); it != m_Entries.end() && it->second.job == id) it->second.job = 0;
             m_Jobs.clear();
+            m_Urgent.clear();
         }
     }
 }
@@ -387,6 +396,7 @@ void SpriteCache::Clear() {
         it = next;
     }
     m_Jobs.clear();
+    m_Urgent.clear();
     for (auto& [id, surface] : m_Arrived)
         if (surface) SDL_FreeSurface(surface);
     m_Arrived.clear();

@@ -22,6 +22,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Fields.h"
@@ -99,8 +100,9 @@ public:
     void BeginFrame();
     void EndFrame();
     uint64_t Frame() const { return m_Frame; }
-    // Waits for the background rasters asked so far and makes them all textures.
-    void FinishPending(double timeoutMs);
+    // Waits for the background rasters asked for `now` (or that nothing can be drawn without)
+    // so far, or for all of them, and makes every finished one a texture.
+    void FinishPending(double timeoutMs, bool all = false);
     // Pictures not drawn since `frame` are let go (a scene change).
     void ReleaseUnusedSince(uint64_t frame);
     void Clear();
@@ -136,7 +138,8 @@ private:
     bool Settled(const Entry& e) const;
     void Touch(Entry& e);
     void MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part = {});
-    void Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part = {});
+    void Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part = {},
+               bool urgent = false);
     void Adopt(const Key& key, Entry& e, SDL_Surface* surface);
     void DropOtherSizes(const std::string& path, bool grey, const Entry& keep);
     void Upload(bool limited);
@@ -149,6 +152,7 @@ private:
     bool m_Streaming = false;
     std::map<Key, Entry> m_Entries;
     std::unordered_map<uint64_t, Key> m_Jobs;
+    std::unordered_set<uint64_t> m_Urgent;  // jobs FinishPending waits for
     std::shared_ptr<RasterInbox> m_Inbox;
     std::deque<std::pair<uint64_t, SDL_Surface*>> m_Arrived;
     uint64_t m_Frame = 1, m_Tick = 0, m_NextJob = 0;
