@@ -5,6 +5,8 @@
 
 #include "RenderTestSupport.h"
 #include "platform/render/DrawBackend.h"
+#include "platform/render/PictureRaster.h"
+#include "platform/render/SpriteFiles.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SpriteRenderer.h"
@@ -236,6 +238,58 @@ TEST(SpriteCache, APictureDrawnPastTheCapIsDrawnInTilesOfTheVisiblePart) {
             auto t = b.Sprites().GetTile(item.sprite, grid, column, row, false, false, false);
             if (t.texture) EXPECT_LE(BytesOf(t), cap);
         }
+}
+
+TEST(SpriteCache, ATileShowsWhatTheWholePictureShowsThere) {
+    // Flat art (shapes straight under the root, a view box not at the origin), as the art
+    // generators write it: a tile leaves out the shapes outside it and must look the same.
+    std::string path = ::testing::TempDir() + "sprite-cache-flat.svg";
+    {
+        std::ofstream out(path);
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\" viewBox=\"-200 -100 400 200\">"
+            << "<rect x=\"-200\" y=\"-100\" width=\"400\" height=\"200\" fill=\"#3A4A7A\"/>";
+        for (int i = 0; i < 40; ++i)
+            out << "<circle cx=\"" << -190 + i * 10 << "\" cy=\"" << -80 + (i % 7) * 25 << "\" r=\"9\" fill=\"#E5484D\" stroke=\"#2B1D14\" stroke-width=\"2\"/>"
+                << "<path d=\"M" << -195 + i * 10 << " 60 Q" << -190 + i * 10 << " 40 " << -185 + i * 10 << " 60 Z\" fill=\"#FFFFFF\"/>";
+        out << "</svg>";
+    }
+    const auto& info = SpriteFiles::Find(SpriteRef{path});
+    ASSERT_TRUE(info.svg);
+    EXPECT_LT(SvgPart(info.bytes, info.size, Rect{100, 50, 200, 100}).size(), info.bytes.size() * 3 / 4)
+        << "shapes outside the part are left out";
+
+    // Drawn 8 times its size (3,200 x 1,600 pixels, the middle on show): in tiles, and as one
+    // raster with the cap lifted.
+    auto draw = [&](OffscreenImage& image, size_t cap) {
+        auto& b = image.Backend();
+        SpriteCache::Limits limits = b.Sprites().GetLimits();
+        limits.maxPictureBytes = cap;
+        b.Sprites().SetLimits(limits);
+        b.SetCanvasView();
+        b.Clear(Color::Clear());
+        DrawItem item = RectItem({800, 450}, {3200, 1600}, Color::White());
+        item.kind = DrawItem::Kind::Sprite;
+        item.pivot = {0.5f, 0.5f};
+        item.sprite = SpriteRef{path};
+        b.Draw(item);
+        SpriteCache::TileGrid grid;
+        return b.Sprites().TilesFor(item.sprite, 3200, 1600, grid);
+    };
+    OffscreenImage tiled(1600, 900), whole(1600, 900);
+    ASSERT_TRUE(draw(tiled, size_t(4) << 20));
+    ASSERT_FALSE(draw(whole, size_t(64) << 20));
+    // Tiles meet on whole pixels, so edges may sit up to a pixel off; a shape left out or a
+    // tile out of place would miss well over a thousand probes.
+    int differing = 0, probes = 0;
+    for (int y = 1; y < 899; y += 3)
+        for (int x = 1; x < 1599; x += 3, ++probes) {
+            Color t = tiled.Pixel(x, y);
+            bool matched = false;
+            for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                matched = matched || test::Near(t, whole.Pixel(x + dx, y + dy), 0.08f);
+            if (!matched) ++differing;
+        }
+    EXPECT_LT(differing, probes / 100) << differing << " of " << probes << " probes differ";
 }
 
 }  // namespace
