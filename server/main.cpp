@@ -129,7 +129,18 @@ int main(int argc, char** argv) {
     RegisterWebEndpoints(server, context);
     // The game socket ("/") and the presence endpoint, on the listener's own threads.
     game::SqlClanStore clans(pool);
-    game::GameServer gameServer(game::LoadGameServerConfig(), clans);
+    game::GameServerConfig gameConfig = game::LoadGameServerConfig();
+    // A game client's claimed id counts only when its player-API session belongs to it.
+    gameConfig.SessionOwner = [&pool, &sessions](std::string_view token) -> std::optional<std::string> {
+        try {
+            auto lease = pool.Acquire();
+            if (auto id = sessions.Resolve(*lease, token)) return std::to_string(*id);
+        } catch (const sql::Error& e) {
+            Log::Errorf("Error: the game socket could not check a session: {}", e.what());
+        }
+        return std::nullopt;
+    };
+    game::GameServer gameServer(std::move(gameConfig), clans);
     game::GameUpgradeHandler gameSocket(gameServer, false), presence(gameServer, true);
     server.AddUpgrade("/", &gameSocket);
     server.AddUpgrade(gameServer.Config().PresencePath, &presence);

@@ -76,6 +76,17 @@ std::shared_ptr<PlayerSession> GameRules::Find(SessionId id) {
     return it == m_Registry.end() ? nullptr : it->second.lock();
 }
 
+bool GameRules::SessionBacks(const std::string& userId, const std::string& token) {
+    if (userId.empty() || token.empty() || !m_Options.SessionOwner) return false;
+    auto owner = m_Options.SessionOwner(token);
+    return owner && *owner == userId;
+}
+
+std::optional<ClanRecord> GameRules::OwnClan(const PlayerSession& s) {
+    if (s.m_UserId.empty()) return std::nullopt;
+    return m_Clans.ClanOf(s.m_UserId);
+}
+
 bool GameRules::InLiveMatch(PlayerSession& s) {
     std::lock_guard lock(s.m_Lock);
     return s.m_Shared.CurrentMatch != nullptr;
@@ -108,7 +119,20 @@ void GameRules::Introduce(PlayerSession& s, std::string_view text) {
         s.Out().DropWithNotice("its first frame is no player-data introduction");
         return;
     }
-    if (auto clan = m_Clans.ClanOf(profile->ID)) profile->CN = clan->Name;
+    // Only a live session of that very account makes the claimed id this player's: anyone can
+    // type an id, and invitations and clan messages go to whoever holds it.
+    const std::string token = std::exchange(profile->Tk, {});
+    if (!SessionBacks(profile->ID, token)) {
+        if (!m_Options.AllowUnverifiedIds) {
+            s.Out().DropWithNotice("its claimed id is not backed by its session");
+            return;
+        }
+        Log::Infof("Game client {} plays as an unverified guest: no session backs its claimed id", s.Id());
+        profile->ID.clear();
+        profile->CN.clear();
+    } else if (auto clan = m_Clans.ClanOf(profile->ID)) {
+        profile->CN = clan->Name;
+    }
     s.m_UserId = profile->ID;
     s.m_Name = PayloadText(profile->Nm);
     // Partners see the public profile only: the e-mail address stays on the server.
@@ -244,14 +268,14 @@ ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
 }
 
 void GameRules::FindClan(PlayerSession& s) {
-    auto clan = m_Clans.ClanOf(s.m_UserId);
+    auto clan = OwnClan(s);
     if (!clan) return;  // a clan search needs a clan
     for (;;) {
         auto waiting = m_State.TakeClanOpponentOrWait(s.Id(), clan->Name);
         if (!waiting) return;
         auto opponent = Find(*waiting);
         if (!opponent || opponent.get() == &s) continue;
-        auto opposingClan = m_Clans.ClanOf(opponent->m_UserId);
+        auto opposingClan = OwnClan(*opponent);
         if (!opposingClan || opposingClan->Name == clan->Name) continue;
         {
             std::lock_guard lock(s.m_Lock);
@@ -277,13 +301,13 @@ void GameRules::CheckClanOnline(PlayerSession& s, bool opposing) {
         }
         if (!name.empty()) clan = m_Clans.ClanNamed(name);
     } else {
-        clan = m_Clans.ClanOf(s.m_UserId);
+        clan = OwnClan(s);
     }
     s.Out().Send(MakeFrame('n', opposing ? "cco" : "cc", ToJson(DescribeClan(clan))));
 }
 
 void GameRules::InviteClan(PlayerSession& s) {
-    auto clan = m_Clans.ClanOf(s.m_UserId);
+    auto clan = OwnClan(s);
     if (!clan) return;
     for (const auto& memberId : clan->MemberIds) {
         if (memberId == s.m_UserId) continue;

@@ -68,6 +68,8 @@ private:
     std::weak_ptr<PlayerSession> m_Self;
     // Written once by the introduction, before the session enters the directory.
     bool m_Introduced = false;
+    // The user id its session vouches for; empty for an unverified guest, whom no invitation
+    // or clan message can reach.
     std::string m_UserId;
     std::string m_Name;         // as a frame payload can carry it
     std::string m_ProfileJson;  // as partners receive it in "fom"
@@ -81,6 +83,9 @@ public:
     struct Options {
         std::string AppVersion;  // answered in "vn"
         size_t LobbyListSize = 6;
+        // See GameServerConfig: who owns a session token, and whether unchecked ids may play.
+        std::function<std::optional<std::string>(std::string_view token)> SessionOwner;
+        bool AllowUnverifiedIds = true;
     };
 
     GameRules(LobbyState& state, ClanStore& clans, Options options);
@@ -115,6 +120,8 @@ private:
     void ListPlayers(PlayerSession& s);
 
     std::shared_ptr<PlayerSession> Find(SessionId id);
+    bool SessionBacks(const std::string& userId, const std::string& token);
+    std::optional<ClanRecord> OwnClan(const PlayerSession& s);
     static bool InLiveMatch(PlayerSession& s);
     ClanDataMessage DescribeClan(const std::optional<ClanRecord>& clan);
 

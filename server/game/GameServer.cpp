@@ -100,7 +100,7 @@ std::string_view PathOf(std::string_view target) {
 GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_ptr<LobbyState> state)
     : m_Config(std::move(config)), m_Clans(clans), m_State(std::move(state)) {
     if (!m_State) m_State = std::make_shared<InProcessLobbyState>();
-    m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, GameRules::Options{m_Config.AppVersion});
+    m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, GameRules::Options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds});
     // Sweeps often enough to keep the introduction and idle deadlines to within a quarter.
     auto shortest = std::min(m_Config.Limits.IntroductionTimeout, m_Config.Limits.IdleTimeout / 2);
     m_Tracker = std::make_unique<ConnectionTracker>(

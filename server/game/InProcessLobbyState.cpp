@@ -7,7 +7,7 @@ namespace tv::game {
 void InProcessLobbyState::AddPlayer(const PlayerListing& player) {
     std::lock_guard lock(m_Lock);
     m_Players[player.Session] = player;
-    m_ByUserId.emplace(player.ID, player.Session);
+    if (!player.ID.empty()) m_ByUserId.emplace(player.ID, player.Session);
 }
 
 void InProcessLobbyState::RemovePlayer(SessionId session) {
@@ -44,7 +44,7 @@ std::vector<PlayerListing> InProcessLobbyState::ListIdlePlayers(SessionId except
     std::vector<PlayerListing> out;
     for (const auto& [id, player] : m_Players) {
         if (out.size() >= max) break;
-        if (id != except && !player.InMatch) out.push_back(player);
+        if (id != except && !player.InMatch && !player.ID.empty()) out.push_back(player);
     }
     return out;
 }

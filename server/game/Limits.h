@@ -3,7 +3,10 @@
 #include <chrono>
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tv::game {
 
@@ -28,6 +31,12 @@ struct GameServerConfig {
     // outside tarvona-server's listener (tests, load runs). 0: none; every connection stays
     // on the io_context of the listener thread that handed it over.
     unsigned Threads = 0;
+    // The user id (decimal) of a live player-API session token, or nothing. Without it no
+    // claimed id counts as checked.
+    std::function<std::optional<std::string>(std::string_view token)> SessionOwner;
+    // A client whose claimed id its session does not back: true, it plays as a guest nobody
+    // can find by that id (quick matches only); false, it is dropped with "n*cl".
+    bool AllowUnverifiedIds = true;
 };
 
 // Reads the game_* settings (assets/settings.default.conf lists them with their defaults).

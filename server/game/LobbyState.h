@@ -27,7 +27,8 @@ class LobbyState {
 public:
     virtual ~LobbyState() = default;
 
-    // Directory of introduced players.
+    // Directory of introduced players. A player with an empty ID (an unverified guest) is
+    // counted but never found by id nor listed.
     virtual void AddPlayer(const PlayerListing& player) = 0;
     // Takes the session out of the directory and out of both queues.
     virtual void RemovePlayer(SessionId session) = 0;

@@ -50,7 +50,7 @@ std::optional<PlayerDataMessage> ParsePlayerData(std::string_view text) {
               ReadMember(*object, "Ch", m.Ch) && ReadMember(*object, "ChL", m.ChL) &&
               ReadMember(*object, "ChS", m.ChS) && ReadMember(*object, "ChW", m.ChW) &&
               ReadMember(*object, "Im", m.Im) && ReadMember(*object, "AP", m.AP) &&
-              ReadMember(*object, "CN", m.CN);
+              ReadMember(*object, "CN", m.CN) && ReadMember(*object, "Tk", m.Tk);
     if (!ok) return std::nullopt;
     return m;
 }
@@ -77,6 +77,7 @@ std::string ToJson(const PlayerDataMessage& m) {
     j["Im"] = m.Im;
     j["AP"] = m.AP;
     j["CN"] = m.CN;
+    // Tk stays on the server.
     return WireSafe(j.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 

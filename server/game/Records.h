@@ -19,6 +19,9 @@ struct PlayerDataMessage {
     int Im = 0;
     std::vector<int> AP;
     std::string CN;
+    // The player-API session of the account the client claims to be (its introduction only);
+    // the server checks it and never passes it on.
+    std::string Tk;
 };
 
 struct ClanDataMessage {

@@ -10,6 +10,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
 #include "platform/net/WebSocket.h"
+#include "platform/prefs/CredentialStore.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -95,6 +96,8 @@ PlayerDataMessage ClientControl::BuildPlayerDataMessage() const {
         m.Im = m_PlayerData->m_PlayerImageNum;
         m.AP = m_PlayerData->m_PlayerAvatarParts;
     }
+    // The session the player API gave this account: the server believes ID only with it.
+    if (CredentialStore::IsOpen()) m.Tk = CredentialStore::Get(kSessionKey).value_or("");
     for (int k = 0; k < 3; ++k) {
         int num = m_DataStorage && k < int(m_DataStorage->m_CharactersNumber.size())
                       ? m_DataStorage->m_CharactersNumber[size_t(k)]
@@ -170,7 +173,16 @@ void ClientControl::HandleOpen() {
     DiconnectCause = 0;
     m_HeldGameFrames.clear();
     Log::Info("Connection open!");
-    SendMessage1(Wire::Compose(MSG_PlayerData, PM_GeneralPlayerData, BuildPlayerDataMessage().ToJson()));
+    PlayerDataMessage profile = BuildPlayerDataMessage();
+    std::string frame = Wire::Compose(MSG_PlayerData, PM_GeneralPlayerData, profile.ToJson());
+    if (profile.Tk.empty()) {
+        SendMessage1(frame);
+    } else {
+        // The log line shows the introduction without its session token.
+        profile.Tk = "(hidden)";
+        Log::Infof("Sent Message! ({}) ", Wire::Compose(MSG_PlayerData, PM_GeneralPlayerData, profile.ToJson()));
+        if (websocket && websocket->GetState() == WebSocket::State::Open) websocket->Send(frame);
+    }
     m_IsConnected = true;
 }
 

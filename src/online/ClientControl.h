@@ -63,6 +63,8 @@ public:
     // The lost-connection notice, already in display order.
     static constexpr const char* kLostConnectionText = "!ﺪﯿﻨﮐ ﻞﺻو ار دﻮﺧ ﺖﻧﺮﺘﻨﯾا ﺎﻔﻄﻟ";
     static constexpr const char* kLocalServer = "ws://127.0.0.1:8084";
+    // Where the credential store keeps the player-API session (the backend writes it).
+    static constexpr const char* kSessionKey = "m_SessionToken";
 
     std::unique_ptr<WebSocket> websocket;
     bool m_AutoConnect = false;

@@ -64,9 +64,11 @@ void PlayerDataMessage::Reflect(FieldVisitor& v) {
 
 std::string PlayerDataMessage::ToJson() const {
     using OnlineJson::Quote;
-    return fmt::format(R"({{"Nm":{},"Em":{},"ID":{},"Lv":{},"Ch":{},"ChL":{},"ChS":{},"ChW":{},"Im":{},"AP":{},"CN":{}}})",
-                       Quote(Nm), Quote(Em), Quote(ID), Lv, Ints(Ch), Ints(ChL), Ints(ChS), Ints(ChW), Im, Ints(AP),
-                       Quote(CN));
+    std::string json =
+        fmt::format(R"({{"Nm":{},"Em":{},"ID":{},"Lv":{},"Ch":{},"ChL":{},"ChS":{},"ChW":{},"Im":{},"AP":{},"CN":{})",
+                    Quote(Nm), Quote(Em), Quote(ID), Lv, Ints(Ch), Ints(ChL), Ints(ChS), Ints(ChW), Im, Ints(AP), Quote(CN));
+    if (!Tk.empty()) json += R"(,"Tk":)" + Quote(Tk);
+    return json + "}";
 }
 
 std::optional<PlayerDataMessage> PlayerDataMessage::FromJson(std::string_view json) { return Read<PlayerDataMessage>(json); }

@@ -25,6 +25,9 @@ struct PlayerDataMessage {
     int Im = 0;               // 0: the default picture; otherwise built from AP
     std::vector<int> AP;      // avatar parts
     std::string CN;           // clan name; the client never fills it
+    // The player-API session token that lets the server check ID; sent (last, and only
+    // when there is one) in this client's own introduction, never read from others.
+    std::string Tk;
 
     void Reflect(FieldVisitor& v);
     std::string ToJson() const;

@@ -1,7 +1,8 @@
 // Script commands for online play (tarvona --headless --script FILE):
 //
 //   open-screen NAME              opens a screen of the scene's screen manager
-//   set-player ID NAME            this run's user id and player name
+//   set-player ID NAME [TOKEN]    this run's user id and player name (and the player-API
+//                                 session that backs the id on the game socket)
 //   set-game-mode MODE            None | Multiplayer | MultiplayerAI | Singleplayer
 //   online-connect [TIMEOUT]      connects to the game server and waits until introduced
 //   wait-online-closed [TIMEOUT]  waits until the game-server connection is closed
@@ -15,6 +16,7 @@
 #include "online/OnlineLobbyControl.h"
 #include "platform/ScriptCommands.h"
 #include "platform/SceneManager.h"
+#include "platform/prefs/CredentialStore.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -44,11 +46,13 @@ TV_SCRIPT_COMMAND("open-screen", [](ScriptContext& run, const ScriptArgs& w) -> 
 
 TV_SCRIPT_COMMAND("set-player", [](ScriptContext&, const ScriptArgs& w) -> std::string {
     int id = 0;
-    if (w.size() < 3 || !ToInt(w[1], id)) return "usage: set-player ID NAME";
+    if (w.size() < 3 || !ToInt(w[1], id)) return "usage: set-player ID NAME [TOKEN]";
     auto* r = GameRecords::Current();
     if (!r) return "there are no game records in this run";
     r->m_PlayerData.m_UserID = id;
     r->m_PlayerData.m_PlayerName = w[2];
+    if (w.size() > 3 && !CredentialStore::Set(ClientControl::kSessionKey, w[3]))
+        return "the credential store cannot keep the session";
     return "";
 });
 

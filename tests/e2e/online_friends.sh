@@ -4,9 +4,12 @@
 # partner-left notice within a second.
 source "$(dirname "$0")/online/lib.sh"
 start_server
-start_client invited 7002 accept_invite.script 21
+# Invitations reach only a player whose session backs the id.
+make_account invited
+make_account inviter
+start_client invited account accept_invite.script 21
 wait_log invited "Connection open!" 15
-start_client inviter 7001 invite_friend.script 22
+start_client inviter account invite_friend.script 22
 start_client lonely 7003 unknown_friend.script 23
 finish lonely
 grep -qF "Sent Message! (n*fi%999999)" "$work/lonely/tarvona.log" || fail "the unknown id was not sent"

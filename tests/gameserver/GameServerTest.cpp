@@ -16,6 +16,12 @@ namespace {
 // Long enough for a frame that would arrive, short enough to keep the tests quick.
 constexpr auto Quiet = 300ms;
 
+// The sessions of these tests: "tk-<id>" belongs to the account <id>.
+std::optional<std::string> TestSessions(std::string_view token) {
+    if (token.substr(0, 3) != "tk-") return std::nullopt;
+    return std::string(token.substr(3));
+}
+
 class GameServerTest : public ::testing::Test {
 protected:
     void Start(tv::game::ConnectionLimits limits = {}) {
@@ -23,6 +29,7 @@ protected:
         config.Limits = limits;
         config.AppVersion = "1.4.2";
         config.Threads = 3;  // partners usually land on different threads
+        config.SessionOwner = TestSessions;
         m_Server = std::make_unique<tv::game::GameServer>(config, m_Clans);
         m_Listener = std::make_unique<tv::game::GameListener>(*m_Server, 0);
     }
@@ -297,6 +304,23 @@ TEST_F(GameServerTest, ClansFindEachOtherAndInviteTheirMembers) {
     EXPECT_EQ(lion->Receive(), "n*cai");
     lion->Send("n*cai");  // the inviter's own automatic answer goes nowhere
     EXPECT_EQ(lion2->Receive(Quiet), std::nullopt);
+}
+
+TEST_F(GameServerTest, AClaimedClanMemberWithoutItsSessionGetsNoClanTraffic) {
+    ASSERT_EQ(m_Clans.Create("Hawks", "85"), tv::game::ClanResult::Ok);
+    ASSERT_EQ(m_Clans.Join("Hawks", "86"), tv::game::ClanResult::Ok);
+    auto hawk = Player("85", "Hawk");
+    auto impostor = Connect();
+    auto claim = nlohmann::json::parse(WsTestClient::ProfileJson("86", "Fake", 1));
+    claim.erase("Tk");
+    impostor->Send("p*gpd%" + claim.dump());
+    EXPECT_TRUE(impostor->Receive());
+    hawk->Send("n*cc");
+    EXPECT_EQ(hawk->Receive(), R"(n*cc%{"N":"Hawks","PN":["85","86"],"MO":[1,0,0,0,0]})");
+    hawk->Send("n*ci");
+    EXPECT_EQ(impostor->Receive(Quiet), std::nullopt);
+    impostor->Send("n*cc");
+    EXPECT_EQ(impostor->Receive(), R"(n*cc%{"N":"","PN":[],"MO":[0,0,0,0,0]})") << "no clan of its own";
 }
 
 TEST(ClanStoreTest, ClansHoldAtMostFiveMembers) {

@@ -45,3 +45,93 @@ TEST(TarvonaServerTest, GameSocketAndPresenceShareTheHttpPort) {
     ASSERT_TRUE(lost);
     EXPECT_EQ(nlohmann::json::parse(*lost)["t"], "ConnectionLost");
 }
+
+namespace {
+
+struct Account {
+    std::string id, token;
+};
+
+Account Guest(const tv::test::ServerProcess& server, const std::string& device) {
+    auto answer = server.Post("/api/guest", R"({"androidId":")" + device + R"(","password":"pw-)" + device + R"("})",
+                              "application/json");
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    auto j = nlohmann::json::parse(answer.body, nullptr, false);
+    if (!j.is_object()) return {};
+    return {std::to_string(j["id"].get<int>()), j["token"].get<std::string>()};
+}
+
+// "p*gpd%" claiming `id`, with `token` as the session that should back it.
+std::optional<std::string> Claim(WsTestClient& c, const std::string& id, const std::string& name,
+                                 const std::string& token) {
+    auto profile = nlohmann::json::parse(WsTestClient::ProfileJson(id, name, 3));
+    if (token.empty()) profile.erase("Tk");
+    else profile["Tk"] = token;
+    c.Send("p*gpd%" + profile.dump());
+    return c.Receive();
+}
+
+}  // namespace
+
+TEST(TarvonaServerTest, OnlyTheAccountsOwnSessionMakesItsIdReachable) {
+    tv::test::ServerProcess server;
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    Account owner = Guest(server, "owner-phone"), friendly = Guest(server, "friend-phone");
+    ASSERT_FALSE(owner.id.empty());
+
+    // Someone else's session, and no session at all: both may play, neither is the owner.
+    WsTestClient withOtherToken(server.Port()), withoutToken(server.Port()), inviter(server.Port());
+    EXPECT_TRUE(Claim(withOtherToken, owner.id, "Impostor1", friendly.token));
+    EXPECT_TRUE(Claim(withoutToken, owner.id, "Impostor2", ""));
+    EXPECT_TRUE(Claim(inviter, friendly.id, "Friend", friendly.token));
+
+    inviter.Send("n*fi%" + owner.id);
+    EXPECT_EQ(inviter.Receive(), "n*fnf");
+    inviter.Send(R"({"t":"InvitePlayer","d":")" + owner.id + R"("})");
+    EXPECT_EQ(inviter.Receive(), "n*fnf");
+    inviter.Send(R"({"t":"GetAllPlayers","d":"1"})");
+    auto list = inviter.Receive();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(nlohmann::json::parse(*list)["d"], "[]") << "unverified guests are not listed";
+    EXPECT_EQ(withOtherToken.Receive(300ms), std::nullopt);
+    EXPECT_EQ(withoutToken.Receive(300ms), std::nullopt);
+
+    // The owner with its own session is found, listed and invited; the impostors still hear nothing.
+    WsTestClient owned(server.Port());
+    EXPECT_TRUE(Claim(owned, owner.id, "Owner", owner.token));
+    inviter.Send(R"({"t":"GetAllPlayers","d":"1"})");
+    list = inviter.Receive();
+    ASSERT_TRUE(list);
+    auto players = nlohmann::json::parse(nlohmann::json::parse(*list)["d"].get<std::string>());
+    ASSERT_EQ(players.size(), 1u) << players.dump();
+    EXPECT_EQ(players[0]["ID"], owner.id);
+    inviter.Send("n*fi%" + owner.id);
+    EXPECT_EQ(owned.Receive(), "n*fi%Friend");
+    EXPECT_EQ(withOtherToken.Receive(300ms), std::nullopt);
+    EXPECT_EQ(withoutToken.Receive(300ms), std::nullopt);
+
+    // An unverified guest still quick-matches, and its partner never sees the claimed id or a token.
+    withoutToken.Send("n*fm");
+    std::this_thread::sleep_for(50ms);
+    withOtherToken.Send("n*fm");
+    auto found = withOtherToken.Receive();
+    ASSERT_TRUE(found && found->rfind("n*fom%", 0) == 0) << found.value_or("(nothing)");
+    auto partner = nlohmann::json::parse(found->substr(6));
+    EXPECT_EQ(partner["Nm"], "Impostor2");
+    EXPECT_EQ(partner["ID"], "");
+    EXPECT_FALSE(partner.contains("Tk"));
+    EXPECT_EQ(withOtherToken.Receive(), "n*sm%1");
+}
+
+TEST(TarvonaServerTest, WithUnverifiedIdsRefusedAClaimWithoutItsSessionIsDropped) {
+    tv::test::ServerProcess server(std::map<std::string, std::string>{{"GAME_ALLOW_UNVERIFIED_IDS", "0"}});
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    Account owner = Guest(server, "owner-phone");
+    WsTestClient impostor(server.Port()), owned(server.Port());
+    EXPECT_EQ(Claim(impostor, owner.id, "Impostor", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"),
+              "n*cl");
+    EXPECT_TRUE(impostor.WaitClosed());
+    auto version = Claim(owned, owner.id, "Owner", owner.token);
+    EXPECT_TRUE(version && version->rfind("n*vn%", 0) == 0) << version.value_or("(nothing)");
+    EXPECT_FALSE(server.ReadLog().find(owner.token) != std::string::npos) << "the session is never logged";
+}

@@ -126,7 +126,8 @@ void WsTestClient::Close() {
 std::string WsTestClient::ProfileJson(const std::string& id, const std::string& name, int level) {
     return "{\"Nm\":\"" + name + "\",\"Em\":\"" + name + "@example.com\",\"ID\":\"" + id + "\",\"Lv\":" +
            std::to_string(level) +
-           ",\"Ch\":[0,3,7],\"ChL\":[1,2,3],\"ChS\":[0,1,0],\"ChW\":[0,0,1],\"Im\":0,\"AP\":[],\"CN\":\"\"}";
+           ",\"Ch\":[0,3,7],\"ChL\":[1,2,3],\"ChS\":[0,1,0],\"ChW\":[0,0,1],\"Im\":0,\"AP\":[],\"CN\":\"\",\"Tk\":\"tk-" +
+           id + "\"}";
 }
 
 std::optional<std::string> WsTestClient::Introduce(const std::string& id, const std::string& name, int level) {

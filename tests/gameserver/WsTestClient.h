@@ -27,7 +27,8 @@ public:
     bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(3));
     void Close();
 
-    // Sends "p*gpd%" with a profile and returns the server's first answer.
+    // Sends "p*gpd%" with a profile and returns the server's first answer. The profile's
+    // session token is "tk-" and the id (what TestSessions accepts).
     std::optional<std::string> Introduce(const std::string& id, const std::string& name, int level = 3);
     static std::string ProfileJson(const std::string& id, const std::string& name, int level);
 

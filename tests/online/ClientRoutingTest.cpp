@@ -1,6 +1,7 @@
 // The game-server client's parsing and routing: which frames act, which are ignored, and
 // what the lobby and the battle relay make of them.
 #include <algorithm>
+#include <filesystem>
 
 #include "OnlineTestSupport.h"
 #include "battle/BattleSim.h"
@@ -11,6 +12,8 @@
 #include "online/OnlineLobbyControl.h"
 #include "online/OnlineGameEndUI.h"
 #include "online/OnlineRecords.h"
+#include "platform/Log.h"
+#include "platform/prefs/CredentialStore.h"
 #include "platform/ui/Handlers.h"
 
 namespace tv::test {
@@ -59,6 +62,33 @@ TEST_F(ClientRoutingTest, TheFirstFrameIntroducesThePlayerAndEarlierSendsAreLost
     EXPECT_EQ(profile->ChL[1], 3);
     EXPECT_TRUE(client->m_IsConnected);
     EXPECT_EQ(first.find("{\"Nm\":"), 6u) << "members go out in their order, Nm first";
+}
+
+TEST_F(ClientRoutingTest, TheIntroductionCarriesTheStoredSessionButTheLogDoesNot) {
+    char dir[] = "/tmp/tarvona-online-session-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    ASSERT_TRUE(CredentialStore::Open(dir));
+    const std::string token(64, 'c');
+    ASSERT_TRUE(CredentialStore::Set(ClientControl::kSessionKey, token));
+    std::vector<std::string> lines;
+    Log::SetSink([](Log::Level, std::string_view line, void* user) {
+        static_cast<std::vector<std::string>*>(user)->emplace_back(line);
+    }, &lines);
+    LoadMenu();
+    R().m_PlayerData.m_UserID = 4022;
+    Connect();
+    Log::SetSink(nullptr, nullptr);
+    CredentialStore::Close();
+    std::filesystem::remove_all(dir);
+
+    ASSERT_EQ(socket->sent.size(), 1u);
+    EXPECT_NE(socket->sent[0].find(R"(,"Tk":")" + token + R"("})"), std::string::npos) << socket->sent[0];
+    bool logged = false;
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+        logged = logged || line.find("Sent Message! (p*gpd%") != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "the introduction is still logged, without its token";
 }
 
 TEST_F(ClientRoutingTest, FramesThatMustNotActChangeNothing) {

@@ -49,12 +49,32 @@ start_server() {
     fi
 }
 
+# make_account NAME: a guest account on the server; its user id in id_NAME and its session
+# in token_NAME, which backs that id on the game socket.
+make_account() {
+    local answer
+    answer=$(curl -sf -X POST -H 'Content-Type: application/json' \
+        -d "{\"androidId\":\"e2e-$1\",\"password\":\"pw-$1-$RANDOM\"}" \
+        "http://127.0.0.1:$(sed -n 1p "$work/port")/api/guest") || fail "no guest account for $1"
+    printf -v "id_$1" '%s' "$(echo "$answer" | python3 -c 'import json,sys; print(json.load(sys.stdin)["id"])')"
+    printf -v "token_$1" '%s' "$(echo "$answer" | python3 -c 'import json,sys; print(json.load(sys.stdin)["token"])')"
+}
+
 # start_client NAME USER_ID SCRIPT [SEED]: a headless client playing by itself; its pid in
-# pid_NAME, its data folder $work/NAME (tarvona.log), its event log $work/NAME.jsonl.
+# pid_NAME, its data folder $work/NAME (tarvona.log), its event log $work/NAME.jsonl. With an
+# account made by make_account (USER_ID "account") it plays as that account, and "@id_X@" in
+# the script becomes the user id of account X.
 start_client() {
-    local name=$1 id=$2 script=$3 seed=${4:-$2}
+    local name=$1 id=$2 script=$3 seed=${4:-$2} token="" text var
     mkdir -p "$work/$name"
-    { echo "set-player $id Player$id"; cat "$here/$script"; } > "$work/$name.script"
+    if [ "$id" = account ]; then
+        var="id_$name"; id=${!var}
+        var="token_$name"; token=${!var}
+        seed=${4:-$id}
+    fi
+    text=$(cat "$here/$script")
+    for var in ${!id_*}; do text=${text//@$var@/${!var}}; done
+    { echo "set-player $id Player$id $token"; echo "$text"; } > "$work/$name.script"
     "$bin" --headless --autoplay --speed "${speed:-4}" --seed "$seed" --data-dir "$work/$name" \
         --scene ExplorationScene --events "$work/$name.jsonl" --script "$work/$name.script" \
         > "$work/$name.out" 2>&1 &
