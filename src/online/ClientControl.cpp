@@ -1,6 +1,7 @@
 #include "online/ClientControl.h"
 
 #include "data/GameRecords.h"
+#include "online/ConnectLobbyUI.h"
 #include "online/EtihadLobby.h"
 #include "online/MatchControl.h"
 #include "online/OnlineLobbyControl.h"
@@ -207,6 +208,13 @@ void ClientControl::HandleMessage(const std::string& bytes) {
     // Once this side is closing (the player left, or the server said it drops this client),
     // what still arrives is not acted on: a late "fom" or "od" must not start or end a match.
     if (websocket && websocket->GetState() != WebSocket::State::Open) return;
+    // The friends lobby's answers are bare ServerMessage objects, without channel or code.
+    if (!bytes.empty() && bytes[0] == '{') {
+        auto message = ServerMessage::FromJson(bytes);
+        if (message && message->t == "GetAllPlayers" && ConnectLobbyUI::m_Main)
+            ConnectLobbyUI::m_Main->HandleListRefresh(message->d);
+        return;
+    }
     auto frame = Wire::Split(bytes);
     if (!frame) return;
     if (frame->channel == MSG_Game) Log::Info(frame->code + (frame->payload ? "%" + *frame->payload : std::string()));

@@ -1,11 +1,17 @@
 #include "online/ConnectLobbyUI.h"
 
+#include "backend/DbControl.h"
+#include "backend/ExchangingJsons.h"
 #include "data/GameRecords.h"
+#include "meta/Levels.h"
 #include "online/ClientControl.h"
 #include "online/OnlineLobbyControl.h"
 #include "online/OnlinePictures.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/crypto/Password.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/InputField.h"
@@ -24,7 +30,8 @@ TV_HANDLERS(ConnectLobbyUI, {"Btn_QuickMatch", &ConnectLobbyUI::Btn_QuickMatch},
             {"Btn_AcceptInvite", &ConnectLobbyUI::Btn_AcceptInvite}, {"Btn_RefreshList", &ConnectLobbyUI::Btn_RefreshList},
             {"Btn_InvitePlayer", &ConnectLobbyUI::Btn_InvitePlayer}, {"Btn_Tutorial", &ConnectLobbyUI::Btn_Tutorial},
             {"Btn_LeaderBoard", &ConnectLobbyUI::Btn_LeaderBoard}, {"Btn_DatabaseSave", &ConnectLobbyUI::Btn_DatabaseSave},
-            {"BtnShareGame", &ConnectLobbyUI::BtnShareGame}, {"BtnBack", &ConnectLobbyUI::BtnBack});
+            {"BtnShareGame", &ConnectLobbyUI::BtnShareGame}, {"BtnBack", &ConnectLobbyUI::BtnBack},
+            {"Btn_Player", &ConnectLobbyUI::Btn_Player}, {"Btn_CancelInvite", &ConnectLobbyUI::Btn_CancelInvite});
 
 namespace {
 constexpr int kUnlockPicture = 16;
@@ -41,6 +48,8 @@ const std::string& Str(const std::vector<std::string>& list, size_t i) {
 void SendToServer(const ServerMessage& m) {
     if (ClientControl::Current) ClientControl::Current->SendMessage1(m.ToJson());
 }
+
+UIText* Child(GameObject* g, const char* name) { return g ? UISystem::FindText(g, name) : nullptr; }
 }  // namespace
 
 void ConnectLobbyUI::Reflect(FieldVisitor& v) {
@@ -81,6 +90,17 @@ void ConnectLobbyUI::Start() {
         m_Subscriptions[1] = lobby->OnInvited.Add([this](const LobbyMessage& m) { HandleInvited(m); });
         m_Subscriptions[2] = lobby->OnNotFound.Add([this](const LobbyMessage& m) { HandleNotFound(m); });
     }
+    if (auto* db = DbControl::m_Current) {
+        m_InsertedSubscription = db->OnInsertedData.Add([this] { HandleDataInserted(); });
+        m_UploadedSubscription = db->OnUploaddData.Add([this] { HandleDataInserted(); });
+    }
+    // The lobby is online play: it connects as it opens (BtnBack closes the connection).
+    ClientControl& client = ClientControl::Instance();
+    if (!client.m_IsConnected) client.StartConnection();
+    // A player without an account gets a guest account, behind the waiting panel.
+    auto* r = GameRecords::Current();
+    if (r && r->m_PlayerData.m_UserID <= 0 && r->m_PlayerData.m_PlayerEmail.empty() && DbControl::m_Current)
+        CreateRandomUser();
 }
 
 void ConnectLobbyUI::OnDestroy() {
@@ -89,6 +109,10 @@ void ConnectLobbyUI::OnDestroy() {
         lobby->OnInvited.Remove(m_Subscriptions[1]);
         lobby->OnNotFound.Remove(m_Subscriptions[2]);
     }
+    if (auto* db = DbControl::m_Current) {
+        db->OnInsertedData.Remove(m_InsertedSubscription);
+        db->OnUploaddData.Remove(m_UploadedSubscription);
+    }
     if (m_Main == this) m_Main = nullptr;
 }
 
@@ -96,6 +120,9 @@ void ConnectLobbyUI::Update() {
     bool connected = ClientControl::Current && ClientControl::Current->m_IsConnected;
     Show(m_MainPanel, connected);
     Show(m_ConnectionPanel, !connected);
+    // The list of players to invite comes as soon as the connection is up.
+    if (connected && !m_WasConnected) SendToServer({"GetAllPlayers", "1"});
+    m_WasConnected = connected;
     auto* r = GameRecords::Current();
     Show(m_SigninCheckImage, r && !r->m_PlayerData.m_PlayerEmail.empty() && !r->m_PlayerData.m_PlayerPassword.empty());
 }
@@ -166,6 +193,11 @@ void ConnectLobbyUI::Btn_AcceptInvite() {
     Sound("pop1");
 }
 
+void ConnectLobbyUI::Btn_CancelInvite() {
+    Show(m_InvitedPanel, false);
+    Sound("pop1");
+}
+
 void ConnectLobbyUI::Btn_RefreshList() {
     Sound("button32");
     SendToServer({"GetAllPlayers", "1"});
@@ -175,7 +207,79 @@ void ConnectLobbyUI::Btn_InvitePlayer() {
     Sound("button32");
     if (m_SelectedPlayer < 0 || size_t(m_SelectedPlayer) >= m_PlayerIDs.size()) return;
     m_SelectedPlayerID = m_PlayerIDs[size_t(m_SelectedPlayer)];
+    if (m_SelectedPlayerID.empty()) return;
+    Show(m_WaitInvitedPanel, true);
     SendToServer({"InvitePlayer", m_SelectedPlayerID});
+}
+
+void ConnectLobbyUI::Btn_Player(int index) {
+    if (index < 0 || size_t(index) >= m_PlayerIDs.size() || m_PlayerIDs[size_t(index)].empty()) return;
+    m_SelectedPlayer = index;
+    for (size_t i = 0; i < m_PlayerButtons.size(); ++i)
+        if (GameObject* mark = m_PlayerButtons[i] ? m_PlayerButtons[i]->Find("img-selected") : nullptr)
+            mark->SetActive(int(i) == index);
+    Sound("pop1");
+}
+
+void ConnectLobbyUI::HandleListRefresh(const std::string& players) {
+    auto list = LobbyPlayer::ListFromJson(players);
+    if (!list) {
+        Log::Infof("Ignored player list \"{}\"", players);
+        return;
+    }
+    m_PlayerIDs.assign(m_PlayerButtons.size(), "");
+    for (size_t i = 0; i < m_PlayerButtons.size(); ++i) {
+        GameObject* button = m_PlayerButtons[i];
+        bool listed = i < list->size() && !(*list)[i].ID.empty();
+        Show(button, listed);
+        if (!listed) continue;
+        const LobbyPlayer& p = (*list)[i];
+        m_PlayerIDs[i] = p.ID;
+        if (UIText* name = Child(button, "text-name")) name->SetText(p.Nm);
+        if (UIText* level = Child(button, "text-level")) level->SetText(std::to_string(p.Lv));
+    }
+    Btn_Player(m_PlayerIDs.empty() || m_PlayerIDs[0].empty() ? -1 : 0);
+}
+
+void ConnectLobbyUI::CreateRandomUser() {
+    if (m_CreatingGuest || !DbControl::m_Current) return;
+    m_CreatingGuest = true;
+    Show(m_WaitingPanel, true);
+    StartSequence(Async_HandleSignupGuestUser());
+}
+
+Sequence ConnectLobbyUI::Async_HandleSignupGuestUser() {
+    DbControl* db = DbControl::m_Current;
+    std::string domain = Settings::Get("guest_email_domain", "guest.tarvona.local");
+    for (;;) {
+        m_GuestRandomNumber = Random::Range(0, kGuestNumbers);
+        m_GuestRandomEmail = "Guest" + std::to_string(m_GuestRandomNumber) + "@" + domain;
+        DbResult<bool> taken;
+        co_await db->CheckRepeatedEmail(m_GuestRandomEmail, taken);
+        if (!taken.completed) {
+            // The database cannot be asked: the waiting panel goes, the player stays a guest
+            // of this device, and the next opening tries again.
+            m_CreatingGuest = false;
+            Show(m_WaitingPanel, false);
+            co_return;
+        }
+        if (!taken.value) break;
+    }
+    if (auto* jsons = ExchangingJsons::m_Current) jsons->UpdateJsons();
+    auto* r = GameRecords::Current();
+    std::string androidId = r ? r->m_PlayerData.m_AndroidID : "";
+    DbResult<bool> inserted;
+    co_await db->InsertDataAsync(kGuestName, m_GuestRandomEmail, crypto::RandomHex(16), androidId, inserted);
+    // The account's progress row, as every new account has one (the server form makes both at once).
+    if (inserted.completed && !inserted.failed && r && r->m_PlayerData.m_UserID > 0) {
+        DbResult<bool> row;
+        co_await db->InsertDataToPlayerDataAsync(r->m_PlayerData.m_UserID, row);
+    }
+    m_CreatingGuest = false;
+    if (inserted.completed) {
+        if (XPBar::m_Current) XPBar::m_Current->UpdateInfo();
+        Show(m_WaitingPanel, false);
+    }
 }
 
 void ConnectLobbyUI::Btn_Tutorial() {
@@ -229,6 +333,12 @@ bool ConnectLobbyUI::CloseTurnMessage() { return true; }
 
 void ConnectLobbyUI::HandleFoundMatch(const LobbyMessage&) {
     for (GameObject* p : {m_WaitInvitedPanel, m_BackButton, m_FindingMatchPanel, m_InvitedPanel}) Show(p, false);
+    if (auto* r = GameRecords::Current()) {
+        const OpponentData& o = r->m_OpponentData;
+        if (m_OpponentName) m_OpponentName->SetText(o.m_PlayerName);
+        if (m_OpponentLevel) m_OpponentLevel->SetText(std::to_string(o.m_PlayerLevel));
+        if (m_OpponentImage && !o.m_PlayerAvatarSprite.empty()) m_OpponentImage->SetSprite(o.m_PlayerAvatarSprite);
+    }
     StartSequence(Co_ShowFoundGame());
 }
 
@@ -238,7 +348,9 @@ Sequence ConnectLobbyUI::Co_ShowFoundGame() {
     Show(m_FoundGamePanel, false);
 }
 
-void ConnectLobbyUI::HandleInvited(const LobbyMessage&) {
+void ConnectLobbyUI::HandleInvited(const LobbyMessage& message) {
+    // The invitation carries the inviter's name only.
+    if (m_InvitingName) m_InvitingName->SetText(message.data);
     Show(m_InvitedPanel, true);
     Show(m_WaitInvitedPanel, false);
 }

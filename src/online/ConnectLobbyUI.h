@@ -2,7 +2,9 @@
 // An online lobby page of the main menu: whether the game-server connection is up, a quick
 // match, a match with a friend by code (unlocked once by a rewarded offer), a list of
 // connected players to invite, and the ways to the online tutorial, the leaderboard and the
-// profile. It drives OnlineLobbyControl and follows its three events.
+// profile. It drives OnlineLobbyControl and follows its three events. It connects to the game
+// server when it opens, asks for the list of idle players once connected, and creates a
+// guest account (CreateRandomUser) for a player who has none.
 #include <string>
 #include <vector>
 
@@ -22,7 +24,10 @@ public:
     static constexpr size_t kPlayerButtons = 6;
     static constexpr size_t kMinFriendCode = 5;  // a friend code is longer than 4 characters
 
-    std::vector<GameObject*> m_PlayerButtons;
+    static constexpr int kGuestNumbers = 100000;  // Guest0 ... Guest99999
+    static constexpr const char* kGuestName = "کاربر مهمان";
+
+    std::vector<GameObject*> m_PlayerButtons;  // each with "text-name" and "text-level" inside
     std::vector<std::string> m_PlayerIDs;
     int m_SelectedPlayer = 0;
     std::string m_SelectedPlayerID;
@@ -63,6 +68,7 @@ public:
     void Btn_InviteFriend();
     void Btn_CloseFindFriendPanel();
     void Btn_AcceptInvite();
+    void Btn_CancelInvite();  // declines: hides the invitation, sends nothing
     void Btn_RefreshList();
     void Btn_InvitePlayer();
     void Btn_Tutorial();
@@ -77,10 +83,19 @@ public:
     void HandleInvited(const LobbyMessage& message);
     void HandleNotFound(const LobbyMessage& message);
     void HandleDataInserted();
+    // The server's answer to "GetAllPlayers": a JSON array of {ID, Nm, Lv}; fills the buttons.
+    void HandleListRefresh(const std::string& players);
+    void Btn_Player(int index);
+    void CreateRandomUser();
+    bool CreatingGuest() const { return m_CreatingGuest; }
 
 private:
     Sequence Co_ShowFoundGame();
+    Sequence Async_HandleSignupGuestUser();
     int m_Subscriptions[3] = {0, 0, 0};
+    int m_InsertedSubscription = 0, m_UploadedSubscription = 0;
+    bool m_WasConnected = false;
+    bool m_CreatingGuest = false;
 };
 
 }  // namespace tv

@@ -170,11 +170,13 @@ void OnlineLobbyControl::AcceptInvite() {
 
 void OnlineLobbyControl::HandleInvited(const std::string& data) {
     if (FindMatchUI* ui = OpenFindMatchUI()) ui->HandleInvited(data);
+    OnInvited.Raise({"Invited", data});
 }
 
 void OnlineLobbyControl::HandleFriendNotFound() {
     if (DataStorage::CheckInternet()) UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(63), UISystem::Graphic(24));
     else UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(0), UISystem::Graphic(4));
+    OnNotFound.Raise({"NotFound", ""});
 }
 
 // ------------------------------------------------------------------ the server's answers
@@ -207,6 +209,7 @@ void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
         o.m_PlayerAvatarSprite = m_Contents && !m_Contents->m_PlayerAvatars.empty() ? m_Contents->m_PlayerAvatars[0] : SpriteRef{};
     }
     if (FindMatchUI* ui = OpenFindMatchUI()) ui->FoundOpponent();
+    OnFoundMatch.Raise({"FoundMatch", data});
 }
 
 void OnlineLobbyControl::UpdateOpponentAvatar() {

@@ -56,7 +56,8 @@ public:
     OpponentData* m_OpponentData = nullptr;
     DataStorage* m_DataStorage = nullptr;
     Contents* m_Contents = nullptr;
-    LobbyEvent OnFoundMatch, OnInvited, OnNotFound;  // for the friends lobby; not raised here
+    // For the friends lobby: raised after "fom", "fi" and "fnf" are handled.
+    LobbyEvent OnFoundMatch, OnInvited, OnNotFound;
 
     void Awake() override;
     void OnDestroy() override;

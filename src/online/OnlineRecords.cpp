@@ -96,6 +96,23 @@ std::string ServerMessage::ToJson() const {
 
 std::optional<ServerMessage> ServerMessage::FromJson(std::string_view json) { return Read<ServerMessage>(json); }
 
+void LobbyPlayer::Reflect(FieldVisitor& v) {
+    v.Field("ID", ID);
+    v.Field("Nm", Nm);
+    v.Field("Lv", Lv);
+}
+
+std::optional<std::vector<LobbyPlayer>> LobbyPlayer::ListFromJson(std::string_view json) {
+    size_t first = json.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || json[first] != '[') return std::nullopt;
+    std::vector<LobbyPlayer> list;
+    auto problems = RecordIO::ReadList(
+        json, "players", "", [&list](size_t n) { list.resize(n); },
+        [&list](size_t i, FieldVisitor& v) { list[i].Reflect(v); });
+    if (!problems.empty()) return std::nullopt;
+    return list;
+}
+
 void LobbyMessage::Reflect(FieldVisitor& v) {
     v.Field("title", title);
     v.Field("data", data);

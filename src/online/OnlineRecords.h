@@ -55,6 +55,17 @@ struct ServerMessage {
     static std::optional<ServerMessage> FromJson(std::string_view json);
 };
 
+// One idle player of the friends lobby's list, as the server lists them in "GetAllPlayers".
+struct LobbyPlayer {
+    std::string ID;
+    std::string Nm;
+    int Lv = 0;
+
+    void Reflect(FieldVisitor& v);
+    // The list, or nothing when the text is not an array of such records.
+    static std::optional<std::vector<LobbyPlayer>> ListFromJson(std::string_view json);
+};
+
 // The argument of the lobby's events.
 struct LobbyMessage {
     std::string title;

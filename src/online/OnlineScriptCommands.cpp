@@ -8,6 +8,8 @@
 //   wait-online-closed [TIMEOUT]  waits until the game-server connection is closed
 //   wait-scene NAME [TIMEOUT]     waits until that scene runs ("!NAME": any scene but that one)
 //   expect-lobby-state STATE      the lobby's m_State, e.g. WaitForFriend
+//   wait-shown OBJECT [TIMEOUT]   waits until an object of the scene is shown
+//   wait-text OBJECT TEXT...      waits (10 s) until the object's text reads TEXT
 #include <charconv>
 #include <string>
 
@@ -15,8 +17,10 @@
 #include "online/ClientControl.h"
 #include "online/OnlineLobbyControl.h"
 #include "platform/ScriptCommands.h"
+#include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/prefs/CredentialStore.h"
+#include "platform/ui/Graphics.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -100,6 +104,34 @@ TV_SCRIPT_COMMAND("expect-lobby-state", [](ScriptContext&, const ScriptArgs& w) 
     if (w.size() < 2) return "usage: expect-lobby-state STATE";
     if (!OnlineLobbyControl::m_Main) return "there is no lobby in this scene";
     if (OnlineLobbyControl::m_Main->m_State != w[1]) return "the lobby is " + OnlineLobbyControl::m_Main->m_State;
+    return "";
+});
+
+TV_SCRIPT_COMMAND("wait-shown", [](ScriptContext& run, const ScriptArgs& w) -> std::string {
+    float timeout = Timeout(w, 2, 10);
+    if (w.size() < 2 || timeout < 0) return "usage: wait-shown OBJECT [TIMEOUT]";
+    auto shown = [&] {
+        Scene* scene = SceneManager::Active();
+        GameObject* g = scene ? scene->FindObject(w[1], true) : nullptr;
+        return g && g->activeInHierarchy();
+    };
+    if (!run.WaitUntil(shown, timeout)) return w[1] + " is not shown";
+    return "";
+});
+
+TV_SCRIPT_COMMAND("wait-text", [](ScriptContext& run, const ScriptArgs& w) -> std::string {
+    if (w.size() < 3) return "usage: wait-text OBJECT TEXT...";
+    std::string want = w[2];
+    for (size_t i = 3; i < w.size(); ++i) want += " " + w[i];
+    std::string seen;
+    auto reads = [&] {
+        Scene* scene = SceneManager::Active();
+        GameObject* g = scene ? scene->FindObject(w[1], true) : nullptr;
+        UIText* t = g ? g->GetComponent<UIText>() : nullptr;
+        seen = t ? t->text() : "(no text " + w[1] + ")";
+        return seen == want;
+    };
+    if (!run.WaitUntil(reads, 10)) return w[1] + " reads \"" + seen + "\"";
     return "";
 });
 

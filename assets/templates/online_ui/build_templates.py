@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the online play screens of this folder: FindMatchUI (matchmaking, friend panel,
-invitation dialog), OnlineGameEndUI (the end of every online battle) and MultiGameUI (the
-in-battle chat bubbles and leave prompt).
+invitation dialog), OnlineGameEndUI (the end of every online battle), MultiGameUI (the
+in-battle chat bubbles and leave prompt), ConnectLobbyUI (the online lobby with the list of
+players to invite) and LogUI (the presence monitor: how many players are connected).
 
 The JSON files are what the game reads; change the layout here and rerun:
     python3 assets/templates/online_ui/build_templates.py
@@ -236,7 +237,153 @@ def multi_game_ui():
     return canvas_root("MultiGameUI", ui, [bubble(0), bubble(1), emoji(0), emoji(1), chat, chooser])
 
 
+def spinner(name, pos, size):
+    return obj(name, rt((0.5, 0.5), pos, (size, size)), image("glow.svg"), {"type": "UIAnimation_Spin", "m_Speed": -180})
+
+
+def dialog(name, size, children, dim_alpha="C0"):
+    """A state panel of the lobby: the screen dimmed, a box in the middle."""
+    return obj(name, stretch(), children=[
+        dim(dim_alpha),
+        obj(name + "-box", rt((0.5, 0.5), (0, 0), size), image("panel.svg", slice_=0.3, raycast=True), grow_in(3),
+            children=children),
+    ], active=False)
+
+
+def lobby_player(i):
+    """Row i of the list of players to invite: name on the right, level on the left."""
+    return button("player-%d" % i, "Btn_Player", "panel_hud.svg", rt((0.5, 1), (0, -150 - i * 84), (520, 76)), arg=i,
+                  kids=[
+        obj("img-selected", rt((0.5, 0.5), (0, 0), (536, 92)), image(color="#F5A62366", m_CornerRadius=26),
+            active=False),
+        obj("text-name", rt((1, 0.5), (-24, 3), (330, 56), pivot=(1, 0.5)), text("", 34, halign="right")),
+        obj("img-level", rt((0, 0.5), (24, 0), (56, 56), pivot=(0, 0.5)), image("star.svg", aspect=True)),
+        obj("text-level", rt((0, 0.5), (86, 3), (90, 52), pivot=(0, 0.5)), text("", 32, halign="left")),
+    ])
+
+
+def connect_lobby_ui():
+    title = obj("lobby-title-ribbon", rt((0.5, 1), (0, -20), (640, 140), pivot=(0.5, 1)), image("banner_player.svg"),
+                move_in(0, 300, 0.4), children=[label("lobby-text-title", "بازی آنلاین", 58, inset=(200, 52), pos=(0, 12))])
+    back = button("btn-back", "BtnBack", "button_red.svg", rt((0, 1), (90, -80), (110, 110)),
+                  kids=[obj("btn-back-icon", rt((0.5, 0.5), (0, 4), (64, 64)), image("icon_home.svg"))])
+    connecting = obj("connection-panel", stretch(), children=[
+        spinner("img-connecting", (0, 60), 260),
+        obj("img-no-connection", rt((0.5, 0.5), (0, 60), (120, 120)), image("ui/icons/no_connection.svg",
+                                                                              aspect=True)),
+        label("text-connecting", "در حال وصل شدن به سرور...", 44, inset=(0, 0), pos=(0, -110)),
+    ])
+    connecting["children"][2]["components"][0] = rt((0.5, 0.5), (0, -110), (700, 80))
+
+    quick = caption_button("btn-quick-match", "Btn_QuickMatch", "button_green.svg", (340, 150), "بازی سریع",
+                           size=(420, 112), icon=ART + "icon_play.svg", font=44)
+    friend = caption_button("btn-friendly", "Btn_ShowInviteFriend", "button_gold.svg", (340, 20), "بازی با دوست",
+                            size=(420, 104), icon="ui/icons/profile.svg", font=40)
+    rank = caption_button("btn-rank", "Btn_LeaderBoard", "button_blue.svg", (445, -105), "رتبه‌ها", size=(210, 96),
+                          icon="ui/icons/trophy.svg", font=34)
+    tutorial = caption_button("btn-tutorial", "Btn_Tutorial", "button_blue.svg", (235, -105), "آموزش",
+                              size=(210, 96), icon="ui/icons/question.svg", font=34)
+    profile = caption_button("btn-profile", "Btn_DatabaseSave", "button_gold.svg", (445, -215), "حساب", size=(210, 96),
+                             icon="ui/icons/profile.svg", font=34)
+    profile["children"].append(obj("img-signed-in", rt((0, 1), (6, -6), (48, 48)), image("ui/icons/check.svg",
+                                                                                         aspect=True), active=False))
+    share = caption_button("lobby-btn-share", "BtnShareGame", "button_blue.svg", (235, -215), "اشتراک", size=(210, 96),
+                           font=34)
+    players = obj("players-box", rt((0.5, 0.5), (-300, -20), (600, 700)), image("panel.svg", slice_=0.3, raycast=True),
+                  move_in(-700, 0), children=[
+        label("text-players-title", "بازیکنان آنلاین", 44, inset=(140, 620), pos=(0, 300), color=CREAM),
+        *[lobby_player(i) for i in range(6)],
+        button("btn-refresh", "Btn_RefreshList", "btn_round.svg", rt((0, 1), (70, -62), (84, 84)), slice_=0, kids=[
+            obj("btn-refresh-icon", rt((0.5, 0.5), (0, 2), (52, 52)), image("icon_restart.svg"))]),
+        caption_button("btn-invite-player", "Btn_InvitePlayer", "button_green.svg", (0, 70), "دعوت به مبارزه",
+                       size=(360, 96), font=36, anchor=(0.5, 0)),
+    ])
+    main = obj("main-panel", stretch(), children=[quick, friend, rank, tutorial, profile, share, players],
+               active=False)
+
+    finding = dialog("finding-panel", (620, 420), [
+        spinner("img-finding", (0, 70), 200),
+        label("text-finding", "در جستجوی حریف...", 44, inset=(60, 340), pos=(0, -40), color=BROWN, outline=None),
+        caption_button("btn-stop-finding", "Btn_StopFinding", "button_red.svg", (0, -140), "لغو", size=(240, 96)),
+    ])
+    found = dialog("found-panel", (620, 460), [
+        label("lobby-text-found", "حریف پیدا شد!", 48, inset=(60, 380), pos=(0, 170), color=BROWN, outline=None),
+        avatar("lobby-img-opponent", "avatar_ring_blue.svg", (0, 30), 200),
+        label("text-opponent-name", "", 42, inset=(60, 400), pos=(0, -110)),
+        obj("opponent-level", rt((0.5, 0.5), (0, -175), (200, 60)), children=[
+            obj("img-opponent-level", rt((1, 0.5), (0, 0), (52, 52), pivot=(1, 0.5)), image("star.svg", aspect=True)),
+            obj("text-opponent-level", rt((0, 0.5), (0, 2), (130, 52), pivot=(0, 0.5)), text("", 34))]),
+    ], dim_alpha="A6")
+    field = obj("input-friend-code", rt((0.5, 0.5), (0, 10), (460, 90)), image("panel_hud.svg", slice_=0.3),
+                {"type": "InputField", "m_Placeholder": "شماره‌ی دوستت", "m_MaxLength": 12, "m_FontSize": 40,
+                 "m_HAlign": "center"})
+    find_friend = dialog("find-friend-panel", (660, 480), [
+        label("lobby-text-friend-title", "بازی با دوست", 52, inset=(120, 400), pos=(0, 175), color=CREAM),
+        label("text-friend-help", "شماره‌ی دوستت را بنویس:", 34, inset=(80, 400), pos=(0, 100), color=BROWN,
+              outline=None),
+        field,
+        caption_button("btn-invite-friend", "Btn_InviteFriend", "button_green.svg", (0, -140), "دعوت", size=(260, 100)),
+        button("lobby-btn-close-friend", "Btn_CloseFindFriendPanel", "ui/button_close.svg", rt((1, 1), (-20, -20), (90, 90)),
+               slice_=0),
+    ])
+    invited = dialog("lobby-invited-panel", (660, 520), [
+        label("lobby-text-invited-caption", "دعوت به مبارزه از طرف", 40, inset=(80, 420), pos=(0, 190), color=BROWN,
+              outline=None),
+        avatar("img-inviting", "avatar_ring_gold.svg", (0, 70), 170),
+        label("lobby-text-inviting-name", "", 48, inset=(80, 430), pos=(0, -50)),
+        obj("text-inviting-level", rt((0.5, 0.5), (0, -105), (200, 50)), text("", 30, color=BROWN, outline=None)),
+        caption_button("lobby-btn-accept-invite", "Btn_AcceptInvite", "button_green.svg", (140, -185), "قبول",
+                       size=(240, 100)),
+        caption_button("lobby-btn-cancel-invite", "Btn_CancelInvite", "button_red.svg", (-140, -185), "نه", size=(240, 100)),
+    ])
+    wait_invited = dialog("wait-invited-panel", (620, 420), [
+        spinner("img-wait-invited", (0, 70), 200),
+        label("text-wait-invited", "منتظر جواب دوستت...", 42, inset=(60, 340), pos=(0, -40), color=BROWN,
+              outline=None),
+        caption_button("btn-stop-waiting", "Btn_StopFinding", "button_red.svg", (0, -140), "لغو", size=(240, 96)),
+    ])
+    waiting = dialog("waiting-panel", (620, 360), [
+        spinner("img-waiting", (0, 50), 180),
+        label("text-waiting", "در حال ساختن حساب مهمان...", 40, inset=(60, 300), pos=(0, -90), color=BROWN,
+              outline=None),
+    ], dim_alpha="D0")
+    ui = {"type": "ConnectLobbyUI", "m_PlayerButtons": ["player-%d" % i for i in range(6)],
+          "m_ConnectionPanel": "connection-panel", "m_MainPanel": "main-panel",
+          "m_FindingMatchPanel": "finding-panel", "m_FoundGamePanel": "found-panel",
+          "m_FindFriendPanel": "find-friend-panel", "m_InvitedPanel": "lobby-invited-panel",
+          "m_WaitInvitedPanel": "wait-invited-panel", "m_WaitingPanel": "waiting-panel",
+          "m_BackButton": "btn-back", "m_JoinButton": "btn-invite-player", "m_FriendlyGameButton": "btn-friendly",
+          "m_RankButton": "btn-rank", "m_NameInput": "input-friend-code", "m_OpponentName": "text-opponent-name",
+          "m_OpponentLevel": "text-opponent-level", "m_OpponentImage": "lobby-img-opponent",
+          "m_InvitingName": "lobby-text-inviting-name", "m_InvitingLevel": "text-inviting-level",
+          "m_InvitingImage": "img-inviting", "m_SigninCheckImage": "img-signed-in",
+          "str_MessageUI": ["بازی با دوست قفل است. یک ویدیو ببین تا برای همیشه باز شود!", "",
+                            "بازی با دوست باز شد!",
+                            "بیا با هم تارونا بازی کنیم! از بازار دریافتش کن.",
+                            "بیا با هم تارونا بازی کنیم! از مایکت دریافتش کن."]}
+    backdrop = obj("lobby-backdrop", stretch(), image(color="#3B2A1E", raycast=True), children=[
+        obj("lobby-rays", rt((0.5, 0.5), (0, 60), (1500, 1500)), image("ui/rays.svg", color="#FFFFFF30"))])
+    return canvas_root("ConnectLobbyUI", ui, [backdrop, title, connecting, main, back, finding, found, find_friend,
+                                              invited, wait_invited, waiting])
+
+
+def log_ui():
+    """The presence monitor: a plate at the top of the screen with the number of players online."""
+    plate = obj("log-panel", rt((0.5, 1), (0, -30), (620, 150), pivot=(0.5, 1)),
+                image("panel_hud.svg", slice_=0.3), {"type": "LogUI", "m_Texts": ["text-online-count"]},
+                move_in(0, 300, 0.4), children=[
+        obj("img-online", rt((1, 0.5), (-30, 0), (90, 90), pivot=(1, 0.5)), image("ui/icons/profile.svg",
+                                                                                   aspect=True)),
+        obj("text-online-count", rt((0.5, 0.5), (-40, 3), (480, 80)), text("Online Players : -", 40)),
+    ])
+    monitor = {"type": "LogClientControl", "m_AutoConnect": True, "m_LogUI": "log-panel"}
+    return {"name": "LogUI", "components": [{"type": "Canvas", "m_SortingOrder": 5}, stretch(), monitor],
+            "children": [plate]}
+
+
 if __name__ == "__main__":
     write("FindMatchUI", find_match_ui())
     write("OnlineGameEndUI", online_game_end_ui())
     write("MultiGameUI", multi_game_ui())
+    write("ConnectLobbyUI", connect_lobby_ui())
+    write("LogUI", log_ui())
