@@ -282,7 +282,7 @@ def connect_lobby_ui():
     rank = caption_button("btn-rank", "Btn_LeaderBoard", "button_blue.svg", (445, -105), "رتبه‌ها", size=(210, 96),
                           icon="ui/icons/trophy.svg", font=34)
     tutorial = caption_button("btn-tutorial", "Btn_Tutorial", "button_blue.svg", (235, -105), "آموزش",
-                              size=(210, 96), icon="ui/icons/question.svg", font=34)
+                              size=(210, 96), font=36)
     profile = caption_button("btn-profile", "Btn_DatabaseSave", "button_gold.svg", (445, -215), "حساب", size=(210, 96),
                              icon="ui/icons/profile.svg", font=34)
     profile["children"].append(obj("img-signed-in", rt((0, 1), (6, -6), (48, 48)), image("ui/icons/check.svg",
