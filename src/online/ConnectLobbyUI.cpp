@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/crypto/Password.h"
+#include "platform/net/WebSocket.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/InputField.h"
@@ -95,8 +96,10 @@ void ConnectLobbyUI::Start() {
         m_UploadedSubscription = db->OnUploaddData.Add([this] { HandleDataInserted(); });
     }
     // The lobby is online play: it connects as it opens (BtnBack closes the connection).
+    // A connection already opening (the menu's button started it) is left to finish.
     ClientControl& client = ClientControl::Instance();
-    if (!client.m_IsConnected) client.StartConnection();
+    auto state = client.websocket ? client.websocket->GetState() : WebSocket::State::Closed;
+    if (state != WebSocket::State::Open && state != WebSocket::State::Connecting) client.StartConnection();
     // A player without an account gets a guest account, behind the waiting panel.
     auto* r = GameRecords::Current();
     if (r && r->m_PlayerData.m_UserID <= 0 && r->m_PlayerData.m_PlayerEmail.empty() && DbControl::m_Current)
