@@ -239,9 +239,11 @@ private:
             if (m_Searches) Write("n*fm");
             else m_Totals.ready++;
         } else if (text.rfind("n*fom%", 0) == 0) {
-            size_t at = text.find("\"ID\":\"");
+            // The partner's name carries its number: a server gives the ID of a player it has
+            // not checked as empty, and these clients have no sessions.
+            size_t at = text.find("\"Nm\":\"load");
             if (at != std::string_view::npos) {
-                at += 6;
+                at += 10;
                 m_PartnerId = std::string(text.substr(at, text.find('"', at) - at));
             }
         } else if (text.rfind("n*sm%", 0) == 0 && text.size() > 5) {
