@@ -54,7 +54,9 @@ start_server() {
 start_client() {
     local name=$1 id=$2 script=$3 seed=${4:-$2}
     mkdir -p "$work/$name"
-    { echo "set-player $id Player$id"; cat "$here/$script"; } > "$work/$name.script"
+    # Returning players: online play comes after the tutorial, and the hub sends a first-run
+    # player (back) to the tutorial battle whenever it opens.
+    { echo "set-player $id Player$id"; echo "set-progress m_NotFirstTimeInGame 1"; cat "$here/$script"; } > "$work/$name.script"
     "$bin" --headless --autoplay --speed "${speed:-4}" --seed "$seed" --data-dir "$work/$name" \
         --scene ExplorationScene --events "$work/$name.jsonl" --script "$work/$name.script" \
         > "$work/$name.out" 2>&1 &
