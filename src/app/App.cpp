@@ -40,6 +40,17 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
     if (!window) return 1;
     Audio::Init();
     SceneManager::LoadNow(StartScene(options, config));
+    if (!options.script.empty()) {
+        // A script in a window: every frame it steps is shown.
+        ScriptRunner::SetFramePresenter([&window] {
+            window->PumpEvents();
+            window->Present(SceneManager::Active());
+        });
+        ScriptRunner runner;
+        int result = runner.Run(options.script);
+        ScriptRunner::SetFramePresenter({});
+        return result;
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (;;) {

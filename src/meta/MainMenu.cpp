@@ -125,7 +125,11 @@ void MainMenuUI::Start() {
         BtnTutorial();
         return;
     }
-    DailyRewardCycle();
+    // Once per visit of the menu scene, not each time the hub screen comes back.
+    if (!MainMenuTabsUI::m_Main || !MainMenuTabsUI::m_Main->m_DailyCycleDone) {
+        if (MainMenuTabsUI::m_Main) MainMenuTabsUI::m_Main->m_DailyCycleDone = true;
+        DailyRewardCycle();
+    }
     if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
     if (m_MultiWait) m_MultiWait->SetActive(false);
     m_IsCheckingMulti = false;
