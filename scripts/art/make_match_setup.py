@@ -229,11 +229,11 @@ def weather_templates():
         t = {0: [], 1: [], 2: [], 3: []}
         if sky:
             t[0] = clouds(40)
-        t[1] = [tint("rain-tint", "#3A5A7A55", [w + 200, h + 200], depth + 5),
+        t[1] = [tint("rain-tint", "#2A446470", [w + 200, h + 200], depth + 5),
                 particles("rain", "soccer/weather/drop.svg", 140, area, [-90, -900], 0, [10, 16], "#FFFFFFCC", depth)]
-        t[2] = [tint("snow-tint", "#DDE8F540", [w + 200, h + 200], depth + 5),
-                particles("snow", "soccer/weather/flake.svg", 90, area, [-20, -90], 40, [10, 22], "#FFFFFFEE", depth)]
-        t[3] = [tint("dusk-tint", "#8A3E6A55", [w + 200, h + 200], depth + 5),
+        t[2] = [tint("snow-tint", "#EEF4FB66", [w + 200, h + 200], depth + 5),
+                particles("snow", "soccer/weather/flake.svg", 110, area, [-20, -90], 40, [16, 30], "#FFFFFFEE", depth)]
+        t[3] = [tint("dusk-tint", "#5E2A6A70", [w + 200, h + 200], depth + 5),
                 tint("dusk-warm", "#FF9A4A30", [w + 200, h / 2], depth + 4)] + lights(depth + 3, h / 2 - 60) + \
                [particles("motes", "soccer/weather/mote.svg", 24, area, [8, 14], 18, [6, 12], "#FFE6A8AA", depth)]
         for i in range(4):

@@ -6,6 +6,7 @@
 
 #include "data/Counters.h"
 #include "data/DataStorage.h"
+#include "meta/MetaRules.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/RecordIO.h"
@@ -322,7 +323,7 @@ CupProgress& Progress(int cup) {
 void Save(int cup, DataStorage* storage) {
     if (cup < 0 || size_t(cup) >= CupContent::Get().m_Cups.size()) return;
     Progress(cup).Save(cup);
-    if (storage) storage->SaveData();
+    if (storage) MetaRules::Save(*storage);
     else Prefs::Save();
 }
 

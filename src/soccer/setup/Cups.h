@@ -120,8 +120,8 @@ bool NewSeasonDue(const CupData& cup, const CupProgress& p, int64_t nowUnix);
 // The seasons of the run, read from the preference store on first use.
 namespace CupStore {
 CupProgress& Progress(int cup);  // cup must be a number of CupContent
-// Writes the cup's keys, then the progress record (which flushes the store). With no record
-// the store is flushed directly.
+// Writes the cup's keys, then saves the progress record (which flushes the store). With no
+// record the store is flushed directly.
 void Save(int cup, DataStorage* storage);
 void Forget();  // what was read goes; the next Progress reads the store again
 }  // namespace CupStore
