@@ -65,7 +65,7 @@ def power_panel():
                  kids=[obj("img-add", rt((0.5, 0.5), (0, 2), (54, 54)), image("battle_ui/heart_plus.svg", aspect=True))])
     panel = {"type": "PowerSelectPanel", "m_PowerButtons": ["img-power-%d" % i for i in range(3)],
              "m_PowerCounts": ["text-power-%d" % i for i in range(3)]}
-    return obj("power-panel", rt((0.5, 0), (-170, 150), (680, 140), pivot=(0.5, 0)), image("battle_ui/panel_hud.svg", slice_=0.3, raycast=True),
+    return obj("power-panel", rt((0.5, 0), (-255, 150), (680, 140), pivot=(0.5, 0)), image("battle_ui/panel_hud.svg", slice_=0.3, raycast=True),
                panel, children=[lbl("text-powers", "قدرت‌ها", 30, rt((1, 0.5), (-16, 0), (110, 50), pivot=(1, 0.5)))] + slots + [add])
 
 
@@ -97,7 +97,7 @@ def match_setup_ui(cups):
                                      kids=[lbl(name + "-caption", caption, 26, rt((0.5, 0), (0, -34), (160, 40), pivot=(0.5, 0)))]))
     cup_list = [lbl("text-cups", "جام‌ها", 40, rt((1, 0.5), (-100, 350), (200, 60), pivot=(1, 0.5)))]
     cup_list += [cup_button(i, c["m_ScreenName"], c["m_TitleFarsi"], c["m_Trophy"], lock_caption(c)) for i, c in enumerate(cups)]
-    start = wide("btn-start", "BtnStartMatch", "battle_ui/button_green.svg", rt((0.5, 0), (340, 160), (380, 120), pivot=(0.5, 0)),
+    start = wide("btn-start", "BtnStartMatch", "battle_ui/button_green.svg", rt((0.5, 0), (282, 160), (370, 120), pivot=(0.5, 0)),
                  "شروع بازی", "battle_ui/icon_play.svg", size=48)
     start["components"].append({"type": "UiAnim_Loop_ScaleA", "m_Type": 2})
     ui = {"type": "OfflineMatchUI", "m_PlayerLogos": ["img-logo-0", "img-logo-1"], "m_PlayerNames": ["text-name-0", "text-name-1"],
@@ -204,12 +204,12 @@ def tupuz_ui():
 
 
 def league_table_row():
-    cols = [("text-place", "1", 34, 470, 60), ("text-team", "", 32, 280, 300), ("text-wins", "0-0-0", 30, -10, 140),
+    cols = [("text-place", "1", 34, 470, 60), ("text-team", "", 32, 215, 260), ("text-wins", "0-0-0", 30, -10, 140),
             ("text-goals", "0:0", 30, -170, 120), ("text-points", "0", 38, -320, 100)]
     kids = [obj("row-player-back", stretch((4, 4)), image("battle_ui/bar_fill_gold.svg", slice_=0.45), active=False),
             obj("img-team", rt((0.5, 0.5), (400, 0), (64, 64)), image("icons/characters/bull.svg", aspect=True))]
     for name, value, size, x, w in cols:
-        kids.append(dark(name, value, size, rt((0.5, 0.5), (x, 2), (w, 56))))
+        kids.append(dark(name, value, size, rt((0.5, 0.5), (x, 2), (w, 56)), halign="right" if name == "text-team" else "center"))
     row = obj("LeagueTableRow", rt((0.5, 0.5), (0, 0), (1040, 76)), image("ui/panel_cream.svg", slice_=0.3),
               {"type": "LeagueTableRow", "m_TeamIcon": "img-team", "m_TeamName": "text-team", "m_TeamScore": "text-points",
                "m_TeamWins": "text-wins", "m_TeamGoals": "text-goals", "m_Place": "text-place", "m_PlayerRowBack": "row-player-back"},
@@ -233,9 +233,10 @@ def cup_screen(i, cup):
         obj("next-inner", stretch((28, 28)), image("ui/panel_cream.svg", slice_=0.3)),
         obj("img-trophy", rt((0.5, 1), (0, -40), (170, 170), pivot=(0.5, 1)), image(cup["m_Trophy"], aspect=True),
             {"type": "UIAnimLoop_RotateA", "m_Type": 0}),
-        dark("text-round", "", 32, rt((0.5, 0.5), (0, 60), (320, 50))),
-        obj("img-next", rt((0.5, 0.5), (0, -40), (120, 120)), image("icons/characters/bull.svg", aspect=True)),
-        dark("text-next", "", 30, rt((0.5, 0.5), (0, -130), (330, 50))),
+        dark("text-round", "", 32, rt((0.5, 0.5), (0, 70), (320, 50))),
+        dark("text-next-caption", "حریف بعدی", 26, rt((0.5, 0.5), (0, 22), (320, 40)), color="#8A6A4E"),
+        obj("img-next", rt((0.5, 0.5), (0, -50), (110, 110)), image("icons/characters/bull.svg", aspect=True)),
+        dark("text-next", "", 30, rt((0.5, 0.5), (0, -128), (330, 50))),
         wide("btn-play", "BtnPlay", "battle_ui/button_green.svg", rt((0.5, 0), (0, 40), (300, 110), pivot=(0.5, 0)), "بازی کن",
              "battle_ui/icon_play.svg", size=44),
         obj("finished-panel", rt((0.5, 0), (0, 36), (330, 250), pivot=(0.5, 0)), children=[
@@ -252,7 +253,7 @@ def cup_screen(i, cup):
     ui = {"type": "CupScreen", "m_Cup": i, "m_TableContent": "table-content", "m_RowTemplate": "LeagueTableRow",
           "m_Title": "text-ribbon", "m_Trophy": "img-trophy", "m_RoundText": "text-round", "m_NextText": "text-next",
           "m_NextIcon": "img-next", "m_PlayButton": "btn-play", "m_FinishedPanel": "finished-panel", "m_FinishedText": "text-finished",
-          "m_TimePanel": "time-panel", "m_Texts": ["هفته‌ی", "حریف بعدی:", "رتبه‌ی", "قهرمان شدی!"]}
+          "m_TimePanel": "time-panel", "m_Texts": ["هفته‌ی", "", "رتبه‌ی", "قهرمان شدی!"]}
     rib = ribbon(cup["m_TitleFarsi"], 640)
     rib["components"][0]["m_AnchorMin"] = rib["components"][0]["m_AnchorMax"] = [0.42, 1]
     rib["components"][0]["m_AnchoredPosition"] = [0, -60]

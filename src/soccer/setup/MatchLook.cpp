@@ -19,12 +19,14 @@
 #include "soccer/SoccerHooks.h"
 #include "soccer/TeamControl.h"
 #include "soccer/setup/Cups.h"
+#include "ui/UISystem.h"
 
 namespace tv {
 
 TV_COMPONENT(MatchStadiumDresser);
 TV_COMPONENT(WeatherParticles);
 TV_COMPONENT(CupMatchRecorder);
+TV_COMPONENT(CupReturn);
 
 namespace {
 constexpr const char* kMatchScene = "Soccer_Scene_1";
@@ -157,6 +159,28 @@ void CupMatchRecorder::OnDestroy() {
     }
     m_Recorded = true;
 }
+
+// ---- CupReturn ----
+
+void CupReturn::Start() {
+    GameRecords* r = GameRecords::Current();
+    if (!r || !IsCupMode(r->m_GameplayData.m_MatchMode) || !r->m_GameplayData.m_GameEnded) return;
+    int cup = CupContent::Get().CupOfMode(r->m_GameplayData.m_MatchMode);
+    if (cup < 0 || !UISystem::FindUIByName(CupContent::Get().m_Cups[size_t(cup)].m_ScreenName)) return;
+    // Back from a cup match: the cup's table, over the hub.
+    r->m_GameplayData.m_GameEnded = false;
+    UISystem::RemoveUI("MainMenuUI");
+    UISystem::ShowUI(CupContent::Get().m_Cups[size_t(cup)].m_ScreenName);
+}
+
+namespace {
+const bool g_CupReturn [[maybe_unused]] = [] {
+    SceneManager::AddLoadedListener([](Scene& scene) {
+        if (scene.Name() == "MainMenu") scene.CreateObject("CupReturn")->AddComponent<CupReturn>();
+    });
+    return true;
+}();
+}  // namespace
 
 // ---- CupSession ----
 

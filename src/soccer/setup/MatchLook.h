@@ -65,6 +65,12 @@ private:
     bool m_Recorded = false;
 };
 
+// Added to the main menu scene: back from a cup match, it opens that cup's screen.
+class CupReturn : public Component {
+public:
+    void Start() override;
+};
+
 namespace CupSession {
 // True while the round's computer fixtures are played in the match scene.
 bool Simulating();

@@ -502,7 +502,10 @@ void CupScreen::Refresh() {
     if (m_RoundText)
         m_RoundText->SetText(text(0) + " " + std::to_string(std::min(p.m_Round + 1, cup.Rounds())) + " / " + std::to_string(cup.Rounds()));
     int opponent = CupRules::Opponent(cup, p);
-    if (m_NextText) m_NextText->SetText(opponent >= 0 ? text(1) + " " + cup.m_Teams[size_t(opponent)].m_TitleFarsi : std::string());
+    if (m_NextText) {
+        std::string name = opponent >= 0 ? cup.m_Teams[size_t(opponent)].m_TitleFarsi : std::string();
+        m_NextText->SetText(text(1).empty() || name.empty() ? name : text(1) + " " + name);
+    }
     if (m_NextIcon) {
         m_NextIcon->gameObject().SetActive(opponent >= 0);
         if (opponent >= 0) m_NextIcon->SetSprite(cup.m_Teams[size_t(opponent)].m_Icon);
