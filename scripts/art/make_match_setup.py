@@ -110,7 +110,21 @@ def stadium_icon(i, colours, pitch):
     c = dict(ms.STANDS, **(colours or {}))
     g = (pitch or {}).get("grass", "#5FA83A")
     s = (pitch or {}).get("stripe", "#6DB845")
-    body = [shaded(rect(6, 22, 116, 90, 18), c["far"][0], sw=5)]
+    body = []
+    # what stands behind each ground: palms by the sea, towers in the city, peaks in the hills
+    if i == 1:
+        body.append(draw(circle(100, 16, 12), PAL["gold"], sw=3))
+        body.append(line(22, 30, 26, 4, sw=6, color=INK) + line(22, 30, 26, 4, sw=3, color="#9C6431"))
+        body.append(shaded(path("M26 4 Q14 0 6 10 Q18 6 26 8 Q36 -2 46 6 Q36 4 26 4 Z"), "#3E8E5A", sw=2.4))
+    elif i == 2:
+        for x, h in ((12, 20), (30, 14), (80, 22), (100, 16)):
+            body.append(draw(rect(x, 26 - h, 16, h + 4), "#3B3F5C", sw=3))
+            body.append(draw(rect(x + 5, 30 - h, 6, 5), "#FFE27A", stroke=False))
+    elif i == 3:
+        body.append(shaded(poly([(4, 34), (34, 0), (64, 34)]), "#8E9AAF", sw=3.4))
+        body.append(shaded(poly([(60, 34), (94, 4), (126, 34)]), "#7F8BA0", sw=3.4))
+        body.append(flat(poly([(26, 10), (34, 0), (42, 10), (34, 14)]), "#FFFFFF", sw=2))
+    body.append(shaded(rect(6, 22, 116, 90, 18), c["far"][0], sw=5))
     body.append(draw(rect(14, 30, 100, 10, 5), c["lights"], sw=3))
     body.append(shaded(path("M14 64 Q64 44 114 64 L114 104 L14 104 Z"), c["near"][1], sw=4))
     body.append(flat(ellipse(64, 86, 44, 18), g, sw=4))

@@ -167,7 +167,9 @@ def stadium_ui():
         obj("img-chosen-stadium", rt((0.5, 0.5), (0, 50), (150, 150)), image("icons/stadiums/stadium_0.svg", aspect=True)),
         obj("img-chosen-weather", rt((0.5, 0.5), (0, -110), (130, 130)), image("icons/weather/sunny.svg", aspect=True))])
     free = mt.free_coin_button(-20) if hasattr(mt, "free_coin_button") else None
-    kids = [dim("8C"), box("stadium-panel", rt((0.5, 0.5), (110, -10), (1100, 760)), [ribbon("ورزشگاه", 560)] + tabs + [view],
+    kids = [dim("8C"), box("stadium-panel", rt((0.5, 0.5), (110, -10), (1100, 760)), [ribbon("ورزشگاه", 560)] + tabs + [view,
+        dark("text-stadium-hint", "ورزشگاه و هوای بازی‌هایت را انتخاب کن؛ پشت منو و در زمین مسابقه دیده می‌شوند.", 28,
+             rt((0.5, 0), (0, 48), (960, 44), pivot=(0.5, 0)), color="#8A6A4E")],
                            extra=[grow(3)]), chosen] + mt.currencies()
     if free:
         free["name"] = "btn-freecoin-stadium"
