@@ -300,24 +300,26 @@ def make_cups():
         cups.append({"m_ScreenName": screen, "m_MatchMode": mode, "m_TitleFarsi": title, "m_Trophy": "icons/cups/trophy_%d.svg" % i,
                      "m_Teams": squad, "m_UnlockLevel": level, "m_PriceInCoin": price, "m_RewardCoin": coins, "m_RewardGem": gems,
                      "m_RewardXP": xp, "m_RunnerUpCoin": runner, "m_NewSeasonHours": 6})
-    dump(CAT, "cups.json", {"m_Cups": cups, "m_ForfeitGoals": 3})
+    dump(CAT, "cups.json", {"m_Cups": cups, "m_ForfeitGoals": 3, "m_TxtNeedsLevel": "این جام از سطح {} باز می‌شود. بازی کن و سطحت را بالا ببر!"})
 
 
 def setup_art():
     """The set-up screen's own pictures: the draw dial and its arrow, the VS badge, tip and draw icons."""
     home, away = PAL["coin"], PAL["foe"]
     dial = [draw(circle(128, 128, 118), "#FFF3D6", sw=8),
-            draw(path("M128 18 A110 110 0 0 1 128 238 Z"), home, stroke=False),
-            draw(path("M128 18 A110 110 0 0 0 128 238 Z"), away, stroke=False),
+            # the arrow at rest points up (result 1, the person's gold) or down (0, the blue side)
+            draw(path("M18 128 A110 110 0 0 1 238 128 Z"), home, stroke=False),
+            draw(path("M18 128 A110 110 0 0 0 238 128 Z"), away, stroke=False),
             draw(circle(128, 128, 110), "none", sw=6)]
     for a in range(0, 360, 30):
         r = math.radians(a)
         dial.append(line(128 + 92 * math.cos(r), 128 + 92 * math.sin(r), 128 + 108 * math.cos(r), 128 + 108 * math.sin(r), sw=4, color="#FFF3D6"))
-    dial.append(line(128, 18, 128, 238, sw=5, color=INK))
+    dial.append(line(18, 128, 238, 128, sw=5, color=INK))
     dial.append(shaded(circle(128, 128, 20), "#FFF3D6", sw=5))
     write_svg("soccer/setup/dial.svg", "".join(dial), 256, 256)
-    write_svg("soccer/setup/pointer.svg", shaded(path("M64 8 L84 96 Q64 110 44 96 Z"), "#E5484D", sw=5) +
-              draw(circle(64, 100, 10), "#FFF3D6", sw=4), 128, 128)
+    # turns about its hub, the picture's centre
+    write_svg("soccer/setup/pointer.svg", shaded(path("M64 6 L80 64 Q64 80 48 64 Z"), "#E5484D", sw=5) +
+              draw(circle(64, 64, 11), "#FFF3D6", sw=4), 128, 128)
     vs = [shaded(poly(star_points(64, 64, 60, 44, k=12)), PAL["gold"], sw=5),
           draw(path("M34 44 L48 84 L62 44"), "none", sw=10, color=INK), draw(path("M34 44 L48 84 L62 44"), "none", sw=5, color="#FFFFFF"),
           draw(path("M94 48 Q80 40 74 52 Q70 64 84 66 Q98 70 92 82 Q86 92 70 84"), "none", sw=10, color=INK),

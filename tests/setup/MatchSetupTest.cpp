@@ -4,6 +4,7 @@
 
 #include "../meta/MetaTestSupport.h"
 #include "platform/prefs/Prefs.h"
+#include "data/DataStorage.h"
 #include "platform/ui/Graphics.h"
 #include <unistd.h>
 #include <cmath>
@@ -273,6 +274,37 @@ TEST_F(CupTest, PendingFixturesAreSimulatedOnce) {
     int goals = 0;
     for (const CupStanding& s : p.m_Table) goals += s.m_GoalsFor;
     EXPECT_EQ(goals, calls * (calls + 1) / 2);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The reward of a finished season goes once, by the person's place.
+TEST_F(CupTest, FinishedSeasonPaysItsRewardOnce) {
+    const CupData& cup = CupContent::Get().m_Cups[0];
+    FixtureSimulator draws = [](uint64_t, const CupTeam&, const CupTeam&) { return std::pair{0, 0}; };
+    struct Case {
+        int scored, conceded, coins, gems;
+    } cases[] = {{3, 0, cup.m_RewardCoin, cup.m_RewardGem}, {0, 3, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scored);
+        CupProgress p;
+        p.NewSeason(cup);
+        DataStorage storage;
+        EXPECT_EQ(CupRules::TakeReward(cup, p, storage), 0);  // not before the end
+        for (int r = 0; r < cup.Rounds(); ++r) ASSERT_TRUE(CupRules::RecordMatch(cup, p, c.scored, c.conceded, draws));
+        EXPECT_EQ(CupRules::TakeReward(cup, p, storage), c.coins);
+        EXPECT_EQ(storage.Coin, c.coins);
+        EXPECT_EQ(storage.Gem, c.gems);
+        EXPECT_EQ(CupRules::TakeReward(cup, p, storage), 0);
+        EXPECT_EQ(storage.Coin, c.coins);
+        p.m_FinishedAt = 1000;
+        EXPECT_FALSE(CupRules::NewSeasonDue(cup, p, 1000 + int64_t(cup.m_NewSeasonHours) * 3600 - 1));
+        EXPECT_TRUE(CupRules::NewSeasonDue(cup, p, 1000 + int64_t(cup.m_NewSeasonHours) * 3600));
+    }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ void CupContent::Reflect(FieldVisitor& v) {
         "m_Cups", m_Cups.size(), [this](size_t n) { m_Cups.resize(n); },
         [this](size_t i, FieldVisitor& f) { m_Cups[i].Reflect(f); });
     v.Field("m_ForfeitGoals", m_ForfeitGoals);
+    v.Field("m_TxtNeedsLevel", m_TxtNeedsLevel);
 }
 
 namespace {

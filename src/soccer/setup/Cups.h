@@ -48,6 +48,7 @@ struct CupData {
 struct CupContent {
     std::vector<CupData> m_Cups;  // by cup number
     int m_ForfeitGoals = 3;       // a match left early counts 0 to this
+    std::string m_TxtNeedsLevel;  // the notice of a cup locked by level; "{}" is the level
     void Reflect(FieldVisitor& v);
     static CupContent& Get();
     static std::vector<std::string> Reload();

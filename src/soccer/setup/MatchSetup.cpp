@@ -45,7 +45,6 @@ using namespace MetaUI;
 
 namespace {
 constexpr int kPowerPictures[] = {33, 34, 35};
-constexpr int kLevelText = 2, kLevelPicture = 7;  // "not enough": reused for a level lock with its own line
 constexpr int kCoinsShortText = 2, kCoinsShortPicture = 7;
 
 template <class T>
@@ -594,7 +593,9 @@ bool OpenCup(int cup) {
         return UISystem::ShowUI(c.m_ScreenName) != nullptr;
     }
     if (lock == 1) {
-        UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kLevelText), UISystem::Graphic(kLevelPicture));
+        std::string notice = CupContent::Get().m_TxtNeedsLevel;
+        if (auto at = notice.find("{}"); at != std::string::npos) notice.replace(at, 2, std::to_string(c.m_UnlockLevel));
+        if (auto* box = UISystem::ShowMessage("UIMessage_A", 1, notice, c.m_Trophy)) box->AutoCloseMessage(3);
         return false;
     }
     if (r->m_DataStorage.Coin < c.m_PriceInCoin) {
