@@ -14,6 +14,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/SpriteRenderer.h"
 #include "soccer/SoccerGameControl.h"
 #include "soccer/SoccerHooks.h"
@@ -194,6 +195,9 @@ std::pair<int, int> PlayComputerMatch(uint64_t seed) {
     // The person's match goes on from the same point of the run's random source.
     uint64_t resume = uint64_t(Random::Range(0, INT_MAX));
     g_Simulating = true;
+    // Nobody hears the computer fixtures either.
+    float volume = Audio::ListenerVolume();
+    Audio::SetListenerVolume(0);
     Engine::ResetClock();
     Random::Seed(seed);
     bool ended = false;
@@ -214,6 +218,8 @@ std::pair<int, int> PlayComputerMatch(uint64_t seed) {
     }
     SoccerEvents::RemoveListener(id);
     SceneManager::UnloadAll();
+    Audio::StopAllSounds();
+    Audio::SetListenerVolume(volume);
     Engine::ResetClock();
     Random::Seed(resume);
     g_Simulating = false;
