@@ -233,11 +233,11 @@ def cup_screen(i, cup):
                           {"type": "ListLayout", "m_Spacing": 8, "m_Padding": 4})])], extra=[grow(3)])
     side = box("next-panel", rt((1, 0.5), (-24, -10), (380, 640), pivot=(1, 0.5)), [
         obj("next-inner", stretch((28, 28)), image("ui/panel_cream.svg", slice_=0.3)),
-        obj("img-trophy", rt((0.5, 1), (0, -40), (170, 170), pivot=(0.5, 1)), image(cup["m_Trophy"], aspect=True),
+        obj("img-trophy", rt((0.5, 1), (0, -36), (150, 150), pivot=(0.5, 1)), image(cup["m_Trophy"], aspect=True),
             {"type": "UIAnimLoop_RotateA", "m_Type": 0}),
-        dark("text-round", "", 32, rt((0.5, 0.5), (0, 70), (320, 50))),
-        dark("text-next-caption", "حریف بعدی", 26, rt((0.5, 0.5), (0, 22), (320, 40)), color="#8A6A4E"),
-        obj("img-next", rt((0.5, 0.5), (0, -50), (110, 110)), image("icons/characters/bull.svg", aspect=True)),
+        dark("text-round", "", 32, rt((0.5, 0.5), (0, 104), (320, 50))),
+        obj("img-next", rt((0.5, 0.5), (0, -50), (110, 110)), image("icons/characters/bull.svg", aspect=True), children=[
+            dark("text-next-caption", "حریف بعدی", 26, rt((0.5, 1), (0, 46), (320, 40), pivot=(0.5, 1)), color="#8A6A4E")]),
         dark("text-next", "", 30, rt((0.5, 0.5), (0, -128), (330, 50))),
         wide("btn-play", "BtnPlay", "battle_ui/button_green.svg", rt((0.5, 0), (0, 40), (300, 110), pivot=(0.5, 0)), "بازی کن",
              "battle_ui/icon_play.svg", size=44),
@@ -246,7 +246,7 @@ def cup_screen(i, cup):
             lbl("text-finished", "", 40, rt((0.5, 1), (0, -20), (300, 60), pivot=(0.5, 1)), color=GOLD),
             wide("btn-new-season", "BtnNewSeason", "battle_ui/button_gold.svg", rt((0.5, 0), (0, 20), (280, 100), pivot=(0.5, 0)),
                  "فصل تازه", "battle_ui/icon_restart.svg", size=36)], active=False),
-        obj("time-panel", rt((0.5, 0.5), (0, 100), (330, 120)), image("battle_ui/panel_hud.svg", slice_=0.3, raycast=True),
+        obj("time-panel", rt((0.5, 0.5), (0, 22), (330, 110)), image("battle_ui/panel_hud.svg", slice_=0.3, raycast=True),
             {"type": "TimePanel", "m_TimeText": "text-time", "m_HoursForUnlock": cup["m_NewSeasonHours"], "m_Cup": i},
             children=[lbl("text-time-caption", "فصل تازه تا", 26, rt((0.5, 1), (0, -10), (300, 40), pivot=(0.5, 1))),
                       lbl("text-time", "06:00:00", 38, rt((0.5, 0), (0, 14), (300, 54), pivot=(0.5, 0)), color=GOLD),
