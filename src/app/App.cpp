@@ -41,10 +41,11 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
     Audio::Init();
     SceneManager::LoadNow(StartScene(options, config));
     if (!options.script.empty()) {
-        // A script in a window: every frame it steps is shown.
-        ScriptRunner::SetFramePresenter([&window] {
+        // A script in a window: what it plays is shown (every fourth frame keeps long
+        // scripts quick on a software display).
+        ScriptRunner::SetFramePresenter([&window, frame = 0]() mutable {
             window->PumpEvents();
-            window->Present(SceneManager::Active());
+            if (frame++ % 4 == 0) window->Present(SceneManager::Active());
         });
         ScriptRunner runner;
         int result = runner.Run(options.script);
