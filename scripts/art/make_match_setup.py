@@ -276,6 +276,8 @@ def trophy(i, cup, band):
 
 
 ANIMALS = ["bull", "goat", "rabbit", "cat", "duck", "camel", "sheep", "donkey", "rooster", "dog"]
+# character numbers of the catalogue (characters.json), by animal
+CHARACTER = {}
 CUPS = [
     ("OfflineCupUI", 2, "جام دهکده", "#FFC43D", "#5B3A29", 0, 0, 300, 2, 40, 100, [
         ("گاوهای وحشی", "bull", 55), ("بزهای کوهی", "goat", 45), ("اردک‌های تیزپا", "duck", 40)]),
@@ -292,15 +294,21 @@ CUPS = [
 
 
 def make_cups():
+    with open(os.path.join(CAT, "characters.json"), encoding="utf-8") as f:
+        for i, ch in enumerate(json.load(f)["m_Characters"]):
+            CHARACTER[ch["id"]] = i
     cups = []
     for i, (screen, mode, title, cup, band, level, price, coins, gems, xp, runner, teams) in enumerate(CUPS):
         trophy(i, cup, band)
         squad = [{"m_TitleFarsi": "تیم من", "m_Icon": "avatars/stock_0.svg", "m_Strength": 60}]
-        squad += [{"m_TitleFarsi": t, "m_Icon": "icons/characters/%s.svg" % a, "m_Strength": s} for t, a, s in teams]
+        # the team's own animal leads its squad; two others follow, the same each time
+        squad += [{"m_TitleFarsi": t, "m_Icon": "icons/characters/%s.svg" % a, "m_Strength": s,
+                   "m_Squad": [CHARACTER[a], CHARACTER[ANIMALS[(k * 3 + 1) % 10]], CHARACTER[ANIMALS[(k * 7 + 4) % 10]]]}
+                  for k, (t, a, s) in enumerate(teams)]
         cups.append({"m_ScreenName": screen, "m_MatchMode": mode, "m_TitleFarsi": title, "m_Trophy": "icons/cups/trophy_%d.svg" % i,
                      "m_Teams": squad, "m_UnlockLevel": level, "m_PriceInCoin": price, "m_RewardCoin": coins, "m_RewardGem": gems,
                      "m_RewardXP": xp, "m_RunnerUpCoin": runner, "m_NewSeasonHours": 6})
-    dump(CAT, "cups.json", {"m_Cups": cups, "m_ForfeitGoals": 3, "m_TxtNeedsLevel": "این جام از سطح {} باز می‌شود. بازی کن و سطحت را بالا ببر!"})
+    dump(CAT, "cups.json", {"m_Cups": cups, "m_ForfeitGoals": 3, "m_TxtNeedsLevel": "این جام از سطح {} باز می‌شود"})
 
 
 def setup_art():

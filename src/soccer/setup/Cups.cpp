@@ -18,6 +18,7 @@ void CupTeam::Reflect(FieldVisitor& v) {
     v.Field("m_TitleFarsi", m_TitleFarsi);
     v.Field("m_Icon", m_Icon);
     v.Field("m_Strength", m_Strength);
+    v.Field("m_Squad", m_Squad);
 }
 
 void CupData::Reflect(FieldVisitor& v) {

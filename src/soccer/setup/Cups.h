@@ -25,6 +25,7 @@ struct CupTeam {
     std::string m_TitleFarsi;  // display name (logical order; shaped when drawn)
     SpriteRef m_Icon;          // club badge
     int m_Strength = 50;       // 0 to 100: weighs the simulated fixtures
+    std::vector<int> m_Squad;  // character numbers shown on the set-up screen
     void Reflect(FieldVisitor& v);
 };
 

@@ -261,6 +261,7 @@ void FillOpponent(int cup) {
     r->m_OpponentData.m_PlayerName = team.m_TitleFarsi;
     r->m_OpponentData.m_PlayerAvatarSprite = team.m_Icon;
     r->m_OpponentData.m_IconNum = 0;
+    if (team.m_Squad.size() == 3) r->m_OpponentData.m_CharactersNumber = team.m_Squad;
 }
 
 }  // namespace CupSession
