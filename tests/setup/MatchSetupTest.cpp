@@ -4,10 +4,15 @@
 
 #include "../meta/MetaTestSupport.h"
 #include "platform/prefs/Prefs.h"
+#include "data/CatalogueLoader.h"
 #include "data/DataStorage.h"
+#include "data/GameRecords.h"
 #include "platform/ui/Graphics.h"
 #include <unistd.h>
 #include <cmath>
+#include <set>
+#include "platform/Assets.h"
+#include "platform/Templates.h"
 #include "soccer/setup/Cups.h"
 #include "soccer/setup/MatchSetup.h"
 #include "soccer/setup/StadiumUI.h"
@@ -305,6 +310,83 @@ TEST_F(CupTest, FinishedSeasonPaysItsRewardOnce) {
         EXPECT_FALSE(CupRules::NewSeasonDue(cup, p, 1000 + int64_t(cup.m_NewSeasonHours) * 3600 - 1));
         EXPECT_TRUE(CupRules::NewSeasonDue(cup, p, 1000 + int64_t(cup.m_NewSeasonHours) * 3600));
     }
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The shipped cups: one per cup match mode, each with its screen, an even number of teams
+// and pictures that exist.
+TEST(CupContentTest, ShippedCupsAreComplete) {
+    EXPECT_TRUE(CupContent::Reload().empty());
+    const auto& cups = CupContent::Get().m_Cups;
+    ASSERT_EQ(cups.size(), 4u);
+    Templates::Clear();
+    Templates::LoadFolder(Assets::Path("templates"));
+    for (size_t i = 0; i < cups.size(); ++i) {
+        SCOPED_TRACE(cups[i].m_ScreenName);
+        EXPECT_EQ(cups[i].m_MatchMode, int(MatchModes::OfflineCup) + int(i));
+        EXPECT_EQ(CupContent::Get().CupOfMode(MatchModes(cups[i].m_MatchMode)), int(i));
+        EXPECT_TRUE(Templates::Has(cups[i].m_ScreenName));
+        EXPECT_TRUE(Assets::Exists("art/" + cups[i].m_Trophy.name));
+        EXPECT_GE(cups[i].m_Teams.size(), 4u);
+        for (const CupTeam& t : cups[i].m_Teams) {
+            EXPECT_TRUE(Assets::Exists("art/" + t.m_Icon.name)) << t.m_Icon.name;
+            EXPECT_TRUE(t.m_Squad.empty() || t.m_Squad.size() == 3);
+        }
+        // Each team meets every other once over the season.
+        std::set<std::pair<int, int>> met;
+        int teams = int(cups[i].m_Teams.size());
+        for (int r = 0; r < cups[i].Rounds(); ++r)
+            for (const CupFixture& f : CupRules::RoundFixtures(teams, r))
+                EXPECT_TRUE(met.insert({std::min(f.m_Home, f.m_Away), std::max(f.m_Home, f.m_Away)}).second);
+        EXPECT_EQ(int(met.size()), teams * (teams - 1) / 2);
+    }
+    Templates::Clear();
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Stadiums and weathers keep their own unlock flags and the choice: a bought stadium 1 is
+// "Stadium_Unlock_1", never character 1's flag, and both come back after a restart.
+TEST_F(CupTest, StadiumAndWeatherFlagsHaveTheirOwnKeys) {
+    {
+        GameRecords r;
+        ASSERT_TRUE(LoadCatalogue(Assets::Path("catalogue"), r).empty());
+        r.m_DataStorage.LoadData();
+        ASSERT_FALSE(r.m_Contents.m_Characters.at(1).IsOwned());
+        r.m_Contents.m_Stadiums.at(1).m_Unlocked = true;
+        r.m_Contents.m_Weathers.at(2).m_Unlocked = true;
+        r.m_DataStorage.m_StadiumNum = 1;
+        r.m_DataStorage.m_WeatherNum = 2;
+        r.m_DataStorage.SaveData();
+    }
+    EXPECT_EQ(Prefs::GetInt("Stadium_Unlock_1", -1), 1);
+    EXPECT_EQ(Prefs::GetInt("Weather_Unlock_2", -1), 1);
+    EXPECT_EQ(Prefs::GetInt("Stadium_Unlock_2", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("Char_Unlock_1", -1), 0);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dir.string()));
+    GameRecords r;
+    ASSERT_TRUE(LoadCatalogue(Assets::Path("catalogue"), r).empty());
+    r.m_DataStorage.LoadData();
+    EXPECT_TRUE(r.m_Contents.m_Stadiums.at(1).m_Unlocked);
+    EXPECT_FALSE(r.m_Contents.m_Stadiums.at(2).m_Unlocked);
+    EXPECT_TRUE(r.m_Contents.m_Weathers.at(2).m_Unlocked);
+    EXPECT_FALSE(r.m_Contents.m_Characters.at(1).IsOwned());
+    EXPECT_EQ(r.m_DataStorage.m_StadiumNum, 1);
+    EXPECT_EQ(r.m_DataStorage.m_WeatherNum, 2);
+    // A stored choice outside the lists falls back to the first entry.
+    Prefs::SetInt("m_StadiumNum", 99);
+    r.m_DataStorage.LoadData();
+    EXPECT_EQ(r.m_DataStorage.m_StadiumNum, 0);
 }
 
 }  // namespace
