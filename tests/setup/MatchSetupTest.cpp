@@ -14,6 +14,7 @@
 #include "platform/Assets.h"
 #include "platform/Templates.h"
 #include "soccer/setup/Cups.h"
+#include "soccer/setup/MatchLook.h"
 #include "soccer/setup/MatchSetup.h"
 #include "soccer/setup/StadiumUI.h"
 #include "ui/UIMessage.h"
@@ -387,6 +388,48 @@ TEST_F(CupTest, StadiumAndWeatherFlagsHaveTheirOwnKeys) {
     Prefs::SetInt("m_StadiumNum", 99);
     r.m_DataStorage.LoadData();
     EXPECT_EQ(r.m_DataStorage.m_StadiumNum, 0);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Each stadium dresses the match field with its own stands and pitch and each weather lays
+// its own light and particles over it; the particles fall in game time only.
+TEST_F(SetupTest, ChosenStadiumAndWeatherDressTheMatch) {
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        S().m_StadiumNum = n;
+        S().m_WeatherNum = n;
+        scene = &SceneManager::LoadNow("Soccer_Scene_1");
+        Step(2);
+        GameObject* field = nullptr;
+        for (GameObject* g : scene->Roots())
+            if (g->name == "field") field = g;
+        ASSERT_NE(field, nullptr);
+        EXPECT_NE(field->Find("field-art-" + std::to_string(n)), nullptr);
+        EXPECT_EQ(field->Find("field-art"), nullptr);  // the default art went
+        auto look = scene->FindComponents<MatchStadiumDresser>(true);
+        ASSERT_EQ(look.size(), 1u);
+        GameObject* weather = look[0]->gameObject().Find("weather-" + std::to_string(n));
+        ASSERT_NE(weather, nullptr);
+        auto particles = weather->GetComponentsInChildren<WeatherParticles>(true);
+        EXPECT_EQ(particles.empty(), n == 0);  // sunshine has clouds behind the hub only
+        for (WeatherParticles* p : particles) {
+            ASSERT_GT(p->Count(), 0u);
+            GameObject* flake = p->gameObject().Find("flake-0");
+            ASSERT_NE(flake, nullptr);
+            Vec3 before = flake->localPosition;
+            Time::timeScale = 0;
+            Step(30);
+            EXPECT_EQ(flake->localPosition.y, before.y);
+            Time::timeScale = 1;
+            Step(3);
+            EXPECT_NE(flake->localPosition.y, before.y);
+        }
+    }
 }
 
 }  // namespace
