@@ -951,7 +951,7 @@ def make_stands(colours=None, rel="soccer/field/stands.svg", extra=None):
     out.append(draw(rect(-FX - 90, -FY - 60, 2 * FX + 180, 2 * FY + 120, 18), c["apron"], stroke=False))
     # ad boards: along the far touchline, the near one, and behind both goals
     logos = ["coin", "gem", "star", "ball", "heart"]
-    colours = [PAL["panel"], AWAY, PAL["danger"], "#2E3B4E", PAL["coin"], "#3E8E5A"]
+    colours = c.get("boards") or [PAL["panel"], AWAY, PAL["danger"], "#2E3B4E", PAL["coin"], "#3E8E5A"]
     bw, gap = 150, 6
     i = 0
     x = -FX - 80
