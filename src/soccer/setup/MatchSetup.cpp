@@ -409,7 +409,7 @@ void TimePanel::Reflect(FieldVisitor& v) {
 }
 
 void TimePanel::Start() {
-    if (GameRecords* r = Records()) r->m_DataStorage.SaveData();
+    if (GameRecords* r = Records()) MetaRules::Save(r->m_DataStorage);
 }
 
 void TimePanel::Update() {
