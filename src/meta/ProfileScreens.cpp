@@ -66,12 +66,23 @@ void ProfileScreenBase::Awake() {
         m_DataStorage = &records->m_DataStorage;
         m_Contents = &records->m_Contents;
     }
-    // A scene without a player database lends the screen one of its own.
+    Db();
+}
+
+DbControl* ProfileScreenBase::Db() {
+    // A scene without a player database lends the screen one of its own (again when the
+    // screen that lent the last one has gone).
+    if (!ExchangingJsons::m_Current) gameObject().AddComponent<ExchangingJsons>();
     if (!DbControl::m_Current) {
-        if (!ExchangingJsons::m_Current) gameObject().AddComponent<ExchangingJsons>();
         auto* db = gameObject().AddComponent<DbControl>();
         db->str_MessageUI = {UISystem::Message(0)};
     }
+    return DbControl::m_Current;
+}
+
+ExchangingJsons* ProfileScreenBase::Jsons() {
+    Db();
+    return ExchangingJsons::m_Current;
 }
 
 void ProfileScreenBase::OnDestroy() {
@@ -304,7 +315,7 @@ void PlayerInfoUI::Btn_SelectIcon(int num) {
 
 Sequence PlayerInfoUI::Co_IconChosen() {
     Waiting(true);
-    if (auto* jsons = ExchangingJsons::m_Current) jsons->UpdateJsons();
+    if (auto* jsons = Jsons()) jsons->UpdateJsons();
     co_await WaitSeconds(kWriteDelay);
     UpdateInfo();
     RedrawXPBar();
@@ -332,7 +343,7 @@ Sequence PlayerInfoUI::Co_Upload() {
     DbControl* db = Db();
     if (!db || !m_PlayerData) co_return;
     Waiting(true);
-    if (auto* jsons = ExchangingJsons::m_Current) jsons->UpdateJsons();
+    if (auto* jsons = Jsons()) jsons->UpdateJsons();
     DbResult<bool> base;
     co_await db->SaveDataToDatabaseBASEAsync(m_PlayerData->m_PlayerEmail, base);
     if (base.completed && !base.failed) {
@@ -492,7 +503,7 @@ void PlayerAvatarUI::Btn_SaveImage() {
     m_PlayerData->SaveData();
     m_Saved = true;
     m_PartsAtOpen = m_PlayerData->m_PlayerAvatarParts;
-    if (auto* jsons = ExchangingJsons::m_Current) jsons->UpdateJsons();
+    if (auto* jsons = Jsons()) jsons->UpdateJsons();
     RedrawXPBar();
     StartSequence(Co_ShowSaved(picture));
 }

@@ -12,6 +12,7 @@
 
 namespace tv {
 
+class ExchangingJsons;
 class Image;
 class InputField;
 class UIText;
@@ -29,7 +30,8 @@ public:
     void OnDestroy() override;
 
 protected:
-    static DbControl* Db() { return DbControl::m_Current; }
+    DbControl* Db();
+    ExchangingJsons* Jsons();
     // Listens to DbControl.OnInsertedData until the screen goes.
     void ListenForInserts();
     virtual void HandleDataInserted() = 0;
