@@ -82,6 +82,8 @@ def profile_art():
     out("profile_ui/level_badge.svg", shaded(poly(star_points(64, 66, 58, 44, k=10)), PAL["foe"], sw=5) +
         draw(circle(64, 66, 38), tint(PAL["foe"], 0.15), stroke=False))
     out("profile_ui/tab_back.svg", shaded(rect(6, 6, 116, 116, 26), "#FFF3D6", sw=5))
+    out("profile_ui/tab_back_on.svg", shaded(rect(4, 4, 120, 120, 26), PAL["gold"], sw=6) +
+        draw(rect(14, 14, 100, 100, 18), "#FFF3D6", stroke=False))
     out("profile_ui/grid_back.svg", draw(rect(3, 3, 122, 122, 16), "#F4DDB0", sw=4, color=shade("#F4DDB0", 0.7)))
     # button icons
     out("profile_ui/icon_edit.svg", shaded(poly([(30, 86), (82, 34), (96, 48), (44, 100)]), PAL["gold"]) +

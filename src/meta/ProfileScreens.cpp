@@ -41,6 +41,7 @@ namespace {
 
 constexpr float kWriteDelay = 1;      // the waiting panel shows before a write starts
 constexpr float kMessageDelay = 0.1f;
+constexpr float kPartTitleSize = 26;
 const Color kChosenTint = Color::FromHex("#FFD36B");
 
 void SetActive(GameObject* g, bool on) {
@@ -387,6 +388,8 @@ void PlayerAvatarUI::Reflect(FieldVisitor& v) {
     v.Field("m_PreviewLayers", m_PreviewLayers);
     v.Field("m_LayerTitle", m_LayerTitle);
     v.Field("m_LayerTitles", m_LayerTitles);
+    v.Field("m_TabOn", m_TabOn);
+    v.Field("m_TabOff", m_TabOff);
 }
 
 void PlayerAvatarUI::Awake() {
@@ -420,7 +423,10 @@ void PlayerAvatarUI::Start() {
                     b->m_ItemNum2 = int(j);
                     b->f_Clicked = [this](int layer, int n) { return SelectPart(layer, n); };
                 }
-                if (auto* title = UISystem::FindText(g, "text-title")) title->SetText(part.m_TitleFarsi);
+                if (auto* title = UISystem::FindText(g, "text-title")) {
+                    title->SetText(part.m_TitleFarsi);
+                    title->m_FontSize = kPartTitleSize;  // the longer part names fit the button
+                }
                 // The icon shows the part on a plain face, which reads better than the bare layer.
                 if (auto* icon = UISystem::FindImage(g, "img-icon"))
                     icon->SetSprite(!part.m_Icon.empty() ? part.m_Icon : part.m_PartSprite);
@@ -483,7 +489,7 @@ void PlayerAvatarUI::Btn_ShowLayer(int layer) {
             if (b) b->gameObject().SetActive(int(i) == layer);
     for (size_t i = 0; i < m_Buttons.size(); ++i)
         if (m_Buttons[i])
-            if (auto* back = m_Buttons[i]->GetComponent<Image>()) back->m_Color = int(i) == layer ? kChosenTint : Color::White();
+            if (auto* back = m_Buttons[i]->GetComponent<Image>()) back->SetSprite(int(i) == layer ? m_TabOn : m_TabOff);
     if (m_LayerTitle && size_t(layer) < m_LayerTitles.size()) m_LayerTitle->SetText(m_LayerTitles[size_t(layer)]);
 }
 

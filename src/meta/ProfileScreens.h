@@ -108,6 +108,7 @@ public:
     std::vector<Image*> m_PreviewLayers;    // the rig's parts, stacked as they are drawn
     UIText* m_LayerTitle = nullptr;
     std::vector<std::string> m_LayerTitles;  // shown over the list of that layer
+    SpriteRef m_TabOn, m_TabOff;              // the shown layer's tab, the others
     int m_ShownLayer = 0;
 
     void Reflect(FieldVisitor& v) override;

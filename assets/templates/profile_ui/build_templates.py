@@ -110,6 +110,7 @@ def info_row(name, icon, y, edit_handler, caption):
 
 # ---------------------------------------------------------------- PlayerInfoUI
 
+# The small panels stand with their ribbon over the profile's own, so one title shows.
 def rename_panel():
     panel = titled_panel("rename-box", "تغییر نام", (780, 470), [
         obj("rename-note", rt((0.5, 1), (0, -96), (640, 50), pivot=(0.5, 1)),
@@ -117,7 +118,7 @@ def rename_panel():
         field("input-name", "نام تازه", "icon_person.svg", 10, max_length=20),
         wide_button("btn-apply-name", "Btn_ApplyName", "button_green.svg", (0, -140), "ذخیره"),
         close_button("btn-close-name", "Btn_CloseNamePanel"),
-    ], pos=(0, -20))
+    ], pos=(0, 115))
     return obj("rename-panel", stretch(), children=[dim(), panel], active=False)
 
 
@@ -129,19 +130,19 @@ def email_panel():
         field("input-password", "رمز عبور", "icon_key.svg", -50, password=True),
         wide_button("btn-register", "Btn_Register", "button_gold.svg", (0, -190), "ثبت"),
         close_button("btn-close-email", "Btn_CloseRenamePanel"),
-    ], pos=(0, -20))
+    ], pos=(0, 50))
     return obj("email-panel", stretch(), children=[dim(), panel], active=False)
 
 
 def icon_panel():
-    grid = obj("icon-scroll", rt((0.5, 0.5), (0, -40), (700, 480)), {"type": "RectMask"},
+    grid = obj("icon-scroll", rt((0.5, 0.5), (0, -40), (990, 480)), {"type": "RectMask"},
                {"type": "ScrollRect", "m_Content": "icon-list", "m_Horizontal": False},
                image(color="#00000000", raycast=True), children=[
-        obj("icon-list", rt((0.5, 1), (0, 0), (660, 0), pivot=(0.5, 1), anchor_max=(0.5, 1)),
-            {"type": "ListLayout", "m_Columns": 3, "m_CellSize": [200, 220], "m_Spacing": 24, "m_Padding": 8,
+        obj("icon-list", rt((0.5, 1), (0, 0), (970, 0), pivot=(0.5, 1), anchor_max=(0.5, 1)),
+            {"type": "ListLayout", "m_Columns": 5, "m_CellSize": [180, 210], "m_Spacing": 16, "m_Padding": 8,
              "m_RightToLeft": True})])
-    panel = titled_panel("icon-box", "تصویرهای آماده", (820, 680), [grid, close_button("btn-close-icons", "Btn_CloseIconPanel")],
-                         pos=(0, -30))
+    panel = titled_panel("icon-box", "تصویرهای آماده", (1080, 640), [grid, close_button("btn-close-icons", "Btn_CloseIconPanel")],
+                         pos=(0, 30))
     return obj("icon-panel", stretch(), children=[dim(), panel], active=False)
 
 
@@ -206,7 +207,8 @@ def avatar_ui():
     component = {"type": "PlayerAvatarUI", "m_ListPanel": "parts-list", "m_WaitingPanel": "waiting-panel",
                  "m_Buttons": ["btn-tab-%d" % i for i in range(10)],
                  "m_PreviewLayers": ["preview-layer-%d" % i for i in range(10)],
-                 "m_LayerTitle": "text-layer-title", "m_LayerTitles": LAYER_TITLES}
+                 "m_LayerTitle": "text-layer-title", "m_LayerTitles": LAYER_TITLES,
+                 "m_TabOn": ART + "tab_back_on.svg", "m_TabOff": ART + "tab_back.svg"}
     return canvas_root("PlayerAvatarUI", component, [dim(), panel, waiting_panel("در حال ذخیره‌ی چهره...")])
 
 
