@@ -21,7 +21,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@scripts/run-with-server $(BUILD) $(ARGS)
+	TARVONA_ADS_SIMULATE=$${TARVONA_ADS_SIMULATE:-true} scripts/run-with-server $(BUILD) $(ARGS)
 
 test: build
 	@SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \

@@ -1,21 +1,24 @@
 // tarvona_gameload: the game server's load generator.
 //
-//   tarvona_gameload relay [--pairs N] [--seconds S] [--server-threads T] [--client-threads C]
+//   tarvona_gameload relay [--pairs N] [--seconds S] [--rate F] [--server-threads T] [--client-threads C]
 //   tarvona_gameload idle  [--connections N] [--server-threads T]
 //   ... [--url ws://HOST:PORT/ --server-pid PID]   (an already running server instead)
+//   ... [--realtime]   (SCHED_FIFO threads: latency figures on a machine busy with other work)
 //
 // relay: N pairs of clients are paired by quick match and exchange turn actions in turn
 // order ("g*ta", side 0 first, each side answering the other's move at once), so every pair
 // has one frame in flight. Every payload carries the sender's id and a per-pair sequence
 // number; receivers count frames that are lost, duplicated, out of order or from anyone but
 // their partner. Reported: relayed frames per second, per server CPU second, and the round
-// trip (a move and the answer to it) p50/p99.
+// trip (a move and the answer to it) p50/p99. With --rate F each client moves F times a
+// second (side 0 opens a round trip every 1/F s) instead of as fast as the server allows.
 // idle: N introduced clients stay connected; reported: the server's resident memory per
 // connection.
 //
 // Without --url the server runs in a child process (the real GameServer with its own
 // listener), its threads pinned to the first T cores and the clients to the next C cores;
 // its limits are raised so that the load itself is not dropped as a flood.
+#include <malloc.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -28,6 +31,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 #include <charconv>
@@ -56,12 +60,23 @@ struct Options {
     int pairs = 1000;
     int connections = 10000;
     double seconds = 10;
+    double rate = 0;  // moves per second per client; 0: each move answered at once
     int serverThreads = 1;
     int clientThreads = 4;
     std::string host = "127.0.0.1";
     int port = 0;
     int serverPid = 0;
+    bool realtime = false;
 };
+
+// --realtime: SCHED_FIFO for the server's and the clients' threads, so that on a machine busy
+// with other work a woken thread runs at once instead of after a time slice of someone else's.
+void MaybeRealtime(bool on) {
+    if (!on) return;
+    sched_param param{};
+    param.sched_priority = 10;
+    if (sched_setscheduler(0, SCHED_FIFO, &param) != 0) std::perror("gameload: SCHED_FIFO");
+}
 
 void PinToCores(int first, int count) {
     int cores = int(std::thread::hardware_concurrency());
@@ -110,12 +125,17 @@ int StartServerChild(const Options& o, int& port) {
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        PinToCores(0, o.serverThreads);
+        // The server's threads share T cores (the last ones, away from most interrupt work).
+        PinToCores(int(std::thread::hardware_concurrency()) - o.serverThreads, o.serverThreads);
+        MaybeRealtime(o.realtime);
         tv::game::GameServerConfig config;
         config.AppVersion = "load";
         config.Threads = unsigned(o.serverThreads);
-        config.Limits.FramesPerSecond = 1e9;
-        config.Limits.FrameBurst = 1e9;
+        // Paced within the per-client limit, the server keeps its shipped limits.
+        if (o.rate <= 0 || o.rate > config.Limits.FramesPerSecond) {
+            config.Limits.FramesPerSecond = 1e9;
+            config.Limits.FrameBurst = 1e9;
+        }
         config.Limits.IntroductionTimeout = std::chrono::minutes(5);
         config.Limits.IdleTimeout = std::chrono::minutes(10);
         tv::game::MemoryClanStore clans;
@@ -124,7 +144,17 @@ int StartServerChild(const Options& o, int& port) {
         int bound = listener.Port();
         if (write(fds[1], &bound, sizeof bound) != sizeof bound) _exit(1);
         close(fds[1]);
-        for (;;) pause();
+        // SIGUSR1: report the heap's bytes in use (idle mode shows them next to the RSS).
+        static volatile sig_atomic_t stop = 0;
+        signal(SIGUSR1, [](int) {});
+        signal(SIGTERM, [](int) { stop = 1; });
+        for (;;) {
+            pause();
+            if (stop) std::exit(0);  // a normal exit, so that heap profilers write their report
+            struct mallinfo2 info = mallinfo2();
+            std::fprintf(stderr, "gameload server: heap in use %zu KiB, heap total %zu KiB\n",
+                         info.uordblks / 1024, (info.arena + info.hblkhd) / 1024);
+        }
     }
     close(fds[1]);
     if (read(fds[0], &port, sizeof port) != sizeof port) port = 0;
@@ -140,9 +170,11 @@ struct Totals {
 class LoadClient : public std::enable_shared_from_this<LoadClient> {
 public:
     LoadClient(net::io_context& context, int id, Totals& totals, std::vector<uint32_t>& rtts,
-               const std::atomic<bool>& running, const std::atomic<bool>& measuring, bool searches)
-        : m_Ws(context), m_Id(std::to_string(id)), m_Totals(totals), m_Rtts(rtts), m_Running(running),
-          m_Measuring(measuring), m_Searches(searches) {}
+               const std::atomic<bool>& running, const std::atomic<bool>& measuring, bool searches, double rate = 0)
+        : m_Ws(context), m_Timer(context), m_Id(std::to_string(id)), m_Totals(totals), m_Rtts(rtts), m_Running(running),
+          m_Measuring(measuring), m_Searches(searches),
+          m_Period(rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate))
+                            : Clock::duration::zero()) {}
 
     void Start(const tcp::endpoint& endpoint) {
         m_Ws.next_layer().async_connect(endpoint, [self = shared_from_this()](boost::system::error_code ec) {
@@ -234,7 +266,9 @@ private:
         m_Totals.received++;
         uint64_t expected = m_LastSent + 1;
         if (seq == expected) {
-            if (m_LastSent > 0 && m_Measuring) {
+            // Paced, only side 0's wait is a round trip (side 1's includes the pause).
+            bool roundTrip = m_Period == Clock::duration::zero() || m_Side == 0;
+            if (m_LastSent > 0 && m_Measuring && roundTrip) {
                 auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now - m_SentAt).count();
                 m_Rtts.push_back(uint32_t(std::min<int64_t>(ns, UINT32_MAX)));
             }
@@ -247,10 +281,20 @@ private:
             m_Totals.gaps++;  // frames in between never came
         }
         m_LastReceived = seq;
-        if (m_Running) SendMove(seq + 1);
+        if (!m_Running) return;
+        // Paced: side 0 opens the next round trip one period after it opened the last one.
+        if (m_Period != Clock::duration::zero() && m_Side == 0) {
+            m_Timer.expires_at(m_SentAt + m_Period);
+            m_Timer.async_wait([self = shared_from_this(), seq](boost::system::error_code ec) {
+                if (!ec && self->m_Running) self->SendMove(seq + 1);
+            });
+            return;
+        }
+        SendMove(seq + 1);
     }
 
     websocket::stream<tcp::socket> m_Ws;
+    net::steady_timer m_Timer;
     boost::beast::flat_buffer m_Buffer;
     std::string m_Out;
     std::string m_Id, m_PartnerId;
@@ -259,6 +303,7 @@ private:
     const std::atomic<bool>& m_Running;
     const std::atomic<bool>& m_Measuring;
     bool m_Searches;
+    Clock::duration m_Period;
     int m_Side = -1;
     bool m_Failed = false;
     uint64_t m_LastSent = 0, m_LastReceived = 0;
@@ -272,16 +317,19 @@ struct ClientPool {
     std::vector<std::shared_ptr<LoadClient>> clients;
     std::vector<size_t> clientThread;
 
-    ClientPool(int count, int firstCore) : rtts(size_t(count)) {
+    ClientPool(int count, int firstCore, bool realtime) : rtts(size_t(count)) {
         for (int i = 0; i < count; ++i) contexts.push_back(std::make_unique<net::io_context>(1));
         for (int i = 0; i < count; ++i) {
-            threads.emplace_back([this, i, firstCore] {
-                PinToCores(firstCore + i, 1);
+            threads.emplace_back([this, i, firstCore, realtime] {
+                (void)firstCore;  // clients float: the machine may be shared
+                MaybeRealtime(realtime);
                 auto guard = net::make_work_guard(*contexts[size_t(i)]);
                 // Busy polling: the server's sends then find no sleeping reader to wake, as
                 // with real clients behind a network card, so its figures are its own work.
+                // Real-time threads must sleep when idle (the kernel throttles spinning ones).
                 auto& context = *contexts[size_t(i)];
-                while (!stopping) context.poll();
+                if (realtime) context.run();
+                else while (!stopping) context.poll();
             });
         }
     }
@@ -303,11 +351,12 @@ bool WaitFor(const std::atomic<int>& counter, int target, const std::atomic<int>
 int RunRelay(const Options& o, const tcp::endpoint& endpoint, int serverPid) {
     Totals totals;
     std::atomic<bool> running{true}, measuring{false};
-    ClientPool pool(o.clientThreads, o.serverThreads);
+    ClientPool pool(o.clientThreads, o.serverThreads, o.realtime);
     int clients = o.pairs * 2;
     for (int i = 0; i < clients; ++i) {
         size_t t = size_t(i) % pool.contexts.size();
-        auto c = std::make_shared<LoadClient>(*pool.contexts[t], 100000 + i, totals, pool.rtts[t], running, measuring, true);
+        auto c = std::make_shared<LoadClient>(*pool.contexts[t], 100000 + i, totals, pool.rtts[t], running, measuring, true,
+                                             o.rate);
         pool.clients.push_back(c);
         pool.clientThread.push_back(t);
         net::post(*pool.contexts[t], [c, endpoint] { c->Start(endpoint); });
@@ -344,12 +393,12 @@ int RunRelay(const Options& o, const tcp::endpoint& endpoint, int serverPid) {
     uint64_t lost = totals.sent - totals.received - totals.misrouted - totals.duplicated + totals.gaps;
     double rate = double(received1 - received0) / elapsed;
     double cpu = cpu1 - cpu0;
-    std::printf("{\"mode\":\"relay\",\"pairs\":%d,\"server_threads\":%d,\"client_threads\":%d,\"seconds\":%.1f,"
+    std::printf("{\"mode\":\"relay\",\"rate_per_client\":%.0f,\"pairs\":%d,\"server_threads\":%d,\"client_threads\":%d,\"seconds\":%.1f,"
                 "\"relayed_per_s\":%.0f,\"server_cpu_s\":%.2f,\"relayed_per_server_cpu_s\":%.0f,"
                 "\"rtt_p50_us\":%.1f,\"rtt_p99_us\":%.1f,\"rtt_samples\":%zu,"
                 "\"sent\":%llu,\"received\":%llu,\"lost\":%llu,\"duplicated\":%llu,\"reordered\":%llu,"
                 "\"misrouted\":%llu,\"failed_clients\":%d}\n",
-                o.pairs, o.serverThreads, o.clientThreads, elapsed, rate, cpu, cpu > 0 ? double(received1 - received0) / cpu : 0.0,
+                o.rate, o.pairs, o.serverThreads, o.clientThreads, elapsed, rate, cpu, cpu > 0 ? double(received1 - received0) / cpu : 0.0,
                 pct(0.50), pct(0.99), all.size(), (unsigned long long)totals.sent.load(),
                 (unsigned long long)totals.received.load(), (unsigned long long)lost,
                 (unsigned long long)totals.duplicated.load(), (unsigned long long)totals.reordered.load(),
@@ -362,7 +411,7 @@ int RunIdle(const Options& o, const tcp::endpoint& endpoint, int serverPid) {
     std::atomic<bool> running{true}, measuring{false};
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     long before = serverPid ? ResidentKiB(serverPid) : 0;
-    ClientPool pool(o.clientThreads, o.serverThreads);
+    ClientPool pool(o.clientThreads, o.serverThreads, o.realtime);
     for (int i = 0; i < o.connections; ++i) {
         size_t t = size_t(i) % pool.contexts.size();
         auto c = std::make_shared<LoadClient>(*pool.contexts[t], 200000 + i, totals, pool.rtts[t], running, measuring, false);
@@ -373,6 +422,10 @@ int RunIdle(const Options& o, const tcp::endpoint& endpoint, int serverPid) {
     bool ok = WaitFor(totals.ready, o.connections, totals.failed, 120);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     long after = serverPid ? ResidentKiB(serverPid) : 0;
+    if (serverPid && o.port == 0) {
+        kill(serverPid, SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
     std::printf("{\"mode\":\"idle\",\"connections\":%d,\"introduced\":%d,\"failed\":%d,\"server_rss_before_kib\":%ld,"
                 "\"server_rss_after_kib\":%ld,\"bytes_per_connection\":%.0f}\n",
                 o.connections, totals.ready.load(), totals.failed.load(), before, after,
@@ -391,6 +444,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--pairs") o.pairs = std::atoi(next());
         else if (a == "--connections") o.connections = std::atoi(next());
         else if (a == "--seconds") o.seconds = std::atof(next());
+        else if (a == "--rate") o.rate = std::atof(next());
+        else if (a == "--realtime") o.realtime = true;
         else if (a == "--server-threads") o.serverThreads = std::max(1, std::atoi(next()));
         else if (a == "--client-threads") o.clientThreads = std::max(1, std::atoi(next()));
         else if (a == "--server-pid") o.serverPid = std::atoi(next());
@@ -413,7 +468,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr, "usage: tarvona_gameload relay|idle [--pairs N] [--connections N] [--seconds S] "
-                             "[--server-threads T] [--client-threads C] [--url ws://HOST:PORT/ --server-pid PID]\n");
+                             "[--rate F] [--realtime] [--server-threads T] [--client-threads C] [--url ws://HOST:PORT/ --server-pid PID]\n");
         return 2;
     }
     RaiseFileLimit();
@@ -427,6 +482,9 @@ int main(int argc, char** argv) {
     tcp::endpoint endpoint(net::ip::make_address(o.host), (unsigned short)port);
     int rc = o.mode == "relay" ? RunRelay(o, endpoint, serverPid) : RunIdle(o, endpoint, serverPid);
     if (child) {
+        kill(child, SIGTERM);
+        for (int i = 0; i < 100 && waitpid(child, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }

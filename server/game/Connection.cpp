@@ -15,20 +15,34 @@ namespace net = boost::asio;
 namespace websocket = boost::beast::websocket;
 using boost::system::error_code;
 
+namespace {
+// The same socket, bound to the io_context's own executor type.
+Socket Rebind(net::io_context& context, net::ip::tcp::socket socket) {
+    error_code ec;
+    auto protocol = socket.local_endpoint(ec).protocol();
+    if (ec) return Socket(context.get_executor());
+    auto handle = socket.release(ec);
+    if (ec) return Socket(context.get_executor());
+    return Socket(context.get_executor(), protocol, handle);
+}
+}  // namespace
+
 TextConnection::TextConnection(net::io_context& context, net::ip::tcp::socket socket,
                                const ConnectionLimits& limits, ConnectionTracker& tracker)
     : m_Context(context),
-      m_Ws(std::move(socket)),
+      m_Ws(Rebind(context, std::move(socket))),
       m_Limits(limits),
       m_Tracker(tracker),
       m_Timer(m_Ws.get_executor()),
-      m_Rate(limits.FramesPerSecond, limits.FrameBurst, FrameRateLimit::Clock::now()) {}
+      m_Rate(limits.FramesPerSecond, limits.FrameBurst, FrameRateLimit::Clock::now()),
+      m_OpenedMs(Now()),
+      m_LastHeardMs(m_OpenedMs) {}
 
 TextConnection::~TextConnection() = default;
 
 void TextConnection::Start(HttpRequest request) {
     m_Tracker.Add(shared_from_this());
-    net::co_spawn(m_Ws.get_executor(), Run(shared_from_this(), std::move(request)), [](std::exception_ptr e) {
+    net::co_spawn(m_Context.get_executor(), Run(shared_from_this(), std::make_unique<HttpRequest>(std::move(request))), [](std::exception_ptr e) {
         if (!e) return;
         try {
             std::rethrow_exception(e);
@@ -38,35 +52,36 @@ void TextConnection::Start(HttpRequest request) {
     });
 }
 
-net::awaitable<void> TextConnection::Run(std::shared_ptr<TextConnection> self, HttpRequest request) {
+net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnection> self,
+                                                   std::unique_ptr<HttpRequest> request) {
     error_code ec;
+    // Beast times the opening and closing handshakes; silence and the introduction deadline
+    // are watched by the tracker's sweep (Sweep), so an idle connection waits on no timer.
     websocket::stream_base::timeout timeouts;
     timeouts.handshake_timeout = m_Limits.CloseTimeout;
-    timeouts.idle_timeout = m_Limits.IdleTimeout;
-    timeouts.keep_alive_pings = true;
+    timeouts.idle_timeout = websocket::stream_base::none();
+    timeouts.keep_alive_pings = false;
     m_Ws.set_option(timeouts);
+    m_Ws.control_callback([this](websocket::frame_type, boost::beast::string_view) { Heard(); });
     m_Ws.auto_fragment(false);
     m_Ws.read_message_max(0);  // the read loop below enforces the frame limit itself
 
-    co_await m_Ws.async_accept(request, net::redirect_error(net::use_awaitable, ec));
-    request = {};
-    if (!ec && !Introduced()) {
-        m_Timer.expires_after(m_Limits.IntroductionTimeout);
-        m_Timer.async_wait([weak = weak_from_this()](error_code wait) {
-            auto s = weak.lock();
-            if (!wait && s && !s->Introduced()) s->CloseWithNotice("no introduction in time");
-        });
-    }
+    co_await m_Ws.async_accept(*request, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
+    request.reset();
+    m_Open = !ec;
+    Heard();
     while (!ec) {
         m_Buffer.clear();
         bool tooLarge = false;
         do {
+            // A waiting read holds only a small buffer; a longer message is read in more steps.
             size_t room = m_Limits.MaxFrameBytes + 1 - m_Buffer.size();
-            co_await m_Ws.async_read_some(m_Buffer, room, net::redirect_error(net::use_awaitable, ec));
+            if (m_Buffer.size() == 0) room = std::min<size_t>(room, 128);
+            co_await m_Ws.async_read_some(m_Buffer, room, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
             tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
         } while (!ec && !tooLarge && !m_Ws.is_message_done());
-        if (ec == boost::beast::error::timeout) Log::Infof("Dropping a {} client: it stopped answering pings", Kind());
         if (ec) break;
+        Heard();
         // While closing, whatever still arrives is read and thrown away.
         if (m_Draining) continue;
         if (tooLarge) {
@@ -78,7 +93,9 @@ net::awaitable<void> TextConnection::Run(std::shared_ptr<TextConnection> self, H
         } else {
             HandleText(boost::beast::buffers_to_string(m_Buffer.data()));
         }
-        if (m_Buffer.capacity() > 2048) m_Buffer.shrink_to_fit();
+        // An idle connection keeps no read buffer (the next read allocates one again).
+        m_Buffer.clear();
+        m_Buffer.shrink_to_fit();
     }
 
     {
@@ -92,6 +109,36 @@ net::awaitable<void> TextConnection::Run(std::shared_ptr<TextConnection> self, H
     m_Ws.next_layer().close(ignored);
     HandleClosed();
     m_Tracker.Remove(this);
+}
+
+int64_t TextConnection::Now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(FrameRateLimit::Clock::now().time_since_epoch()).count();
+}
+
+void TextConnection::Heard() {
+    m_LastHeardMs.store(Now(), std::memory_order_relaxed);
+    m_Pinged.store(false, std::memory_order_relaxed);
+}
+
+void TextConnection::Sweep(int64_t nowMs) {
+    if (m_Draining) return;
+    if (!m_IntroChecked && nowMs - m_OpenedMs >= m_Limits.IntroductionTimeout.count()) {
+        m_IntroChecked = true;
+        net::post(m_Context, [self = shared_from_this()] {
+            if (self->m_Open && !self->Introduced()) self->CloseWithNotice("no introduction in time");
+        });
+    }
+    int64_t silent = nowMs - m_LastHeardMs.load(std::memory_order_relaxed);
+    if (silent >= m_Limits.IdleTimeout.count()) {
+        net::post(m_Context, [self = shared_from_this()] { self->Abort("it stopped answering pings"); });
+    } else if (silent >= m_Limits.IdleTimeout.count() / 2 && !m_Pinged.exchange(true)) {
+        net::post(m_Context, [self = shared_from_this()] {
+            if (!self->m_Open || self->m_Ended || self->m_Draining) return;
+            self->m_Ws.async_ping({}, [self](error_code ec) {
+                if (ec) self->Abort(nullptr);
+            });
+        });
+    }
 }
 
 void TextConnection::SendText(std::string frame) {
@@ -137,6 +184,10 @@ void TextConnection::CloseWithNotice(std::string reason) {
     if (!reason.empty()) Log::Infof("Dropping a {} client: {}", Kind(), reason);
     net::post(m_Ws.get_executor(), [self = shared_from_this(), start] {
         if (self->m_Ended) return;
+        if (!self->m_Open) {  // still in the opening handshake: nothing can be sent yet
+            self->Abort(nullptr);
+            return;
+        }
         self->m_Timer.expires_after(self->m_Limits.CloseTimeout);
         self->m_Timer.async_wait([weak = self->weak_from_this()](error_code wait) {
             if (auto s = weak.lock(); s && !wait) s->Abort("closing timed out");
@@ -194,7 +245,7 @@ void TextConnection::Abort(const char* why) {
     m_Draining = true;
     if (why) Log::Infof("Dropping a {} client: {}", Kind(), why);
     error_code ignored;
-    m_Ws.next_layer().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+    m_Ws.next_layer().shutdown(Socket::shutdown_both, ignored);
     m_Ws.next_layer().close(ignored);
 }
 
@@ -221,6 +272,34 @@ std::vector<std::shared_ptr<TextConnection>> ConnectionTracker::Snapshot() {
 size_t ConnectionTracker::Count() {
     std::lock_guard lock(m_Lock);
     return m_Live.size();
+}
+
+ConnectionTracker::ConnectionTracker(std::chrono::milliseconds sweepEvery) : m_SweepEvery(sweepEvery) {
+    m_Sweeper = std::thread([this] {
+        std::unique_lock lock(m_Lock);
+        while (!m_Stopping) {
+            m_Wake.wait_for(lock, m_SweepEvery, [&] { return m_Stopping; });
+            if (m_Stopping) break;
+            std::vector<std::shared_ptr<TextConnection>> live;
+            live.reserve(m_Live.size());
+            for (auto& [raw, weak] : m_Live)
+                if (auto c = weak.lock()) live.push_back(std::move(c));
+            lock.unlock();
+            int64_t now = TextConnection::Now();
+            for (auto& c : live) c->Sweep(now);
+            live.clear();
+            lock.lock();
+        }
+    });
+}
+
+ConnectionTracker::~ConnectionTracker() {
+    {
+        std::lock_guard lock(m_Lock);
+        m_Stopping = true;
+    }
+    m_Wake.notify_all();
+    m_Sweeper.join();
 }
 
 bool ConnectionTracker::WaitUntilEmpty(std::chrono::milliseconds timeout) {

@@ -4,8 +4,10 @@
 // A connection is one coroutine on one io_context thread that reads whole text messages
 // and hands each to HandleText. It enforces the limits: a message over MaxFrameBytes, a
 // binary message, or more frames than the rate allows gets the drop notice and a close;
-// a client that lets MaxQueuedFrames outgoing frames pile up is cut off at once; Beast's
-// idle timeout pings a silent client and drops one that does not answer.
+// a client that lets MaxQueuedFrames outgoing frames pile up is cut off at once. A sweep
+// over all connections (ConnectionTracker) pings a client silent for half the idle timeout,
+// drops one silent for all of it, and gives a client that has not introduced itself in time
+// the drop notice; so a waiting connection holds no timer of its own.
 //
 // Outgoing frames come from any thread through Send: they join a queue under a small lock,
 // and the connection's own thread writes them one at a time (one write in flight).
@@ -22,6 +24,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,12 @@
 namespace tv::game {
 
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+// Sockets and timers bound to an io_context's own executor type: no type-erased executor on
+// every operation of the hot path.
+using Executor = boost::asio::io_context::executor_type;
+using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+using Timer = boost::asio::basic_waitable_timer<std::chrono::steady_clock,
+                                                boost::asio::wait_traits<std::chrono::steady_clock>, Executor>;
 
 class ConnectionTracker;
 
@@ -46,6 +55,9 @@ public:
     void SendText(std::string frame);
     // Sends the drop notice, then closes; safe from any thread.
     void CloseWithNotice(std::string reason);
+    // The sweep's look at this connection (any thread): pings, idle drop, introduction.
+    void Sweep(int64_t nowMs);
+    static int64_t Now();  // steady clock, milliseconds
 
 protected:
     // On the connection's thread, for every complete text message.
@@ -60,17 +72,20 @@ protected:
 
 private:
     // `self` keeps the connection alive for as long as the coroutine runs.
-    boost::asio::awaitable<void> Run(std::shared_ptr<TextConnection> self, HttpRequest request);
+    // The request lives on the heap only until the handshake, not in the coroutine's frame.
+    boost::asio::awaitable<void, Executor> Run(std::shared_ptr<TextConnection> self,
+                                               std::unique_ptr<HttpRequest> request);
     bool ReadMessage(boost::system::error_code& ec, std::string& reason);
     void WriteNext();
     void BeginClose();
     void Abort(const char* why);
+    void Heard();  // something arrived: a message, a ping, a pong
 
     boost::asio::io_context& m_Context;
-    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> m_Ws;
+    boost::beast::websocket::stream<Socket> m_Ws;
     const ConnectionLimits& m_Limits;
     ConnectionTracker& m_Tracker;
-    boost::asio::steady_timer m_Timer;  // the introduction deadline, later the close deadline
+    Timer m_Timer;  // the introduction deadline, later the close deadline
     boost::beast::flat_buffer m_Buffer;
     FrameRateLimit m_Rate;
 
@@ -82,13 +97,21 @@ private:
     std::vector<std::string> m_Batch;    // the writer's frames, on the connection's thread
     size_t m_BatchNext = 0;
     std::atomic<size_t> m_Queued{0};
+    const int64_t m_OpenedMs;
+    std::atomic<int64_t> m_LastHeardMs;
+    std::atomic<bool> m_Pinged{false};
+    bool m_IntroChecked = false;  // the sweep's thread only
     std::atomic<bool> m_Draining{false};  // closing: incoming text is no longer handled
+    bool m_Open = false;   // the opening handshake is done (connection's thread)
     bool m_Ended = false;
 };
 
-// Counts live connections so that a shutdown can wait for them to finish.
+// Counts live connections so that a shutdown can wait for them to finish, and sweeps them
+// for silence and missing introductions on a thread of its own.
 class ConnectionTracker {
 public:
+    explicit ConnectionTracker(std::chrono::milliseconds sweepEvery);
+    ~ConnectionTracker();
     void Add(const std::shared_ptr<TextConnection>& c);
     void Remove(TextConnection* c);
     std::vector<std::shared_ptr<TextConnection>> Snapshot();
@@ -99,6 +122,10 @@ public:
 private:
     std::mutex m_Lock;
     std::condition_variable m_Empty;
+    std::condition_variable m_Wake;
+    bool m_Stopping = false;
+    std::chrono::milliseconds m_SweepEvery;
+    std::thread m_Sweeper;
     std::unordered_map<TextConnection*, std::weak_ptr<TextConnection>> m_Live;
 };
 

@@ -54,7 +54,7 @@ void GameRules::OnClose(PlayerSession& s) {
     }
     if (left) {
         m_State.SetInMatch(partner->Id(), false);
-        partner->Out().Send(MakeFrame('n', "od"));
+        if (!m_ShuttingDown) partner->Out().Send(MakeFrame('n', "od"));
     }
 }
 
@@ -109,13 +109,14 @@ void GameRules::Introduce(PlayerSession& s, std::string_view text) {
         return;
     }
     if (auto clan = m_Clans.ClanOf(profile->ID)) profile->CN = clan->Name;
-    s.m_Profile = std::move(*profile);
+    s.m_UserId = profile->ID;
+    s.m_Name = PayloadText(profile->Nm);
     // Partners see the public profile only: the e-mail address stays on the server.
-    PlayerDataMessage shown = s.m_Profile;
-    shown.Em.clear();
-    s.m_ProfileJson = ToJson(shown);
+    profile->Em.clear();
+    s.m_ProfileJson = ToJson(*profile);
+    s.m_ProfileJson.shrink_to_fit();
     s.m_Introduced = true;
-    m_State.AddPlayer({s.Id(), s.m_Profile.ID, s.m_Profile.Nm, s.m_Profile.Lv, false});
+    m_State.AddPlayer({s.Id(), profile->ID, profile->Nm, profile->Lv, false});
     s.Out().Send(MakeFrame('n', "vn", m_Options.AppVersion));
 }
 
@@ -210,7 +211,7 @@ void GameRules::InviteFriend(PlayerSession& s, std::string_view code) {
         std::lock_guard lock(friendSession->m_Lock);
         friendSession->m_Shared.InvitedBy = s.Id();
     }
-    friendSession->Out().Send(MakeFrame('n', "fi", PayloadText(s.m_Profile.Nm)));
+    friendSession->Out().Send(MakeFrame('n', "fi", s.m_Name));
 }
 
 void GameRules::AcceptInvite(PlayerSession& s) {
@@ -243,14 +244,14 @@ ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
 }
 
 void GameRules::FindClan(PlayerSession& s) {
-    auto clan = m_Clans.ClanOf(s.m_Profile.ID);
+    auto clan = m_Clans.ClanOf(s.m_UserId);
     if (!clan) return;  // a clan search needs a clan
     for (;;) {
         auto waiting = m_State.TakeClanOpponentOrWait(s.Id(), clan->Name);
         if (!waiting) return;
         auto opponent = Find(*waiting);
         if (!opponent || opponent.get() == &s) continue;
-        auto opposingClan = m_Clans.ClanOf(opponent->m_Profile.ID);
+        auto opposingClan = m_Clans.ClanOf(opponent->m_UserId);
         if (!opposingClan || opposingClan->Name == clan->Name) continue;
         {
             std::lock_guard lock(s.m_Lock);
@@ -276,16 +277,16 @@ void GameRules::CheckClanOnline(PlayerSession& s, bool opposing) {
         }
         if (!name.empty()) clan = m_Clans.ClanNamed(name);
     } else {
-        clan = m_Clans.ClanOf(s.m_Profile.ID);
+        clan = m_Clans.ClanOf(s.m_UserId);
     }
     s.Out().Send(MakeFrame('n', opposing ? "cco" : "cc", ToJson(DescribeClan(clan))));
 }
 
 void GameRules::InviteClan(PlayerSession& s) {
-    auto clan = m_Clans.ClanOf(s.m_Profile.ID);
+    auto clan = m_Clans.ClanOf(s.m_UserId);
     if (!clan) return;
     for (const auto& memberId : clan->MemberIds) {
-        if (memberId == s.m_Profile.ID) continue;
+        if (memberId == s.m_UserId) continue;
         auto id = m_State.FindPlayer(memberId);
         auto member = id ? Find(*id) : nullptr;
         if (!member) continue;

@@ -68,7 +68,8 @@ private:
     std::weak_ptr<PlayerSession> m_Self;
     // Written once by the introduction, before the session enters the directory.
     bool m_Introduced = false;
-    PlayerDataMessage m_Profile;
+    std::string m_UserId;
+    std::string m_Name;         // as a frame payload can carry it
     std::string m_ProfileJson;  // as partners receive it in "fom"
 
     std::mutex m_Lock;
@@ -91,6 +92,9 @@ public:
 
     // Introduced players connected to this node.
     size_t ConnectedPlayers();
+    // The server is going down: every client is told "cl", so a partner's close that
+    // follows must not also tell it "od" (which would read as a win).
+    void BeginShutdown() { m_ShuttingDown = true; }
     void ForEachSession(const std::function<void(PlayerSession&)>& visit);
 
 private:
@@ -119,6 +123,7 @@ private:
     Options m_Options;
     std::atomic<SessionId> m_LastSessionId{0};
     std::mutex m_RegistryLock;
+    std::atomic<bool> m_ShuttingDown{false};
     std::unordered_map<SessionId, std::weak_ptr<PlayerSession>> m_Registry;
 };
 

@@ -101,7 +101,10 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     : m_Config(std::move(config)), m_Clans(clans), m_State(std::move(state)) {
     if (!m_State) m_State = std::make_shared<InProcessLobbyState>();
     m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, GameRules::Options{m_Config.AppVersion});
-    m_Tracker = std::make_unique<ConnectionTracker>();
+    // Sweeps often enough to keep the introduction and idle deadlines to within a quarter.
+    auto shortest = std::min(m_Config.Limits.IntroductionTimeout, m_Config.Limits.IdleTimeout / 2);
+    m_Tracker = std::make_unique<ConnectionTracker>(
+        std::max(std::chrono::milliseconds(20), shortest / 4));
     for (unsigned i = 0; i < m_Config.Threads; ++i) m_Contexts.push_back(std::make_unique<net::io_context>(1));
     for (auto& context : m_Contexts) {
         m_Threads.emplace_back([c = context.get()] {
@@ -170,6 +173,7 @@ void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
 
 void GameServer::Shutdown() {
     if (m_Stopped.exchange(true)) return;
+    m_Rules->BeginShutdown();
     for (auto& c : m_Tracker->Snapshot()) c->CloseWithNotice("");
     if (m_Contexts.empty()) return;
     if (!m_Tracker->WaitUntilEmpty(m_Config.Limits.CloseTimeout + std::chrono::milliseconds(500)))

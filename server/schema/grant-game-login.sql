@@ -19,6 +19,11 @@ SET @sql = CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON ', '`', REPLACE(@db, 
 PREPARE s FROM @sql; EXECUTE s; DEALLOCATE PREPARE s;
 SET @sql = CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON ', '`', REPLACE(@db, '`', '``'), '`.dailycup TO ', QUOTE(@login), '@', QUOTE(@host));
 PREPARE s FROM @sql; EXECUTE s; DEALLOCATE PREPARE s;
+-- Clans: members leave (DELETE) and the last one out dissolves the clan.
+SET @sql = CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON ', '`', REPLACE(@db, '`', '``'), '`.clan TO ', QUOTE(@login), '@', QUOTE(@host));
+PREPARE s FROM @sql; EXECUTE s; DEALLOCATE PREPARE s;
+SET @sql = CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON ', '`', REPLACE(@db, '`', '``'), '`.clanmember TO ', QUOTE(@login), '@', QUOTE(@host));
+PREPARE s FROM @sql; EXECUTE s; DEALLOCATE PREPARE s;
 SET @sql = CONCAT('GRANT SELECT ON ', '`', REPLACE(@db, '`', '``'), '`.schema_version TO ', QUOTE(@login), '@', QUOTE(@host));
 PREPARE s FROM @sql; EXECUTE s; DEALLOCATE PREPARE s;
 FLUSH PRIVILEGES;

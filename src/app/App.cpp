@@ -40,6 +40,18 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
     if (!window) return 1;
     Audio::Init();
     SceneManager::LoadNow(StartScene(options, config));
+    if (!options.script.empty()) {
+        // A script in a window: what it plays is shown (every fourth frame keeps long
+        // scripts quick on a software display).
+        ScriptRunner::SetFramePresenter([&window, frame = 0]() mutable {
+            window->PumpEvents();
+            if (frame++ % 4 == 0) window->Present(SceneManager::Active());
+        });
+        ScriptRunner runner;
+        int result = runner.Run(options.script);
+        ScriptRunner::SetFramePresenter({});
+        return result;
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (;;) {

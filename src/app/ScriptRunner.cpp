@@ -158,10 +158,17 @@ bool ScriptRunner::ScreenOpen(const std::string& name) const {
     return scene && UI::IsVisible(*scene, name);
 }
 
+namespace {
+std::function<void()> g_FramePresenter;
+}  // namespace
+
+void ScriptRunner::SetFramePresenter(std::function<void()> present) { g_FramePresenter = std::move(present); }
+
 void ScriptRunner::Frame(const std::function<void()>& inject) {
     Input::BeginFrame();
     if (inject) inject();
     Engine::Step(kFrame);
+    if (g_FramePresenter) g_FramePresenter();
 }
 
 void ScriptRunner::WaitSeconds(float seconds) {

@@ -24,6 +24,8 @@ public:
     static void SetScreenQuery(std::function<bool(const std::string&)> query);
     // Writes the saved progress as JSON to a file; "" on success.
     static void SetProgressDump(std::function<std::string(const std::string& path)> dump);
+    // Runs after every frame the script steps (a window shows it).
+    static void SetFramePresenter(std::function<void()> present);
 
     int Run(const std::string& path);
     int RunText(const std::string& text, const std::string& origin);

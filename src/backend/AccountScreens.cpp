@@ -16,6 +16,7 @@
 #include "ui/UIData.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
+#include "ui/UIWidgets.h"
 
 namespace tv {
 
@@ -37,6 +38,7 @@ void PlayerAccountUI::Reflect(FieldVisitor& v) {
     v.Field("m_LoginPanel", m_LoginPanel);
     v.Field("m_SignupPanel", m_SignupPanel);
     v.Field("m_WaitingPanel", m_WaitingPanel);
+    v.Field("m_TabImages", m_TabImages);
     v.Field("str_MessageUI", str_MessageUI);
 }
 
@@ -59,8 +61,7 @@ void PlayerAccountUI::Awake() {
 }
 
 void PlayerAccountUI::Start() {
-    if (m_LoginPanel) m_LoginPanel->SetActive(true);
-    if (m_SignupPanel) m_SignupPanel->SetActive(false);
+    ShowPanel(true);
     if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
     if (auto* db = Db()) {
         m_SubscribedTo = db;
@@ -84,15 +85,15 @@ void PlayerAccountUI::ShowText(size_t i) {
     UISystem::ShowMessage("UIMessage_A", 1, Text(i), UISystem::Graphic(kMessageIcon));
 }
 
-void PlayerAccountUI::BtnOpenLogin() {
-    if (m_LoginPanel) m_LoginPanel->SetActive(true);
-    if (m_SignupPanel) m_SignupPanel->SetActive(false);
+void PlayerAccountUI::ShowPanel(bool login) {
+    if (m_LoginPanel) m_LoginPanel->SetActive(login);
+    if (m_SignupPanel) m_SignupPanel->SetActive(!login);
+    for (size_t i = 0; i < m_TabImages.size(); ++i)
+        if (m_TabImages[i]) m_TabImages[i]->m_Color = (i == 0) == login ? Color::White() : UITabControl::kUnselected;
 }
 
-void PlayerAccountUI::BtnOpenSignup() {
-    if (m_SignupPanel) m_SignupPanel->SetActive(true);
-    if (m_LoginPanel) m_LoginPanel->SetActive(false);
-}
+void PlayerAccountUI::BtnOpenLogin() { ShowPanel(true); }
+void PlayerAccountUI::BtnOpenSignup() { ShowPanel(false); }
 
 bool PlayerAccountUI::ValidateEmail(std::string_view email) {
     size_t at = email.find('@');
@@ -169,7 +170,8 @@ Sequence PlayerAccountUI::Async_HandleLogin() {
     if (m_WaitingPanel) m_WaitingPanel->SetActive(true);
 
     DbResult<bool> valid;
-    co_await db->CheckCredentials(email, password, valid);
+    auto checking = db->CheckCredentials(email, password, valid);
+    co_await checking;
     if (!valid.completed) {
         // The database could not be asked: say so and let the player try again.
         if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
@@ -180,7 +182,8 @@ Sequence PlayerAccountUI::Async_HandleLogin() {
         ShowText(2);
     } else {
         DbResult<bool> base;
-        co_await db->GetDataFromDatabaseAsync(email, base);
+        auto loadingBase = db->GetDataFromDatabaseAsync(email, base);
+        co_await loadingBase;
         if (base.completed && !base.failed) {
             Log::Info("retrieve complete from base");
             Log::Infof("m_PlayerData.m_UserID{}", m_PlayerData->m_UserID);
@@ -188,7 +191,8 @@ Sequence PlayerAccountUI::Async_HandleLogin() {
             m_PlayerData->m_PlayerPassword = password;
             m_PlayerData->SaveData();
             DbResult<bool> progress;
-            co_await db->GetDataFromPlayerDataAsync(m_PlayerData->m_UserID, progress);
+            auto loadingProgress = db->GetDataFromPlayerDataAsync(m_PlayerData->m_UserID, progress);
+            co_await loadingProgress;
             if (progress.completed) {
                 Log::Info("retrieve complete from player data");
                 // The account's collection is kept now, so the next start-up uploads it.
@@ -287,7 +291,8 @@ Sequence PlayerRankingUI::Co_Loading() {
     if (!ranks) co_return;
     ranks->GetRanks();
     if (m_WaitingPanel) m_WaitingPanel->SetActive(true);
-    co_await WaitUntil([ranks] { return ranks->m_CompleteData; });
+    WaitUntil untilRanks([ranks] { return ranks->m_CompleteData; });
+    co_await untilRanks;
 
     m_LeaderBoardData = ranks->m_TopPlayersList;
     int filled = std::min<int>(ranks->m_FilledCount, int(DBRanks::kTopCount));
@@ -309,7 +314,8 @@ Sequence PlayerRankingUI::Co_Loading() {
         co_return;
     }
     ranks->GetPlayerRank();
-    co_await WaitUntil([ranks] { return ranks->m_CompleteData; });
+    WaitUntil untilRank([ranks] { return ranks->m_CompleteData; });
+    co_await untilRank;
     if (auto* line = NewLine(1)) {
         line->m_Num = ranks->m_PlayerRank;
         line->m_WinCount = m_DataStorage ? m_DataStorage->m_WinCount : 0;

@@ -36,6 +36,7 @@ public:
     GameObject* m_LoginPanel = nullptr;
     GameObject* m_SignupPanel = nullptr;
     GameObject* m_WaitingPanel = nullptr;
+    std::vector<Image*> m_TabImages;  // the login and sign-up tabs: the open one bright, the other grey
     // 0 invalid sign-up entry, 2 wrong e-mail or password, 3 forgotten-password advice,
     // 4 confirmation after a database write.
     std::vector<std::string> str_MessageUI;
@@ -68,6 +69,7 @@ private:
     DbControl* Db();
     const std::string& Text(size_t i) const;
     void ShowText(size_t i);
+    void ShowPanel(bool login);
     int m_InsertedHandler = 0;
     DbControl* m_SubscribedTo = nullptr;
 };

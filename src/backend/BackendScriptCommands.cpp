@@ -76,14 +76,6 @@ TV_SCRIPT_COMMAND("wait-until-screen-real", [](ScriptContext& run, const ScriptA
     return "no screen " + w[1] + " after " + w[w.size() - 1] + " s";
 });
 
-TV_SCRIPT_COMMAND("open-screen", [](ScriptContext& run, const ScriptArgs& w) -> std::string {
-    if (w.size() != 2) return "usage: open-screen NAME";
-    if (!UISystem::m_Main) return "this scene has no screen manager";
-    if (!UISystem::ShowUI(w[1])) return "no screen template " + w[1];
-    run.Frame();
-    return "";
-});
-
 TV_SCRIPT_COMMAND("expect-identity", [](ScriptContext&, const ScriptArgs& w) -> std::string {
     if (w.size() != 3) return "usage: expect-identity FIELD VALUE";
     auto* records = GameRecords::Current();

@@ -103,10 +103,11 @@ template <class T, class F>
 AsyncTask<DbControl::WorkResult<T>> DbControl::Work(CloseRule rule, F f) {
     std::string email = m_PlayerData ? m_PlayerData->m_PlayerEmail : "";
     std::string password = m_PlayerData ? m_PlayerData->m_PlayerPassword : "";
-    return AsyncTask<WorkResult<T>>([form = m_conn, rule, f = std::move(f), email, password]() mutable {
+    std::string androidId = m_PlayerData ? m_PlayerData->m_AndroidID : "";
+    return AsyncTask<WorkResult<T>>([form = m_conn, rule, f = std::move(f), email, password, androidId]() mutable {
         WorkResult<T> r;
         try {
-            form->SetIdentity(email, password);
+            form->SetIdentity(email, password, androidId);
             if (!form->IsOpen()) form->Open();
             r.value = f(*form);
             r.ok = true;

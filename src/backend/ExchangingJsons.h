@@ -16,7 +16,7 @@
 
 #include "data/Catalogue.h"
 #include "platform/GameObject.h"
-#include "platform/JsonObject.h"
+#include "platform/JsonRecord.h"
 
 namespace tv {
 

@@ -105,42 +105,49 @@ Sequence GameLoadingUI::Co_AskAndroidID() {
     m_AndroidID = id;
     m_PlayerData->m_AndroidID = id;
     m_PlayerData->SaveData();
-    co_await Async_HandleCheckAndroidID();
+    auto deviceCheck = Async_HandleCheckAndroidID();
+    co_await deviceCheck;
 }
 
 Sequence GameLoadingUI::Async_HandleCheckAndroidID() {
     Log::Info("Async_HandleCheckAndroidID");
     DbResult<bool> known;
-    co_await Db()->CheckAndroidID(m_PlayerData->m_AndroidID, known);
+    auto asking = Db()->CheckAndroidID(m_PlayerData->m_AndroidID, known);
+    co_await asking;
     // A failed check is not "unknown": a guest made now would leave the device's account behind.
     if (!known.completed || known.failed) {
         ShowRetry("the device check failed");
         co_return;
     }
     if (known.value) {
-        co_await Async_HandleLogin();
+        auto restoring = Async_HandleLogin();
+        co_await restoring;
     } else {
         Log::Info("Async_HandleSignupGuestUser");
-        co_await Async_HandleSignupGuestUser();
+        auto makingGuest = Async_HandleSignupGuestUser();
+        co_await makingGuest;
     }
 }
 
 Sequence GameLoadingUI::Async_HandleLogin() {
     Log::Info("Async_HandleLogin");
     DbResult<std::optional<std::string>> email;
-    co_await Db()->GetEmailByAndroidID(m_AndroidID, email);
+    auto findingEmail = Db()->GetEmailByAndroidID(m_AndroidID, email);
+    co_await findingEmail;
     if (!email.completed || !email.value) {
         ShowRetry("the account of this device was not found");
         co_return;
     }
     DbResult<bool> base;
-    co_await Db()->GetDataFromDatabaseAsync(*email.value, base);
+    auto loadingBase = Db()->GetDataFromDatabaseAsync(*email.value, base);
+    co_await loadingBase;
     if (!base.completed || base.failed) {
         ShowRetry("the account could not be read");
         co_return;
     }
     DbResult<bool> progress;
-    co_await Db()->GetDataFromPlayerDataAsync(m_PlayerData->m_UserID, progress);
+    auto loadingProgress = Db()->GetDataFromPlayerDataAsync(m_PlayerData->m_UserID, progress);
+    co_await loadingProgress;
     if (!progress.completed || progress.failed) {
         ShowRetry("the account's progress could not be read");
         co_return;
@@ -154,7 +161,8 @@ Sequence GameLoadingUI::Async_HandleSignupGuestUser() {
     Log::Info("Async_HandleSignupGuestUser");
     std::string password = SecureRandom::Text(kGuestPasswordLength);
     DbResult<bool> guest;
-    co_await Db()->CreateGuestAsync(password, m_PlayerData->m_AndroidID, guest);
+    auto creating = Db()->CreateGuestAsync(password, m_PlayerData->m_AndroidID, guest);
+    co_await creating;
     if (!guest.completed || guest.failed) {
         ShowRetry("the guest account could not be made");
         co_return;
@@ -168,13 +176,15 @@ Sequence GameLoadingUI::Async_UploadData() {
     m_Busy = true;
     if (auto* jsons = ExchangingJsons::m_Current) jsons->UpdateJsons();
     DbResult<bool> base;
-    co_await Db()->SaveDataToDatabaseBASEAsync(m_PlayerData->m_PlayerEmail, base);
+    auto uploadingBase = Db()->SaveDataToDatabaseBASEAsync(m_PlayerData->m_PlayerEmail, base);
+    co_await uploadingBase;
     if (!base.completed || base.failed) {
         ShowRetry("the progress could not be uploaded");
         co_return;
     }
     DbResult<bool> progress;
-    co_await Db()->SaveDataToDatabasePLAYERDATAAsync(m_PlayerData->m_UserID, progress);
+    auto uploadingProgress = Db()->SaveDataToDatabasePLAYERDATAAsync(m_PlayerData->m_UserID, progress);
+    co_await uploadingProgress;
     if (!progress.completed || progress.failed) {
         ShowRetry("the collection could not be uploaded");
         co_return;

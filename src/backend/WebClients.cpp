@@ -5,7 +5,7 @@
 #include "data/GameRecords.h"
 #include "data/PlayerData.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/JsonObject.h"
+#include "platform/JsonRecord.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/net/Http.h"

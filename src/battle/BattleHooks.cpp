@@ -66,6 +66,7 @@ BattleServices& Services() { return g_Services ? *g_Services : g_DefaultServices
 
 void SetScreens(BattleScreens* s) { g_Screens = s; }
 void SetRelay(BattleRelay* r) { g_Relay = r; }
+BattleRelay* InstalledRelay() { return g_Relay; }
 void SetTutorial(BattleTutorial* t) { g_Tutorial = t; }
 void SetObserver(BattleObserver* o) { g_Observer = o; }
 void SetServices(BattleServices* s) { g_Services = s; }

@@ -90,6 +90,7 @@ BattleServices& Services();
 
 void SetScreens(BattleScreens* screens);
 void SetRelay(BattleRelay* relay);
+BattleRelay* InstalledRelay();  // nullptr while the do-nothing default serves
 void SetTutorial(BattleTutorial* tutorial);  // nullptr: the default tutorial
 // Starts the default tutorial's steps again (each battle scene does it when it starts).
 void ResetDefaultTutorial();

@@ -196,7 +196,7 @@ Sequence LevelUpUI::Co_Show() {
         r->m_DataStorage.m_RandomReward = 1;
         MetaRules::Save(r->m_DataStorage);
     }
-    Sound("You Win (1)");
+    Sound("level_up");
     if (m_CurrentLevelText) m_CurrentLevelText->gameObject().SetActive(true);
     if (m_NextLevelText) m_NextLevelText->gameObject().SetActive(false);
     co_await WaitSeconds(1);
@@ -286,12 +286,9 @@ void AchievementBtn::BtnClicked() {
     bool complete = a.m_Achieved || a.Counter == a.CounterMax;
     if (!complete || a.m_GotReward) return;  // one claim
     // A prize type other than coin or gem pays nothing.
-    if (a.m_Reward.m_Type == "coin") {
-        r->m_DataStorage.Coin += a.m_Reward.m_Count;
-        UISystem::ShowCoinReward(a.m_Reward.m_Count);
-    } else if (a.m_Reward.m_Type == "gem") {
-        r->m_DataStorage.Gem += a.m_Reward.m_Count;
-        UISystem::ShowGemReward(a.m_Reward.m_Count);
+    if (MetaRules::GrantPrize(r->m_DataStorage, a.m_Reward.m_Type, a.m_Reward.m_Count)) {
+        if (a.m_Reward.m_Type == "coin") UISystem::ShowCoinReward(a.m_Reward.m_Count);
+        else UISystem::ShowGemReward(a.m_Reward.m_Count);
     }
     a.m_Reward.m_Aquired = true;
     a.m_GotReward = true;

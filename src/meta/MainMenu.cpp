@@ -125,7 +125,11 @@ void MainMenuUI::Start() {
         BtnTutorial();
         return;
     }
-    DailyRewardCycle();
+    // Once per visit of the menu scene, not each time the hub screen comes back.
+    if (!MainMenuTabsUI::m_Main || !MainMenuTabsUI::m_Main->m_DailyCycleDone) {
+        if (MainMenuTabsUI::m_Main) MainMenuTabsUI::m_Main->m_DailyCycleDone = true;
+        DailyRewardCycle();
+    }
     if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
     if (m_MultiWait) m_MultiWait->SetActive(false);
     m_IsCheckingMulti = false;
@@ -155,8 +159,6 @@ void MainMenuUI::DailyRewardCycle() {
         storage.m_DayNumInGame = (storage.m_DayNumInGame + 1) % days;
         if (storage.m_GotDailyReward) storage.m_GotDailyReward = false;
         else UISystem::ShowUI("DailyRewardUI");
-        // The next period starts now, so one day passes at a time.
-        MetaRules::RestartTimer(kDayTimer);
         MetaRules::Save(storage);
     }
 }
@@ -284,7 +286,7 @@ Sequence MainMenuUI::Co_BtnMulti() {
             box->f_Clicked_UpdateGame = [this] { return UpdateGameFromStore(); };
             box->f_Clicked_Exit = [this] { return CloseUpdateMenu(); };
         }
-    } else if (!UISystem::FindUIByName(kLobbyScreen) || !online.startConnection) {
+    } else if (!UISystem::FindUIByName(kLobbyScreen)) {
         // No online lobby in this build: nobody can answer.
         UISystem::ShowNoConnection(0);
     } else {
@@ -296,7 +298,7 @@ Sequence MainMenuUI::Co_BtnMulti() {
         }
         if (r) r->m_GameplayData.m_GameMode = GameModes::Multiplayer;
         UISystem::ShowUI(kLobbyScreen);
-        online.startConnection();
+        if (online.startConnection) online.startConnection();
         UISystem::RemoveUI(&gameObject());
     }
     if (m_MultiWait) m_MultiWait->SetActive(false);

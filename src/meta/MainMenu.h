@@ -112,6 +112,7 @@ public:
     std::vector<Vec2> m_TabSizes{{120, 140}, {120, 100}, {120, 100}, {120, 100}, {120, 100}, {100, 90}};
     int m_CurrentTab = 0;
     GameObject* m_CurrentTabObject = nullptr;
+    bool m_DailyCycleDone = false;  // the hub ran the daily calendar's day cycle in this scene
 
     void Reflect(FieldVisitor& v) override;
     void Awake() override;

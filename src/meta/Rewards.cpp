@@ -41,13 +41,9 @@ constexpr float kSpinSpeedMin = 4, kSpinSpeedMax = 14;
 
 // Pays a prize with its pop-up; a type other than coin or gem pays nothing.
 void PayPrize(DataStorage& storage, const RewardData& prize) {
-    if (prize.m_Type == "coin") {
-        storage.Coin += prize.m_Count;
-        UISystem::ShowCoinReward(prize.m_Count);
-    } else if (prize.m_Type == "gem") {
-        storage.Gem += prize.m_Count;
-        UISystem::ShowGemReward(prize.m_Count);
-    }
+    if (!MetaRules::GrantPrize(storage, prize.m_Type, prize.m_Count)) return;
+    if (prize.m_Type == "coin") UISystem::ShowCoinReward(prize.m_Count);
+    else UISystem::ShowGemReward(prize.m_Count);
 }
 
 void CloseToHub(GameObject* screen) { BackToHub(screen); }
@@ -183,7 +179,10 @@ void RewardWheelUI::Update() {
     if (m_IsSpinning) {
         if (m_RewardPanel) m_RewardPanel->SetActive(false);
         m_SpinSpeed -= dt * (m_SpinSpeed > 2 ? 4.0f : 0.3f);
+        float before = m_Rotation;
         m_Rotation += dt * 100 * std::max(0.0f, m_SpinSpeed);
+        // A tick each time a prize passes the pointer.
+        if (int(m_Rotation / 45) != int(before / 45)) Sound("wheel_tick");
         if (m_CircleBase) m_CircleBase->gameObject().localRotation = -m_Rotation;
         for (Image* p : m_RewardPictures)
             if (p) p->gameObject().SetRotation(0);

@@ -192,6 +192,9 @@ void ClientControl::HandleClose(int closeCode) {
 }
 
 void ClientControl::HandleMessage(const std::string& bytes) {
+    // Once this side is closing (the player left, or the server said it drops this client),
+    // what still arrives is not acted on: a late "fom" or "od" must not start or end a match.
+    if (websocket && websocket->GetState() != WebSocket::State::Open) return;
     auto frame = Wire::Split(bytes);
     if (!frame) return;
     if (frame->channel == MSG_Game) Log::Info(frame->code + (frame->payload ? "%" + *frame->payload : std::string()));
@@ -214,6 +217,7 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     } else if (code == NM_FriendNotFound) {
         if (lobby) lobby->HandleFriendNotFound();
     } else if (code == NM_OtherDisconnected) {
+        Log::Info("The partner left the match");
         DiconnectCause = 1;
         if (MatchControl::m_Main) MatchControl::m_Main->HandleOtherDisconnected();
     } else if (code == NM_ConnectionLost) {

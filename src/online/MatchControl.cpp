@@ -36,12 +36,18 @@ void MatchControl::Awake() {
         m_PlayerData = &r->m_PlayerData;
         m_GameplayData = &r->m_GameplayData;
     }
-    BattleHooks::SetRelay(this);
+    // A relay someone installed on purpose (a test's recorder) keeps its place.
+    if (!BattleHooks::InstalledRelay()) BattleHooks::SetRelay(this);
 }
 
 void MatchControl::Start() {
     // Game frames that came between the start signal and this scene were held for the relay.
     if (ClientControl::Current) ClientControl::Current->DeliverHeldGameFrames();
+    // Online battles get the chat panel over the battle screen.
+    GameModes mode = Mode(m_GameplayData);
+    if ((mode == GameModes::Multiplayer || mode == GameModes::MultiplayerAI) && UISystem::m_Main &&
+        !UISystem::FindOpenUIByName("MultiGameUI"))
+        UISystem::ShowUI("MultiGameUI");
 }
 
 void MatchControl::Update() {
@@ -56,7 +62,7 @@ void MatchControl::Update() {
 void MatchControl::OnDestroy() {
     if (m_Main != this) return;
     m_Main = nullptr;
-    BattleHooks::SetRelay(nullptr);
+    if (BattleHooks::InstalledRelay() == this) BattleHooks::SetRelay(nullptr);
 }
 
 // ------------------------------------------------------------------ sending

@@ -5,7 +5,7 @@
 //   set-game-mode MODE            None | Multiplayer | MultiplayerAI | Singleplayer
 //   online-connect [TIMEOUT]      connects to the game server and waits until introduced
 //   wait-online-closed [TIMEOUT]  waits until the game-server connection is closed
-//   wait-scene NAME [TIMEOUT]     waits until that scene runs
+//   wait-scene NAME [TIMEOUT]     waits until that scene runs ("!NAME": any scene but that one)
 //   expect-lobby-state STATE      the lobby's m_State, e.g. WaitForFriend
 #include <charconv>
 #include <string>
@@ -85,7 +85,9 @@ TV_SCRIPT_COMMAND("wait-online-closed", [](ScriptContext& run, const ScriptArgs&
 TV_SCRIPT_COMMAND("wait-scene", [](ScriptContext& run, const ScriptArgs& w) -> std::string {
     float timeout = Timeout(w, 2, 10);
     if (w.size() < 2 || timeout < 0) return "usage: wait-scene NAME [TIMEOUT]";
-    if (!run.WaitUntil([&] { return SceneManager::ActiveName() == w[1]; }, timeout))
+    bool other = w[1].size() > 1 && w[1][0] == '!';
+    std::string name = other ? w[1].substr(1) : w[1];
+    if (!run.WaitUntil([&] { return (SceneManager::ActiveName() == name) != other; }, timeout))
         return "the scene is " + SceneManager::ActiveName() + ", not " + w[1];
     return "";
 });

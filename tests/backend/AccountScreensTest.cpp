@@ -5,6 +5,7 @@
 #include "backend/AccountScreens.h"
 #include "backend/DbControl.h"
 #include "data/DataStorage.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/InputField.h"
 #include "schema/Migrations.h"
@@ -105,6 +106,20 @@ TEST_F(RankingScreenTest, FourPlayersShowFourLinesAndNoNetworkShowsTheNotice) {
     Step(2);
     EXPECT_TRUE(MessageOpen());
     EXPECT_TRUE(again->GetComponent<PlayerRankingUI>()->m_RankButtons.empty());
+}
+
+TEST_F(RankingScreenTest, WithoutAnAnswerThePlayerCanStillLeave) {
+    web.Stop();
+    auto* ui = Open();
+    ASSERT_TRUE(ui);
+    ASSERT_TRUE(StepUntil([&] { return Waiting(ui) && !DBRanks::m_Main->m_GettingData; }));
+    Step(3);
+    EXPECT_TRUE(Waiting(ui)) << "no answer: the list never completes";
+    auto* leave = ui->m_WaitingPanel->Find("btn-waiting-back");
+    ASSERT_NE(leave, nullptr);
+    leave->GetComponent<Button>()->OnClick();
+    Step(2);
+    EXPECT_EQ(UISystem::FindOpenUIByName("PlayerRankingUI"), nullptr);
 }
 
 class AccountScreenTest : public BackendFixture {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BackendTestSupport.h"
+#include "MariaDbServer.h"
 #include "backend/DbControl.h"
 #include "backend/ExchangingJsons.h"
 #include "schema/Migrations.h"
@@ -11,9 +12,12 @@ namespace {
 
 class DbControlTest : public BackendFixture {
 protected:
+    // The player database the test runs on; empty when it cannot be had.
+    virtual std::string DatabaseUrl() { return "sqlite:" + (m_DbFolder.path() / "players.db").string(); }
     void SetUp() override {
         BackendFixture::SetUp();
-        url = "sqlite:" + (m_DbFolder.path() / "players.db").string();
+        url = DatabaseUrl();
+        ASSERT_FALSE(url.empty()) << MariaDbServer::Reason();
         auto conn = sql::Connection::Create(url);
         conn->Open();
         server::Migrate(*conn);
@@ -28,17 +32,15 @@ protected:
         db->UseForm(MakeDirectForm(url));
         Step();
     }
-    // Runs one operation to its end.
+    // Runs one operation to its end; `result` is the operation's own result record.
     template <class R>
-    void Run(Sequence op, R& result) {
+    void Run(Sequence op, R&) {
         bool done = false;
-        auto* runner = holder->AddComponent<SequenceRunner>();
-        runner->StartSequence([](Sequence s, bool& d) -> Sequence {
+        holder->AddComponent<SequenceRunner>()->StartSequence([](Sequence s, bool& d) -> Sequence {
             co_await std::move(s);
             d = true;
         }(std::move(op), done));
         ASSERT_TRUE(StepUntil([&] { return done; })) << "the operation never ended";
-        (void)result;
     }
     // A fresh device: a new data folder and the catalogue as shipped.
     void NewDevice(TempFolder& folder) {
@@ -62,7 +64,17 @@ protected:
     DbControl* db = nullptr;
 };
 
-TEST_F(DbControlTest, LookUpsAreExactAndLeaveLocalStateAloneWhenNothingMatches) {
+// The cases that hold on every engine run on SQLite and on a real MariaDB server.
+class DbControlEngineTest : public DbControlTest, public ::testing::WithParamInterface<sql::Engine> {
+protected:
+    std::string DatabaseUrl() override {
+        if (GetParam() == sql::Engine::Sqlite) return DbControlTest::DatabaseUrl();
+        auto* server = MariaDbServer::Get();
+        return server ? server->NewDatabase() : "";
+    }
+};
+
+TEST_P(DbControlEngineTest, LookUpsAreExactAndLeaveLocalStateAloneWhenNothingMatches) {
     DbResult<int> last;
     Run(db->GetLastUSerID(0, last), last);
     EXPECT_TRUE(last.completed);
@@ -116,7 +128,7 @@ TEST_F(DbControlTest, LookUpsAreExactAndLeaveLocalStateAloneWhenNothingMatches) 
     while (rows.Next()) EXPECT_EQ(rows.GetText("m_Password").find("Secret1"), std::string::npos);
 }
 
-TEST_F(DbControlTest, UploadThenDownloadOnAnotherDeviceReproducesTheProgress) {
+TEST_P(DbControlEngineTest, UploadThenDownloadOnAnotherDeviceReproducesTheProgress) {
     DbResult<bool> guest;
     Run(db->CreateGuestAsync("guest-password", "device-a", guest), guest);
     ASSERT_TRUE(guest.completed && !guest.failed) << guest.error;
@@ -208,7 +220,7 @@ TEST_F(DbControlTest, UploadThenDownloadOnAnotherDeviceReproducesTheProgress) {
     EXPECT_EQ(records->m_PlayerData.m_PlayerEmail, email);
 }
 
-TEST_F(DbControlTest, AnEmptySkinsTextStopsTheRowAfterTheCharacters) {
+TEST_P(DbControlEngineTest, AnEmptySkinsTextStopsTheRowAfterTheCharacters) {
     DbResult<bool> guest;
     Run(db->CreateGuestAsync("pw", "device-s", guest), guest);
     int id = records->m_PlayerData.m_UserID;
@@ -285,6 +297,9 @@ TEST_F(DbControlTest, AFailedLookUpLeavesTheConnectionOpenForTheNextOperation) {
     EXPECT_TRUE(ok.completed);
     EXPECT_FALSE(db->m_conn->IsOpen()) << "a look-up that finished closes it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbControlEngineTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),
+                         [](const auto& info) { return info.param == sql::Engine::Sqlite ? "Sqlite" : "MariaDb"; });
 
 }  // namespace
 }  // namespace tv::test

@@ -119,23 +119,34 @@ bool MariaDbServer::Start(std::string& why) {
             return false;
         }
     }
-    char dir[] = "/tmp/tarvona-mariadb-XXXXXX";
-    if (!mkdtemp(dir)) {
-        why = "cannot make a data directory";
-        return false;
-    }
-    m_Dir = dir;
-    std::string log = m_Dir + "/server.log";
+    std::string log, tmp;
     std::string user = UserName();
-    // A private temporary folder: servers sharing /tmp collide on their temporary tables.
-    std::string tmp = m_Dir + "/tmp";
-    fs::create_directories(tmp);
-    if (Run({"mariadb-install-db", "--no-defaults", "--datadir=" + m_Dir + "/data", "--user=" + user,
-             "--auth-root-authentication-method=normal", "--skip-test-db", "--innodb-log-file-size=8M", "--tmpdir=" + tmp},
-            log) != 0) {
-        why = "mariadb-install-db failed: " + Tail(log);
-        return false;
+    // Several test programs set up servers at once; an install that fails under that load
+    // is tried again in a fresh folder before the tests give up.
+    bool installed = false;
+    for (int attempt = 0; attempt < 3 && !installed; ++attempt) {
+        std::error_code ec;
+        if (!m_Dir.empty()) fs::remove_all(m_Dir, ec);
+        char dir[] = "/tmp/tarvona-mariadb-XXXXXX";
+        if (!mkdtemp(dir)) {
+            why = "cannot make a data directory";
+            return false;
+        }
+        m_Dir = dir;
+        log = m_Dir + "/server.log";
+        // A private temporary folder: servers sharing /tmp collide on their temporary tables.
+        tmp = m_Dir + "/tmp";
+        fs::create_directories(tmp);
+        installed = Run({"mariadb-install-db", "--no-defaults", "--datadir=" + m_Dir + "/data", "--user=" + user,
+                         "--auth-root-authentication-method=normal", "--skip-test-db", "--innodb-log-file-size=8M",
+                         "--tmpdir=" + tmp},
+                        log) == 0;
+        if (!installed) {
+            why = "mariadb-install-db failed: " + Tail(log);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200 * (attempt + 1)));
+        }
     }
+    if (!installed) return false;
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_Port = FreePort();
         m_Pid = Spawn({"mariadbd", "--no-defaults", "--datadir=" + m_Dir + "/data", "--port=" + std::to_string(m_Port),

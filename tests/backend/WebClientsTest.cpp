@@ -4,6 +4,10 @@
 #include "WebStub.h"
 #include "backend/WebClients.h"
 #include "platform/Settings.h"
+#include "platform/ui/Graphics.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace tv::test {
 namespace {
@@ -11,6 +15,13 @@ namespace {
 std::string Rank(const std::string& name, const std::string& email, int wins, int level) {
     return "{\"name\":\"" + name + "\",\"email\":\"" + email + "\",\"wins\":" + std::to_string(wins) +
            ",\"level\":" + std::to_string(level) + "}";
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 class WebClientsTest : public BackendFixture {
@@ -120,6 +131,23 @@ TEST_F(WebClientsTest, CupTableKeepsItsListOnAConnectionError) {
     cup->GetRanks();
     ASSERT_TRUE(StepUntil([&] { return cup->m_CompleteData && !cup->m_GettingData; }));
     EXPECT_EQ(cup->m_TopPlayersList[0].m_PlayerName, "z");
+}
+
+TEST_F(WebClientsTest, TheDailyPictureArrivesInTheScreenAndTheServerMessageFetchesItsPicture) {
+    std::string png = ReadBytes(Assets::Path("server/daily_message.png"));
+    ASSERT_FALSE(png.empty());
+    web.Answer("/PitchoraMsgImgs/img.png", png);
+    web.Answer("/msg.png", png);
+    web.Answer("/Pitchora_GetMessage.php", "1," + web.Base() + "msg.png,x");
+    setenv("TARVONA_WEB_BASE_URL", web.Base().c_str(), 1);
+    Settings::Load("");
+    auto* image = scene->CreateObject("img")->AddComponent<Image>();
+    auto* daily = scene->CreateObject("DailyMessageUI")->AddComponent<DailyMessageUI>();
+    daily->m_MainImage = image;
+    auto* message = Add<CheckServerMessage>();
+    EXPECT_TRUE(StepUntil([&] { return !image->m_Sprite.empty() && !message->m_MessagePicture.empty(); }));
+    unsetenv("TARVONA_WEB_BASE_URL");
+    Settings::Load("");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A soccer match played with the keyboard on a fresh progress record: the person scores,
-# the goal and end screens open, and the end screen leads to the hub (the map until the menu exists).
+# the goal and end screens open, and the end screen leads to the hub (the main menu).
 set -euo pipefail
 bin=${TARVONA_BIN:?}
 here=$(cd "$(dirname "$0")" && pwd)

@@ -108,15 +108,7 @@ TEST_F(MapTest, SquadStartsBesideTheNewestOpenLevel) {
 // The exit leads where every play scene's exit leads: the hub. Until "MainMenu" is part of
 // the build that is the map itself, never a scene that does not exist.
 TEST_F(MapTest, ExitGoesToTheHub) {
-    OpenMap(2);
-    ExplorationControl* before = control;
-    ui->BtnExit();
-    Step(2);
-    EXPECT_EQ(SceneManager::ActiveName(), "ExplorationScene");
-    EXPECT_NE(ExplorationControl::m_Current, nullptr);
-    EXPECT_NE(ExplorationControl::m_Current, before);  // a fresh map
-
-    SceneManager::RegisterSetup("MainMenu", [](Scene&) {});
+    // The main menu is part of the build: the map's exit leads there.
     OpenMap(2);
     ui->BtnExit();
     Step();

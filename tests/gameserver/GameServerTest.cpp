@@ -232,6 +232,8 @@ TEST_F(GameServerTest, ShutdownSendsConnectionLostToEveryClient) {
     m_Server->Shutdown();
     for (auto* c : {a.get(), b.get(), waiting.get()}) {
         EXPECT_EQ(c->Receive(), "n*cl");
+        // The partner's close that follows is no "od": that would read as a win.
+        EXPECT_EQ(c->Receive(500ms), std::nullopt);
         EXPECT_TRUE(c->WaitClosed());
     }
     auto lost = monitor->Receive();
@@ -389,6 +391,8 @@ TEST_F(GameServerTest, SilentClientIsPingedAndDropped) {
     silent.Send("p*gpd%" + WsTestClient::ProfileJson("92", "Deaf", 1));
     for (int i = 0; i < 40 && m_Server->OpenConnections() > 1; ++i) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(m_Server->OpenConnections(), 1u) << "the deaf client is dropped";
+    std::this_thread::sleep_for(1s);  // several idle periods: each ping is answered
+    EXPECT_EQ(m_Server->OpenConnections(), 1u);
     answering->Send("n*cc");
     EXPECT_TRUE(answering->Receive());
 }

@@ -147,3 +147,44 @@ TEST_F(HubTest, EveryTabOpensItsScreenAndClosesBackToTheHub) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Every day button listens to the daily-reward video; the one that asked claims once, and a
+// prize of another type than coin or gem pays nothing.
+TEST_F(HubTest, OneCalendarButtonClaimsAndOtherPrizeTypesPayNothing) {
+    RewardedVideo::OverrideVideosShown(true);
+    OpenHub();
+    auto& days = R().m_Contents.m_DailyRewards;
+    struct Case {
+        const char* type;
+        int coins, gems;
+    } cases[] = {{"coin", 40, 0}, {"gem", 0, 3}, {"power", 0, 0}};
+    for (const Case& c : cases) {
+        S().m_DayNumInGame = 0;
+        S().Coin = 0;
+        S().Gem = 0;
+        days[0].m_GotReward = false;
+        days[0].m_Reward.m_Type = c.type;
+        days[0].m_Reward.m_Count = c.coins + c.gems;
+        GameObject* screen = UISystem::ShowUI("DailyRewardUI");
+        Step(2);
+        auto buttons = screen->GetComponentsInChildren<DailyRewardsBtn>(true);
+        ASSERT_EQ(buttons.size(), days.size());
+        buttons[0]->BtnClicked();
+        StepSeconds(3);
+        GameObject* video = UISystem::FindOpenUIByName(ads::SimulatedAdSdk::kVideoScreen);
+        ASSERT_NE(video, nullptr);
+        video->GetComponent<ads::SimulatedVideoUI>()->BtnCloseVideo();
+        Step(2);
+        EXPECT_EQ(S().Coin, c.coins) << c.type;
+        EXPECT_EQ(S().Gem, c.gems) << c.type;
+        EXPECT_TRUE(days[0].m_GotReward);
+        EXPECT_TRUE(S().m_GotDailyReward);
+        EXPECT_EQ(UISystem::FindOpenUIByName("DailyRewardUI"), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace tv::test

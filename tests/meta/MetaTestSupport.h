@@ -13,6 +13,7 @@
 #include "meta/MetaRules.h"
 #include "platform/Assets.h"
 #include "platform/Templates.h"
+#include "platform/prefs/Prefs.h"
 #include "ui/UISystem.h"
 
 namespace tv::test {
@@ -21,6 +22,7 @@ class MetaFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
+        Prefs::DeleteAll();  // timers keep their starts there; each test starts with none
         records.emplace();
         ASSERT_TRUE(LoadCatalogue(Assets::Path("catalogue"), *records).empty());
         Templates::Clear();

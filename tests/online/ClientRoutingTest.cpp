@@ -9,7 +9,9 @@
 #include "battle/Team.h"
 #include "online/MatchControl.h"
 #include "online/OnlineLobbyControl.h"
+#include "online/OnlineGameEndUI.h"
 #include "online/OnlineRecords.h"
+#include "platform/ui/Handlers.h"
 
 namespace tv::test {
 namespace {
@@ -120,7 +122,9 @@ TEST_F(ClientRoutingTest, DropInTheMenuShowsTheLostConnectionNotice) {
     UISystem::ShowUI("FindMatchUI");
     Step();
     socket->ServerSends("n*cl");
+    socket->ServerSends("n*od");  // a partner's leaving, sent while the server shuts down
     Step(3);
+    EXPECT_EQ(client->DiconnectCause, 0) << "nothing after the drop notice is acted on";
     EXPECT_FALSE(client->m_IsConnected);
     EXPECT_EQ(socket->closes, 1);
     EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
@@ -243,6 +247,68 @@ TEST_F(ClientRoutingTest, ABattleAgainstTheComputerSendsNothing) {
     StepSeconds(2);
     EXPECT_GT(GameControl::m_Current->TurnCount(), 2);
     EXPECT_EQ(socket->sent.size(), introduced) << socket->sent.back();
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+class OnlineEndTest : public OnlineFixture {};
+
+TEST_F(OnlineEndTest, QuittingTellsThePartnerInTheQuitFormAndClosesOnPurpose) {
+    Connect();
+    gd().m_GameMode = GameModes::Multiplayer;
+    gd().m_MyTeam = 0;
+    scene = &SceneManager::LoadNow("FightScene-1");
+    Step(2);
+    ASSERT_NE(MatchControl::m_Main, nullptr);
+    BattleHooks::Relay().LeaveBattle(1);
+    Step(2);
+    EXPECT_EQ(socket->Count("g*eg1"), 1) << "the digit follows the code directly";
+    EXPECT_EQ(socket->closes, 1);
+    EXPECT_EQ(client->DiconnectCause, 1);
+    EXPECT_FALSE(BoxShowing(ClientControl::kLostConnectionText));
+}
+
+TEST_F(OnlineEndTest, TheEndScreenGrantsByResult) {
+    struct Case {
+        int myTeam, result, coins, xp, wins;
+    } cases[] = {
+        {0, 0, 100, 10, 1},  // side 0 won
+        {1, 1, 100, 10, 1},  // side 1 won
+        {0, 1, 20, 3, 0},    // lost
+        {1, 2, 20, 3, 0},    // a draw counts as a loss
+    };
+    for (const Case& c : cases) {
+        gd().m_GameMode = GameModes::MultiplayerAI;
+        gd().m_MyTeam = c.myTeam;
+        gd().m_GameEndResult = c.result;
+        DataStorage& ds = R().m_DataStorage;
+        int coins = ds.Coin, xp = ds.m_PlayerXP, wins = ds.m_WinCount;
+        LoadMenu();
+        UISystem::ShowUI("OnlineGameEndUI");
+        Step(2);
+        EXPECT_EQ(ds.Coin - coins, c.coins) << c.myTeam << " " << c.result;
+        EXPECT_EQ(ds.m_PlayerXP - xp, c.xp) << c.myTeam << " " << c.result;
+        EXPECT_EQ(ds.m_WinCount - wins, c.wins) << c.myTeam << " " << c.result;
+    }
+}
+
+TEST_F(OnlineEndTest, LeavingAfterTheComputerLeavesTheClosedConnectionAlone) {
+    Connect();
+    client->CloseConnection(true);  // the stand-in closed it
+    Step();
+    gd().m_GameMode = GameModes::MultiplayerAI;
+    LoadMenu();
+    GameObject* screen = UISystem::ShowUI("OnlineGameEndUI");
+    Step(2);
+    client->DiconnectCause = 0;
+    UI::CallHandler(*screen->GetComponent<OnlineGameEndUI>(), "ExtiBtn", "");
+    Step(2);
+    EXPECT_EQ(socket->closes, 1);
+    EXPECT_EQ(client->DiconnectCause, 0);
 }
 
 }  // namespace

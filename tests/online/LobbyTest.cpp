@@ -169,3 +169,33 @@ TEST_F(LobbyTest, ClanFlagsAndPresenceCount) {
 
 }  // namespace
 }  // namespace tv::test
+
+#include "online/MultiGameUI.h"
+
+namespace tv::test {
+namespace {
+
+TEST_F(LobbyTest, ChatStaysOnThisDeviceAndTheLaterPhraseWins) {
+    Connect();
+    size_t introduced = socket->sent.size();
+    gd().m_GameMode = GameModes::Multiplayer;
+    gd().m_MyTeam = 1;
+    scene = &SceneManager::LoadNow("FightScene-1");
+    Step(3);
+    MultiGameUI* chat = MultiGameUI::Current;
+    ASSERT_NE(chat, nullptr) << "online battles open the chat panel";
+    chat->Btn_SelectMessage(0);
+    Step(5);
+    chat->Btn_SelectMessage(2);
+    Step(5);
+    GameObject* mine = chat->m_MessageBobles[1];
+    EXPECT_TRUE(mine->activeSelf());
+    EXPECT_FALSE(chat->m_MessageBobles[0]->activeSelf());
+    EXPECT_EQ(UISystem::FindText(mine, "text-msg")->text(), R().m_Contents.m_ChatMessages[2]);
+    StepSeconds(3.5f);
+    EXPECT_FALSE(mine->activeSelf()) << "the bubble goes after its two seconds";
+    EXPECT_EQ(socket->sent.size(), introduced) << "nothing of the chat is sent";
+}
+
+}  // namespace
+}  // namespace tv::test

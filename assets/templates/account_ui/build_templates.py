@@ -78,12 +78,17 @@ def field(name, placeholder, icon, y, password=False):
     ])
 
 
-def waiting_panel(caption):
-    return obj("waiting-panel", stretch(), image(color="#1A0F08C0", raycast=True), children=[
+def waiting_panel(caption, leave=None):
+    """Covers the screen while a request runs; with `leave` (a handler) the player may still go."""
+    kids = [
         obj("waiting-spinner", rt((0.5, 0.5), (0, 40), (150, 150)), image("spinner.svg"),
             {"type": "UIAnimationLoop", "AnimType": 4, "Speed": 1.2}),
         obj("waiting-text", rt((0.5, 0.5), (0, -80), (700, 70)), text(caption, 40)),
-    ], active=False)
+    ]
+    if leave:
+        kids.append(button("btn-waiting-back", leave, "ui/button_close.svg", rt((1, 1), (-30, -30), (96, 96), pivot=(1, 1)),
+                           slice_=0))
+    return obj("waiting-panel", stretch(), image(color="#1A0F08C0", raycast=True), children=kids, active=False)
 
 
 def tab(name, handler, sprite, x, caption):
@@ -119,7 +124,7 @@ def account_ui():
     ], active=False)
     panel = titled_panel("account-panel", "حساب کاربری", (760, 700), [
         tab("btn-tab-login", "BtnOpenLogin", "button_blue.svg", 135, "ورود"),
-        tab("btn-tab-signup", "BtnOpenSignup", "button_gold.svg", -135, "ثبت‌نام"),
+        tab("btn-tab-signup", "BtnOpenSignup", "button_blue.svg", -135, "ثبت‌نام"),
         obj("account-pages", rt((0.5, 0.5), (0, -50), (760, 560)), children=[login, signup]),
         close_button("btn-back", "BtnBack"),
     ])
@@ -127,6 +132,7 @@ def account_ui():
                  "m_LoginInputs": ["input-login-email", "input-login-password"],
                  "m_SignupInput": ["input-signup-name", "input-signup-email", "input-signup-password"],
                  "m_LoginPanel": "login-panel", "m_SignupPanel": "signup-panel", "m_WaitingPanel": "waiting-panel",
+                 "m_TabImages": ["btn-tab-login", "btn-tab-signup"],
                  "str_MessageUI": MESSAGES}
     return canvas_root("PlayerAccountUI", component, [dim(), panel, waiting_panel("در حال دریافت حساب...")])
 
@@ -187,7 +193,7 @@ def ranking_ui():
     ], pos=(0, -30), ribbon=(520, 122), ribbon_y=-4)
     component = {"type": "PlayerRankingUI", "Player_Items_Parent": "rank-list", "m_ItemRankPrefab1": "PlayerRankItem",
                  "m_WaitingPanel": "waiting-panel"}
-    return canvas_root("PlayerRankingUI", component, [dim(), panel, waiting_panel("در حال دریافت جدول...")])
+    return canvas_root("PlayerRankingUI", component, [dim(), panel, waiting_panel("در حال دریافت جدول...", "BtnBack")])
 
 
 def daily_message_ui():

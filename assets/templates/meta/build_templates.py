@@ -241,8 +241,8 @@ def tab_bar():
 
 
 def squad_item_button():
-    kids = [obj("img-icon", rt((0.5, 0.5), (0, 18), (118, 118)), image("icons/characters/bull.svg", aspect=True)),
-            dark("text-title", "", 28, rt((0.5, 0), (0, 8), (150, 38), pivot=(0.5, 0))),
+    kids = [obj("img-icon", rt((0.5, 0.5), (0, 22), (104, 104)), image("icons/characters/bull.svg", aspect=True)),
+            dark("text-title", "", 24, rt((0.5, 0), (0, 12), (140, 32), pivot=(0.5, 0))),
             obj("img-lock", rt((0, 1), (6, -6), (48, 48), pivot=(0, 1)), image("ui/icons/lock.svg", aspect=True)),
             obj("img-check", rt((1, 1), (-6, -6), (48, 48), pivot=(1, 1)), image("ui/icons/check.svg", aspect=True), active=False),
             obj("img-insquad", rt((1, 1), (-6, -6), (48, 48), pivot=(1, 1)), image("battle_ui/star.svg", aspect=True), active=False),
@@ -565,14 +565,14 @@ def xp_up_ui():
 def level_up_ui():
     box = obj("levelup-box", rt((0.5, 0.5), (0, 0), (620, 520)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(3), children=[
         ribbon("سطح جدید!", 560),
-        obj("levelup-rays", rt((0.5, 0.5), (0, 50), (380, 380)), image("ui/rays.svg", color="#FFC43DAA"), {"type": "UIAnimLoop_RotateA"}),
-        obj("levelup-star", rt((0.5, 0.5), (0, 50), (230, 230)), image("battle_ui/star.svg"), children=[
+        obj("levelup-rays", rt((0.5, 0.5), (0, 70), (340, 340)), image("ui/rays.svg", color="#FFC43DAA"), {"type": "UIAnimLoop_RotateA"}),
+        obj("levelup-star", rt((0.5, 0.5), (0, 70), (200, 200)), image("battle_ui/star.svg"), children=[
             lbl("text-level-old", "0", 80, stretch((30, 30), (0, -6))), lbl("text-level-new", "1", 90, stretch((30, 30), (0, -6)), active=False)]),
-        obj("levelup-reward", rt((0.5, 0), (0, 130), (260, 76), pivot=(0.5, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[
+        obj("levelup-reward", rt((0.5, 0), (0, 190), (260, 76), pivot=(0.5, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[
             obj("img-levelup-reward", rt((1, 0.5), (10, 0), (76, 76), pivot=(1, 0.5)), image("icons/rewards/coin.svg", aspect=True)),
             lbl("text-levelup-reward", "+10", 40, rt((0.5, 0.5), (-20, 2), (160, 56)))]),
-        obj("levelup-box-note", rt((0.5, 0), (0, 70), (520, 44), pivot=(0.5, 0.5)), text("و یک جعبه‌ی شانس!", 30)),
-        wide("btn-levelup-ok", "BtnClose", "battle_ui/button_green.svg", rt((0.5, 0), (0, -40), (260, 96), pivot=(0.5, 0)), "عالی!")])
+        obj("levelup-box-note", rt((0.5, 0), (0, 135), (520, 44), pivot=(0.5, 0.5)), text("و یک جعبه‌ی شانس!", 30, color=BROWN, outline=None)),
+        wide("btn-levelup-ok", "BtnClose", "battle_ui/button_green.svg", rt((0.5, 0), (0, 24), (260, 90), pivot=(0.5, 0)), "عالی!")])
     ui = {"type": "LevelUpUI", "m_CurrentLevelText": "text-level-old", "m_NextLevelText": "text-level-new",
           "m_RewardText": "text-levelup-reward", "m_RewardIcon": "img-levelup-reward"}
     write("LevelUpUI", canvas_root("LevelUpUI", [ui], [dim(), box]))

@@ -130,7 +130,7 @@ def find_match_ui():
     vs = obj("vs", rt((0.5, 0.5), (0, 120), (150, 142)), image("soccer/hud/vs_disc.svg"), grow_in(2.5))
     loading = obj("img-searching", rt((0.5, 0.5), (-330, 150), (200, 200)), image("glow.svg"),
                   {"type": "UIAnimation_Spin", "m_Speed": -180}, active=False)
-    finding = obj("text-searching", rt((0.5, 0.5), (-330, -50), (380, 80)), text("در جستجوی حریف...", 40),
+    finding = obj("text-searching", rt((0.5, 0.5), (-330, -150), (380, 80)), text("در جستجوی حریف...", 40),
                   active=False)
     question = obj("img-unknown", rt((0.5, 0.5), (-330, 150), (140, 140)), image("ui/icons/question.svg", aspect=True))
     start = caption_button("btn-start-search", "BtnStartSearch", "button_green.svg", (0, 80), "شروع جستجو",
@@ -155,32 +155,32 @@ def find_match_ui():
 def online_game_end_ui():
     def slot(i, x):
         ring = "avatar_ring_gold.svg" if i == 0 else "avatar_ring_blue.svg"
-        return obj("end-side-%d" % i, rt((0.5, 0.5), (x, 70), (240, 300)), children=[
-            avatar("img-end-player-%d" % i, ring, (0, 40), 190),
-            label("text-end-player-%d" % i, "", 36, inset=(0, 230), pos=(0, -110), color=BROWN, outline=None),
+        return obj("end-side-%d" % i, rt((0.5, 0.5), (x, 110), (260, 250)), children=[
+            avatar("img-end-player-%d" % i, ring, (0, 40), 170),
+            label("text-end-player-%d" % i, "", 34, inset=(0, 200), pos=(0, -85), color=BROWN, outline=None),
         ])
-    win = obj("ribbon-win", rt((0.5, 1), (0, 26), (700, 158)), image("ribbon_win.svg"),
-              children=[label("text-win-title", "پیروزی!", 64, inset=(250, 62), pos=(0, 14))], active=False)
-    lose = obj("ribbon-lose", rt((0.5, 1), (0, 26), (700, 158)), image("ribbon_lose.svg"),
-               children=[label("text-lose-title", "شکست!", 64, inset=(250, 62), pos=(0, 14))], active=False)
-    coins = obj("reward-coin", rt((0.5, 0.5), (0, -120), (260, 96)), image("reward_pill.svg", slice_=0.45), children=[
-        obj("reward-coin-icon", rt((1, 0.5), (14, 0), (96, 96), pivot=(1, 0.5)), image("icons/rewards/coin.svg",
+    win = obj("ribbon-win", rt((0.5, 1), (0, 40), (640, 144)), image("ribbon_win.svg"),
+              children=[label("text-win-title", "پیروزی!", 60, inset=(230, 56), pos=(0, 12))], active=False)
+    lose = obj("ribbon-lose", rt((0.5, 1), (0, 40), (640, 144)), image("ribbon_lose.svg"),
+               children=[label("text-lose-title", "شکست!", 60, inset=(230, 56), pos=(0, 12))], active=False)
+    coins = obj("reward-coin", rt((0.5, 0.5), (0, -115), (250, 90)), image("reward_pill.svg", slice_=0.45), children=[
+        obj("reward-coin-icon", rt((1, 0.5), (14, 0), (90, 90), pivot=(1, 0.5)), image("icons/rewards/coin.svg",
                                                                                       aspect=True)),
-        obj("text-coins", rt((0, 0.5), (18, 2), (160, 70), pivot=(0, 0.5)), text("+0", 50, color=BROWN, outline=None)),
+        obj("text-coins", rt((0, 0.5), (18, 2), (150, 66), pivot=(0, 0.5)), text("+0", 48, color=BROWN, outline=None)),
     ])
-    free_coin = button("btn-free-coin", "BtnFreeCoin", "button_gold.svg", rt((0.5, 0.5), (0, -235), (440, 100)), kids=[
-        obj("btn-free-coin-video", rt((1, 0.5), (-26, 4), (64, 64), pivot=(1, 0.5)), image("icon_video.svg")),
-        obj("btn-free-coin-text", rt((0.5, 0.5), (-10, 4), (240, 76)), text("سکه‌ی رایگان", 40)),
+    free_coin = button("btn-free-coin", "BtnFreeCoin", "button_gold.svg", rt((0.5, 0.5), (0, -215), (420, 96)), kids=[
+        obj("btn-free-coin-video", rt((1, 0.5), (-26, 4), (60, 60), pivot=(1, 0.5)), image("icon_video.svg")),
+        obj("btn-free-coin-text", rt((0.5, 0.5), (-10, 4), (240, 72)), text("سکه‌ی رایگان", 38)),
     ])
-    home = caption_button("btn-home", "ExtiBtn", "button_green.svg", (90, -350), "منو", size=(300, 100),
+    home = caption_button("btn-home", "ExtiBtn", "button_green.svg", (80, -320), "منو", size=(280, 96),
                           icon=ART + "icon_home.svg")
-    again = button("btn-again", "RestartBtn", "button_blue.svg", rt((0.5, 0.5), (-160, -350), (120, 100)),
-                   kids=[obj("btn-again-icon", rt((0.5, 0.5), (0, 4), (64, 64)), image("icon_restart.svg"))])
-    panel = obj("end-panel", rt((0.5, 0.5), (0, 10), (760, 820)), image("panel.svg", slice_=0.3, raycast=True),
+    again = button("btn-again", "RestartBtn", "button_blue.svg", rt((0.5, 0.5), (-150, -320), (116, 96)),
+                   kids=[obj("btn-again-icon", rt((0.5, 0.5), (0, 4), (60, 60)), image("icon_restart.svg"))])
+    panel = obj("end-panel", rt((0.5, 0.5), (0, -30), (740, 760)), image("panel.svg", slice_=0.3, raycast=True),
                 grow_in(2.5), children=[
-        win, lose, slot(0, 200), slot(1, -200),
-        obj("vs-end", rt((0.5, 0.5), (0, 110), (110, 104)), image("soccer/hud/vs_disc.svg")),
-        label("text-end", "", 38, inset=(100, 730), pos=(0, -30), color=BROWN, outline=None),
+        win, lose, slot(0, 190), slot(1, -190),
+        obj("vs-end", rt((0.5, 0.5), (0, 150), (100, 95)), image("soccer/hud/vs_disc.svg")),
+        label("text-end", "", 36, inset=(90, 690), pos=(0, -35), color=BROWN, outline=None),
         coins, free_coin, home, again,
     ])
     ui = {"type": "OnlineGameEndUI", "m_PlayerImages": ["img-end-player-0", "img-end-player-1"],
@@ -194,6 +194,49 @@ def online_game_end_ui():
     return canvas_root("OnlineGameEndUI", ui, [dim(), glow, panel])
 
 
+def multi_game_ui():
+    """Chat over an online battle: a button above the ability panel opens the chooser; the
+    bubbles sit beside each player's bar, side 0 on the left (the screen swaps them when this
+    player is side 1, so that the player's own bubble is always on the left)."""
+    def bubble(i):
+        anchor = (0, 1) if i == 0 else (1, 1)
+        x = 590 if i == 0 else -590
+        return obj("bubble-%d" % i, rt(anchor, (x, -190), (280, 110)), image("bubble.svg", slice_=0.35), children=[
+            label("text-msg", "", 32, inset=(30, 24), pos=(0, 6), color=BROWN, outline=None)], active=False)
+
+    def emoji(i):
+        anchor = (0, 1) if i == 0 else (1, 1)
+        x = 590 if i == 0 else -590
+        return obj("emoji-%d" % i, rt(anchor, (x, -320), (110, 110)), image("emojis/happy.svg", aspect=True),
+                   active=False)
+
+    phrases = [caption_button("btn-phrase-%d" % i, "Btn_SelectMessage", "button_blue.svg",
+                              (((i % 3) - 1) * 290, 10 - (i // 3) * 96), "", size=(276, 84), font=30)
+               for i in range(9)]
+    for i, b in enumerate(phrases):
+        b["components"][-1]["m_Argument"] = str(i)
+    emojis = [button("btn-emoji-%d" % i, "Btn_SelectEmoji", "btn_round.svg", rt((0.5, 0.5), ((i - 3.5) * 104, 170),
+                     (92, 92)), arg=i, slice_=0, kids=[
+        obj("img-emoji-%d" % i, rt((0.5, 0.5), (0, 2), (70, 70)), image("emojis/happy.svg", aspect=True))])
+        for i in range(8)]
+    chooser = obj("chat-panel", stretch(), children=[
+        button("chat-dim", "Btn_CloseMessage", None, stretch(), slice_=0),
+        obj("chat-box", rt((0.5, 0.5), (0, 0), (920, 520)), image("panel.svg", slice_=0.3, raycast=True), grow_in(3),
+            children=emojis + phrases + [
+                button("btn-close-chat", "Btn_CloseMessage", "ui/button_close.svg", rt((1, 1), (-10, -10), (84, 84)),
+                       slice_=0)]),
+    ], active=False)
+    chooser["children"][0]["components"][1] = image(color="#1A0F0880", raycast=True)
+    chat = button("btn-chat", "Btn_OpenMessagePanel", "btn_round.svg", rt((1, 0), (-80, 290), (110, 110)), slice_=0,
+                  kids=[obj("btn-chat-icon", rt((0.5, 0.5), (0, 4), (74, 74)), image("emojis/happy.svg", aspect=True))])
+    ui = {"type": "MultiGameUI", "m_MessagePanel": "chat-panel", "m_MessageBobles": ["bubble-0", "bubble-1"],
+          "m_MessageEmojiImages": ["emoji-0", "emoji-1"],
+          "m_MessageTexts": ["btn-phrase-%d-text" % i for i in range(9)],
+          "m_EmojiImages": ["img-emoji-%d" % i for i in range(8)]}
+    return canvas_root("MultiGameUI", ui, [bubble(0), bubble(1), emoji(0), emoji(1), chat, chooser])
+
+
 if __name__ == "__main__":
     write("FindMatchUI", find_match_ui())
     write("OnlineGameEndUI", online_game_end_ui())
+    write("MultiGameUI", multi_game_ui())

@@ -60,8 +60,9 @@ public:
     // thread; empty when nothing changed.
     virtual std::string TakeNewSession() { return {}; }
     // The account the device holds, set before each operation: the server form signs in
-    // again with it when its session has run out.
-    virtual void SetIdentity(const std::string& email, const std::string& password) {}
+    // again with it (its password, else the device identifier that made it) when its
+    // session has run out.
+    virtual void SetIdentity(const std::string& email, const std::string& password, const std::string& androidId) {}
 };
 
 // The form the settings choose: "sqlite" (db_file; relative paths inside the data folder),

@@ -5,7 +5,7 @@
 // operations send it as "Authorization: Bearer TOKEN" and, when it has run out, sign in
 // again once with the account the device holds.
 #include "backend/db/PlayerDbForm.h"
-#include "platform/JsonObject.h"
+#include "platform/JsonRecord.h"
 #include "platform/net/Http.h"
 
 namespace tv {
@@ -27,9 +27,10 @@ public:
     void Open() override { m_Open = true; }
     void Close() override { m_Open = false; }
 
-    void SetIdentity(const std::string& email, const std::string& password) override {
+    void SetIdentity(const std::string& email, const std::string& password, const std::string& androidId) override {
         m_Email = email;
         m_Password = password;
+        m_AndroidId = androidId;
     }
     std::string TakeNewSession() override { return std::exchange(m_NewSession, {}); }
 
@@ -205,17 +206,29 @@ private:
         try {
             return Post(path, body, true, allowed);
         } catch (const DbFormError& e) {
-            if (std::string_view(e.what()).find("answered 401") == std::string_view::npos) throw;
-            if (m_Email.empty() || m_Password.empty() || CheckCredentials(m_Email, m_Password) != LoginResult::Valid)
-                throw;
+            if (std::string_view(e.what()).find("answered 401") == std::string_view::npos || !SignInAgain()) throw;
         }
         return Post(path, body, true, allowed);
+    }
+
+    // A new session for the account the device holds: by its password, else by the device
+    // identifier when that device made this very account.
+    bool SignInAgain() {
+        if (m_Email.empty()) return false;
+        if (!m_Password.empty()) return CheckCredentials(m_Email, m_Password) == LoginResult::Valid;
+        if (m_AndroidId.empty()) return false;
+        auto a = Post("api/restore", JsonObjectWriter().Add("androidId", m_AndroidId), false, {404});
+        if (a.status == 404) return false;
+        JsonObjectReader r(a.body);
+        if (r.String("email").value_or("") != m_Email) return false;
+        Keep(r);
+        return true;
     }
 
     std::string m_Base;
     std::string m_Session;
     std::string m_NewSession;
-    std::string m_Email, m_Password;
+    std::string m_Email, m_Password, m_AndroidId;
     bool m_Open = false;
 };
 

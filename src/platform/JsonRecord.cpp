@@ -1,4 +1,4 @@
-#include "platform/JsonObject.h"
+#include "platform/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 
