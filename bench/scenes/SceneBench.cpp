@@ -1,12 +1,13 @@
 // Per-scene picture costs, as a window would see them: for every scene, the time of its first
 // frame (load, pictures prepared, first draw), the process's peak resident memory, texture
 // bytes, and the frame cost while the camera moves (the map's ease between its sizes, the
-// battle's shakes, a zoom sweep elsewhere). Each scene runs in a process of its own so its
-// peak memory is its own.
+// battle's shakes, a zoom sweep elsewhere) with the most one frame spent on pictures on the
+// drawing thread. Each scene runs in a process of its own so its peak memory is its own.
 //
-//   tarvona_scene_bench [--width W] [--height H] [--frames N] [SCENE ...]
+//   tarvona_scene_bench [--width W] [--height H] [--frames N] [--shots DIR] [SCENE ...]
 //
-// With no scene names every scene under assets/scenes is measured.
+// With no scene names every scene under assets/scenes is measured. --shots keeps what every
+// 30th frame of the sweep showed, to look at the pictures while the camera moves.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +74,8 @@ void MoveCamera(int frame, float& baseSize) {
     }
 }
 
-int RunOne(const std::string& sceneName, int width, int height, int sweepFrames, const std::string& dataDir) {
+int RunOne(const std::string& sceneName, int width, int height, int sweepFrames, const std::string& dataDir,
+           const std::string& shots) {
     app::Options options;
     options.command = "screenshot";  // the game's records and sounds, no window
     options.dataDir = dataDir;
@@ -101,19 +103,23 @@ int RunOne(const std::string& sceneName, int width, int height, int sweepFrames,
     size_t peakTexture = backend.TextureBytes();
 
     std::vector<double> costs;
+    double pictureMs = 0;  // the most one frame of the sweep spent rasterising on the drawing thread
     float baseSize = 0;
     for (int i = 0; i < sweepFrames; ++i) {
         MoveCamera(i, baseSize);
         auto a = Clock::now();
         frame();
         costs.push_back(Ms(a, Clock::now()));
+        pictureMs = std::max(pictureMs, backend.Sprites().LastFrameWorkMs());
+        if (!shots.empty() && i % 30 == 0)
+            image.SavePng(shots + "/" + sceneName + "-" + std::to_string(i) + ".png");
         peakTexture = std::max(peakTexture, backend.TextureBytes());
     }
     const std::string shown = SceneManager::ActiveName();
-    std::printf("%s %.1f %.1f %.1f %.1f %.1f %.2f %.2f %.2f %s\n", sceneName.c_str(), Ms(t0, t1), Ms(t0, t2),
+    std::printf("%s %.1f %.1f %.1f %.1f %.1f %.2f %.2f %.2f %.2f %s\n", sceneName.c_str(), Ms(t0, t1), Ms(t0, t2),
                 double(StatusKb("VmHWM")) / 1024.0, double(peakTexture) / 1048576.0,
                 double(backend.TextureBytes()) / 1048576.0, Percentile(costs, 0.5), Percentile(costs, 0.99),
-                costs.empty() ? 0.0 : *std::max_element(costs.begin(), costs.end()),
+                costs.empty() ? 0.0 : *std::max_element(costs.begin(), costs.end()), pictureMs,
                 shown == sceneName ? "-" : shown.c_str());
     std::fflush(stdout);
     // Straight out: the measurement is taken, and tearing the scene down is not part of it.
@@ -132,7 +138,7 @@ std::vector<std::string> AllScenes() {
 
 int main(int argc, char** argv) {
     int width = 1280, height = 720, frames = 360;
-    std::string one;
+    std::string one, shots;
     std::filesystem::path dataDir = std::filesystem::temp_directory_path() / ("tarvona-scene-bench-" + std::to_string(getpid()));
     std::vector<std::string> scenes;
     for (int i = 1; i < argc; ++i) {
@@ -142,32 +148,34 @@ int main(int argc, char** argv) {
         else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (a == "--one" && i + 1 < argc) one = argv[++i];
         else if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
+        else if (a == "--shots" && i + 1 < argc) shots = std::filesystem::absolute(argv[++i]).string();
         else scenes.push_back(a);
     }
-    if (!one.empty()) return RunOne(one, width, height, frames, dataDir.string());
+    if (!one.empty()) return RunOne(one, width, height, frames, dataDir.string(), shots);
 
     if (scenes.empty()) scenes = AllScenes();
     std::printf("%dx%d, %d frames of camera moves per scene; times in ms, memory in MB\n", width, height, frames);
-    std::printf("%-26s %8s %8s %9s %9s %8s %7s %7s %7s  %s\n", "scene", "load", "first", "peak-rss", "tex-peak",
-                "tex-end", "p50", "p99", "max", "ended in");
+    std::printf("%-26s %8s %8s %9s %9s %8s %7s %7s %7s %7s  %s\n", "scene", "load", "first", "peak-rss", "tex-peak",
+                "tex-end", "p50", "p99", "max", "raster", "ended in");
     for (auto& scene : scenes) {
         std::string command = "'" + std::string(argv[0]) + "' --one '" + scene + "' --width " + std::to_string(width) +
                               " --height " + std::to_string(height) + " --frames " + std::to_string(frames) +
-                              " --data '" + dataDir.string() + "' 2>/dev/null";
+                              " --data '" + dataDir.string() + "'" + (shots.empty() ? "" : " --shots '" + shots + "'") +
+                              " 2>/dev/null";
         FILE* child = popen(command.c_str(), "r");
         char buffer[512] = {};
         std::string line;
         while (child && std::fgets(buffer, sizeof buffer, child)) line = buffer;
         int status = child ? pclose(child) : -1;
         char name[128] = {}, ended[128] = {};
-        double v[8] = {};
-        if (status != 0 || std::sscanf(line.c_str(), "%127s %lf %lf %lf %lf %lf %lf %lf %lf %127s", name, &v[0], &v[1],
-                                       &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], ended) != 10) {
+        double v[9] = {};
+        if (status != 0 || std::sscanf(line.c_str(), "%127s %lf %lf %lf %lf %lf %lf %lf %lf %lf %127s", name, &v[0],
+                                       &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], ended) != 11) {
             std::printf("%-26s failed (exit status %d)\n", scene.c_str(), status);
             continue;
         }
-        std::printf("%-26s %8.1f %8.1f %9.1f %9.1f %8.1f %7.2f %7.2f %7.2f  %s\n", name, v[0], v[1], v[2], v[3], v[4],
-                    v[5], v[6], v[7], ended);
+        std::printf("%-26s %8.1f %8.1f %9.1f %9.1f %8.1f %7.2f %7.2f %7.2f %7.2f  %s\n", name, v[0], v[1], v[2], v[3],
+                    v[4], v[5], v[6], v[7], v[8], ended);
         std::fflush(stdout);
     }
     std::error_code ec;

@@ -8,7 +8,8 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$src/scripts" "$src/assets" "$work/"
 cd "$work"
 for generator in scripts/art/make_*.py assets/templates/*/build_templates.py; do
-    if ! python3 "$generator" > "$work/out.txt" 2>&1; then
+    # Debian's python3: install-deps gives it the picture library some generators use.
+    if ! /usr/bin/python3 "$generator" > "$work/out.txt" 2>&1; then
         echo "$generator failed:"
         tail -20 "$work/out.txt"
         exit 1

@@ -14,10 +14,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Limits in MB: the default texture budget and what the program, its fonts, sounds and the
-# window's frame take besides (about 60 today); the landed map took 1,150.
+# Limits in MB: the default texture budget and what the program takes besides in a window
+# (the GL driver, fonts, sounds, frames: about 125 with Mesa's software GL under Xvfb);
+# the map used to take 1,150.
 budget_mb=160
-limit_mb=$(( budget_mb + 120 ))
+limit_mb=$(( budget_mb + 140 ))
 
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
@@ -63,8 +64,9 @@ wait "$walker" 2>/dev/null || true
 walker=""
 
 xdotool key --window "$wid" F12
-for _ in $(seq 100); do [ -f "$work/data/screenshots/tarvona-1.png" ] && break; sleep 0.1; done
-[ -f "$work/data/screenshots/tarvona-1.png" ] || { echo "no screenshot"; cat "$work/game.log"; exit 1; }
+# The game logs the picture once it is written whole.
+for _ in $(seq 100); do grep -q "Screenshot saved: .*tarvona-1.png" "$work/data/tarvona.log" && break; sleep 0.1; done
+grep -q "Screenshot saved: .*tarvona-1.png" "$work/data/tarvona.log" || { echo "no screenshot"; cat "$work/game.log"; exit 1; }
 hwm_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status")
 [ "$hwm_kb" -gt "$peak_kb" ] && peak_kb=$hwm_kb
 peak_mb=$(( peak_kb / 1024 ))

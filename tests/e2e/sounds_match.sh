@@ -7,7 +7,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/assets"
 cp -r "$src/scripts" "$work/"
 cp -r "$src/assets/sounds" "$work/assets/"
-python3 "$work/scripts/make-sounds.py" > "$work/out.txt"
+/usr/bin/python3 "$work/scripts/make-sounds.py" > "$work/out.txt"
 if ! diff -r "$src/assets/sounds" "$work/assets/sounds" > "$work/diff.txt"; then
     echo "scripts/make-sounds.py no longer produces the committed sounds:"
     head -40 "$work/diff.txt"

@@ -5,6 +5,8 @@
 
 #include "RenderTestSupport.h"
 #include "platform/render/DrawBackend.h"
+#include "platform/render/PictureRaster.h"
+#include "platform/render/SpriteFiles.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SpriteRenderer.h"
@@ -114,13 +116,16 @@ TEST(SpriteCache, AZoomReusesTheNearestSizeUntilTheScaleRests) {
     auto& cache = image.Backend().Sprites();
     cache.SetStreaming(true);
     const SpriteRef pic = Square("zoom");
-    auto first = cache.Get(pic, 100, 100, false);  // nothing ready yet: made at once (small)
+    EXPECT_TRUE(cache.Get(pic, 400, 400, false).pending) << "too large to make on the drawing thread";
+    cache.FinishPending(5000, true);
+    auto first = cache.Get(pic, 400, 400, false);
     ASSERT_TRUE(first.texture);
     cache.EndFrame();
-    // Growing 5 % a frame for 40 frames: every frame shows the one raster, none is made.
-    float size = 100;
+    // Zooming out 5 % a frame for 40 frames (to an eighth): every frame shows the one
+    // raster, none is made.
+    float size = 400;
     for (int frame = 0; frame < 40; ++frame) {
-        size *= 1.05f;
+        size *= 0.95f;
         cache.BeginFrame();
         auto t = cache.Get(pic, size, size, false);
         EXPECT_EQ(t.texture, first.texture) << "frame " << frame;
@@ -129,19 +134,29 @@ TEST(SpriteCache, AZoomReusesTheNearestSizeUntilTheScaleRests) {
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_EQ(cache.PendingCount(), 0u);
     // Resting at the new size: after a few frames it is rasterised, and the old size goes.
-    SpriteCache::Texture rested;
     for (int frame = 0; frame < cache.GetLimits().settleFrames + 1; ++frame) {
         cache.BeginFrame();
-        rested = cache.Get(pic, size, size, false);
+        cache.Get(pic, size, size, false);
         cache.EndFrame();
     }
-    cache.FinishPending(5000);
+    cache.FinishPending(5000, true);
     cache.BeginFrame();
-    rested = cache.Get(pic, size, size, false);
+    auto rested = cache.Get(pic, size, size, false);
     ASSERT_TRUE(rested.texture);
     EXPECT_NE(rested.texture, first.texture);
     EXPECT_GE(rested.width, int(size));
+    EXPECT_LT(rested.width, int(size * 1.3f));
     EXPECT_EQ(cache.Count(), 1u) << "the size drawn before is let go";
+    cache.EndFrame();
+
+    // Growing far past the ready size (a pop-up scaling in) does not wait for the scale
+    // to rest: the size is asked for at once, and the small raster is drawn meanwhile.
+    cache.BeginFrame();
+    auto grown = cache.Get(pic, size * 4, size * 4, false);
+    EXPECT_EQ(grown.texture, rested.texture);
+    EXPECT_EQ(cache.PendingCount(), 1u);
+    cache.FinishPending(5000, true);
+    EXPECT_TRUE(cache.Holds(pic, size * 4, size * 4, false));
 }
 
 TEST(SpriteCache, StreamingDrawsNothingUntilAPictureWithNoReadySizeArrives) {
@@ -154,7 +169,7 @@ TEST(SpriteCache, StreamingDrawsNothingUntilAPictureWithNoReadySizeArrives) {
     auto t = cache.Get(Square("stream"), 200, 200, false);
     EXPECT_TRUE(t.pending);
     EXPECT_EQ(t.texture, nullptr);
-    cache.FinishPending(5000);
+    cache.FinishPending(5000, true);
     auto ready = cache.Get(Square("stream"), 200, 200, false);
     EXPECT_FALSE(ready.pending);
     EXPECT_NE(ready.texture, nullptr);
@@ -192,6 +207,89 @@ TEST(SpriteCache, ANewSceneKeepsOnlyThePicturesItDraws) {
     EXPECT_TRUE(backend.Sprites().Holds(second, 200, 200, false));
     EXPECT_FALSE(backend.Sprites().Holds(far, 100, 100, false)) << "a picture off the view is not rasterised";
     EXPECT_EQ(backend.Sprites().Count(), 1u);
+}
+
+TEST(SpriteCache, APictureDrawnPastTheCapIsDrawnInTilesOfTheVisiblePart) {
+    // Green on its left half, red on its right, drawn 20 times its size: 4,000 x 2,000 pixels,
+    // of which the 1,600 x 900 output shows the middle.
+    OffscreenImage image(1600, 900);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(Color::Clear());
+    DrawItem item = RectItem({800, 450}, {4000, 2000}, Color::White());
+    item.kind = DrawItem::Kind::Sprite;
+    item.pivot = {0.5f, 0.5f};
+    item.sprite = test::RenderFixture("two-tone.svg");
+    SpriteCache::TileGrid grid;
+    ASSERT_TRUE(b.Sprites().TilesFor(item.sprite, 4000, 2000, grid));
+    b.Draw(item);
+    EXPECT_TRUE(test::Near(image.Pixel(780, 450), Color::FromHex("#00C000"))) << test::Describe(image.Pixel(780, 450));
+    EXPECT_TRUE(test::Near(image.Pixel(820, 450), Color{1, 0, 0, 1})) << test::Describe(image.Pixel(820, 450));
+    EXPECT_TRUE(test::Near(image.Pixel(5, 5), Color::FromHex("#00C000")));
+    EXPECT_TRUE(test::Near(image.Pixel(1595, 895), Color{1, 0, 0, 1}));
+    const size_t cap = b.Sprites().GetLimits().maxPictureBytes;
+    // Only the tiles on show (3 x 2 of the 5 x 3), none over the cap; with every tile on show
+    // ready, no whole raster is needed.
+    EXPECT_EQ(grid.columns * grid.rows, 15);
+    EXPECT_EQ(b.Sprites().Count(), 6u);
+    EXPECT_LE(b.Sprites().Bytes(), 6 * cap);
+    for (int row = 0; row < grid.rows; ++row)
+        for (int column = 0; column < grid.columns; ++column) {
+            auto t = b.Sprites().GetTile(item.sprite, grid, column, row, false, false, false);
+            if (t.texture) EXPECT_LE(BytesOf(t), cap);
+        }
+}
+
+TEST(SpriteCache, ATileShowsWhatTheWholePictureShowsThere) {
+    // Flat art (shapes straight under the root, a view box not at the origin), as the art
+    // generators write it: a tile leaves out the shapes outside it and must look the same.
+    std::string path = ::testing::TempDir() + "sprite-cache-flat.svg";
+    {
+        std::ofstream out(path);
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\" viewBox=\"-200 -100 400 200\">"
+            << "<rect x=\"-200\" y=\"-100\" width=\"400\" height=\"200\" fill=\"#3A4A7A\"/>";
+        for (int i = 0; i < 40; ++i)
+            out << "<circle cx=\"" << -190 + i * 10 << "\" cy=\"" << -80 + (i % 7) * 25 << "\" r=\"9\" fill=\"#E5484D\" stroke=\"#2B1D14\" stroke-width=\"2\"/>"
+                << "<path d=\"M" << -195 + i * 10 << " 60 Q" << -190 + i * 10 << " 40 " << -185 + i * 10 << " 60 Z\" fill=\"#FFFFFF\"/>";
+        out << "</svg>";
+    }
+    const auto& info = SpriteFiles::Find(SpriteRef{path});
+    ASSERT_TRUE(info.svg);
+    EXPECT_LT(SvgPart(info.bytes, info.size, Rect{100, 50, 200, 100}).size(), info.bytes.size() * 3 / 4)
+        << "shapes outside the part are left out";
+
+    // Drawn 8 times its size (3,200 x 1,600 pixels, the middle on show): in tiles, and as one
+    // raster with the cap lifted.
+    auto draw = [&](OffscreenImage& image, size_t cap) {
+        auto& b = image.Backend();
+        SpriteCache::Limits limits = b.Sprites().GetLimits();
+        limits.maxPictureBytes = cap;
+        b.Sprites().SetLimits(limits);
+        b.SetCanvasView();
+        b.Clear(Color::Clear());
+        DrawItem item = RectItem({800, 450}, {3200, 1600}, Color::White());
+        item.kind = DrawItem::Kind::Sprite;
+        item.pivot = {0.5f, 0.5f};
+        item.sprite = SpriteRef{path};
+        b.Draw(item);
+        SpriteCache::TileGrid grid;
+        return b.Sprites().TilesFor(item.sprite, 3200, 1600, grid);
+    };
+    OffscreenImage tiled(1600, 900), whole(1600, 900);
+    ASSERT_TRUE(draw(tiled, size_t(4) << 20));
+    ASSERT_FALSE(draw(whole, size_t(64) << 20));
+    // Tiles meet on whole pixels, so edges may sit up to a pixel off; a shape left out or a
+    // tile out of place would miss well over a thousand probes.
+    int differing = 0, probes = 0;
+    for (int y = 1; y < 899; y += 3)
+        for (int x = 1; x < 1599; x += 3, ++probes) {
+            Color t = tiled.Pixel(x, y);
+            bool matched = false;
+            for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                matched = matched || test::Near(t, whole.Pixel(x + dx, y + dy), 0.08f);
+            if (!matched) ++differing;
+        }
+    EXPECT_LT(differing, probes / 100) << differing << " of " << probes << " probes differ";
 }
 
 }  // namespace

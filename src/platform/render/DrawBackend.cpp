@@ -208,6 +208,30 @@ void DrawBackend::Draw(const DrawItem& item) {
 }
 
 namespace {
+// Cuts an upright piece down to the part on the output, in whole texels so the picture does
+// not shift: a software renderer scales and flips the whole piece into a temporary picture,
+// which for a zoomed picture would be far larger than the screen. False when nothing shows.
+bool ClipUpright(SDL_FRect& dst, SDL_Rect& src, bool flipX, bool flipY, Vec2 out) {
+    auto axis = [](float& d0, float& dl, int& s0, int& sl, bool flip, float limit) {
+        if (d0 >= 0 && d0 + dl <= limit) return true;
+        float f0 = std::clamp(-d0 / dl, 0.f, 1.f), f1 = std::clamp((limit - d0) / dl, 0.f, 1.f);
+        if (f1 <= f0) return false;
+        float t0 = flip ? 1 - f1 : f0, t1 = flip ? 1 - f0 : f1;  // fractions of the texels
+        int a = std::clamp(int(std::floor(float(s0) + t0 * float(sl))), s0, s0 + sl);
+        int b = std::clamp(int(std::ceil(float(s0) + t1 * float(sl))), s0, s0 + sl);
+        if (b <= a) return false;
+        float g0 = float(a - s0) / float(sl), g1 = float(b - s0) / float(sl);
+        float e0 = flip ? 1 - g1 : g0, e1 = flip ? 1 - g0 : g1;
+        float start = d0 + e0 * dl;
+        dl = (e1 - e0) * dl;
+        d0 = start;
+        s0 = a;
+        sl = b - a;
+        return true;
+    };
+    return axis(dst.x, dst.w, src.x, src.w, flipX, out.x) && axis(dst.y, dst.h, src.y, src.h, flipY, out.y);
+}
+
 // Where a point of an item's box, given as a fraction of the box (0..1, y up), lands.
 Vec2 BoxPoint(const DrawBackend& b, const DrawItem& it, Vec2 f) {
     Vec2 local{(f.x - it.pivot.x) * std::fabs(it.size.x), (f.y - it.pivot.y) * std::fabs(it.size.y)};
@@ -238,21 +262,60 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
     Color color = it.grey ? GreyOf(it.color) : it.color;
     Vec2 picture{1, 1};
     bool textured = false;
+    const bool flipX = it.flipX != (it.size.x < 0), flipY = it.flipY != (it.size.y < 0);
     if (it.sprite.empty() && (m_Preparing || !onOutput)) return;
+    // A picture drawn larger than one raster may be: tiles, each drawn when on show.
+    SpriteCache::TileGrid grid;
+    bool tiled = false;
+    Vec2 pictureUnits;
+    // Where tile (column, row) lies in the box (fractions, y up) and whether it is on the
+    // output (2), just outside it (1) or far off (0).
+    auto tileView = [&](int column, int row, float& u0, float& u1, float& v0, float& v1) {
+        Rect part = SpriteCache::TilePart(pictureUnits, grid, column, row);
+        u0 = part.x / pictureUnits.x, u1 = (part.x + part.w) / pictureUnits.x;
+        v0 = 1 - (part.y + part.h) / pictureUnits.y, v1 = 1 - part.y / pictureUnits.y;
+        float su0 = flipX ? 1 - u1 : u0, su1 = flipX ? 1 - u0 : u1, sv0 = flipY ? 1 - v1 : v0, sv1 = flipY ? 1 - v0 : v1;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (Vec2 f : {Vec2{su0, sv0}, Vec2{su1, sv0}, Vec2{su0, sv1}, Vec2{su1, sv1}}) {
+            Vec2 p = BoxPoint(*this, it, f);
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        if (x1 > 0 && y1 > 0 && x0 < out.x && y0 < out.y) return 2;
+        return x1 > -aheadX && y1 > -aheadY && x0 < out.x + aheadX && y0 < out.y + aheadY ? 1 : 0;
+    };
+    float rw = boxW, rh = boxH;  // the size the picture is wanted at
     if (!it.sprite.empty()) {
         const auto& info = SpriteFiles::Find(it.sprite);
-        float rw = boxW, rh = boxH;
         if (it.slice > 0 && info.size.x > 0) {
             rw = info.size.x * ppu;
             rh = info.size.y * ppu;
         }
+        pictureUnits = info.size;
+        tiled = it.slice <= 0 && it.fill == FillMethod::None && m_Sprites.TilesFor(it.sprite, rw, rh, grid);
         if (m_Preparing || !onOutput) {
-            m_Sprites.Want(it.sprite, rw, rh, it.grey, m_Preparing);
+            // Preparing, what is on show is wanted now; what is just outside, in the background.
+            const bool now = m_Preparing && onOutput;
+            if (!tiled) m_Sprites.Want(it.sprite, rw, rh, it.grey, now);
+            if (tiled) {
+                for (int row = 0; row < grid.rows; ++row)
+                    for (int column = 0; column < grid.columns; ++column) {
+                        float u0, u1, v0, v1;
+                        int view = tileView(column, row, u0, u1, v0, v1);
+                        if (view == 2 || (view == 1 && m_Sprites.Streaming()))
+                            m_Sprites.GetTile(it.sprite, grid, column, row, it.grey, false, now && view == 2);
+                    }
+                // While streaming, the whole (capped) raster stands in where a tile of a new
+                // size is not ready yet (a camera ease); it is made after the tiles.
+                if (!m_Preparing || m_Sprites.Streaming()) m_Sprites.Want(it.sprite, rw, rh, it.grey, false);
+            }
             return;
         }
-        auto t = m_Sprites.Get(it.sprite, rw, rh, it.grey);
+        auto t = tiled ? SpriteCache::Texture{} : m_Sprites.Get(it.sprite, rw, rh, it.grey);
         if (t.pending) return;  // on its way; no nearby size is ready yet
-        if (t.texture) {
+        if (tiled) {
+            picture = info.size;
+            textured = true;
+        } else if (t.texture) {
             tex = t.texture;
             tw = t.width;
             th = t.height;
@@ -262,7 +325,6 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
             color = Color{1, 0, 1, it.color.a};  // missing picture
         }
     }
-    const bool flipX = it.flipX != (it.size.x < 0), flipY = it.flipY != (it.size.y < 0);
     SDL_Color c = ToSdl(color);
     const Vec2 pivotPx = ToPixels(it.center);
 
@@ -295,6 +357,7 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
 
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    const Vec2 outputSize = out;
     const bool upright = std::fabs(std::remainder(it.rotation, 360.f)) < 1e-3f;
     const SDL_RendererFlip flip = SDL_RendererFlip((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
     // One axis-aligned piece of the box (fractions, y up) showing a piece of the texture
@@ -315,10 +378,48 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         int sy0 = int(std::lround((1 - t1) * th)), sy1 = int(std::lround((1 - t0) * th));
         SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
         if (!textured) src = SDL_Rect{1, 1, 2, 2};
+        if (upright && textured && !ClipUpright(dst, src, flipX, flipY, outputSize)) return;
+        // Upright and unflipped is a plain copy: a software renderer clips it to the output
+        // instead of scaling the whole piece into a temporary picture first.
+        if (upright && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
+            return;
+        }
         SDL_FPoint center{pivotPx.x - dst.x, pivotPx.y - dst.y};
         SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, -double(it.rotation), &center, flip);
     };
 
+    if (tiled) {
+        // Each tile's part of the box from the tile, or from the whole (capped) raster while
+        // the tile is not ready.
+        SpriteCache::Texture whole;
+        bool wholeAsked = false;
+        for (int row = 0; row < grid.rows; ++row)
+            for (int column = 0; column < grid.columns; ++column) {
+                float u0, u1, v0, v1;
+                int view = tileView(column, row, u0, u1, v0, v1);
+                if (view == 0) continue;
+                auto t = m_Sprites.GetTile(it.sprite, grid, column, row, it.grey, view == 2, false);
+                if (view != 2) continue;
+                if (t.texture) {
+                    tex = t.texture, tw = t.width, th = t.height;
+                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(tex, c.a);
+                    piece(u0, u1, v0, v1, 0, 1, 0, 1);
+                } else {
+                    if (!wholeAsked) {
+                        whole = m_Sprites.Get(it.sprite, rw, rh, it.grey);
+                        wholeAsked = true;
+                    }
+                    if (!whole.texture) continue;
+                    tex = whole.texture, tw = whole.width, th = whole.height;
+                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(tex, c.a);
+                    piece(u0, u1, v0, v1, u0, u1, v0, v1);
+                }
+            }
+        return;
+    }
     if (it.fill == FillMethod::Horizontal) {
         float f = Mathf::Clamp01(it.fillAmount);
         piece(0, f, 0, 1, 0, f, 0, 1);

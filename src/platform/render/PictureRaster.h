@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.h"
+
 struct SDL_Surface;
 
 namespace tv {
@@ -19,12 +21,17 @@ struct Info;
 }
 
 // The picture at `width` x `height` pixels (an SVG) or at its own size (a PNG), ARGB8888,
-// greyed when asked. nullptr when it does not decode.
-SDL_Surface* RasterisePicture(const SpriteFiles::Info& info, int width, int height, bool grey);
+// greyed when asked. With a `part` (in the picture's units, from its top-left corner), only
+// that part of an SVG fills the pixels (a tile of a picture drawn very large). nullptr when
+// it does not decode.
+SDL_Surface* RasterisePicture(const SpriteFiles::Info& info, int width, int height, bool grey, Rect part = {});
+
+// The SVG text showing only `part` of the picture (units from its top-left corner).
+std::string SvgPart(const std::string& svgText, Vec2 pictureSize, Rect part);
 
 // Raster jobs of one owner (a sprite cache) and the surfaces they produced. Jobs run on a
-// few shared threads; a job asked before Cancel() of its generation is skipped, and
-// surfaces that arrive after the owner went are freed.
+// few shared threads; jobs dropped by CancelQueued() never run, and surfaces that arrive
+// after Close() are freed.
 class RasterInbox : public std::enable_shared_from_this<RasterInbox> {
 public:
     struct Job {
@@ -32,6 +39,7 @@ public:
         const SpriteFiles::Info* info = nullptr;  // lives as long as the process
         int width = 0, height = 0;
         bool grey = false;
+        Rect part;  // w == 0: the whole picture
     };
     struct Done {
         uint64_t id = 0;
@@ -46,6 +54,8 @@ public:
     std::vector<Done> TakeDone();
     // Blocks until every job asked so far is done or skipped, at most `timeoutMs`.
     bool WaitIdle(double timeoutMs);
+    // Blocks until a surface is done (or nothing is left to do), at most `timeoutMs`.
+    void WaitAny(double timeoutMs);
     // Jobs not yet started are dropped (their ids never come back).
     void CancelQueued();
     // The owner is going: surfaces still in flight are freed when they arrive.

@@ -20,7 +20,15 @@ namespace {
 
 constexpr float kBucketStep = 1.25f;
 constexpr int kMaxTextureSide = 4096;
+constexpr int kMaxTiledSide = 16384;
+constexpr float kMaxTileFreeStretch = 1.2f;
+constexpr double kSyncPixels = 256.0 * 256.0;   // streaming: made on the drawing thread when
+constexpr size_t kSyncSvgBytes = 64 * 1024;     // nothing of the picture is ready, if this small  // beyond that, even tiles would be more than a screen needs
 const float kLogStep = std::log(kBucketStep);
+// While the size changes, a smaller raster is drawn stretched up to two steps (1.56x);
+// beyond that the needed size is made at once (a pop-up growing in stays sharp).
+constexpr int kMaxStretchSteps = 2;
+constexpr size_t kTrimAfterBytes = size_t(16) << 20;
 constexpr uint64_t kIdleFrames = 300;  // a texture not drawn for this long goes, budget or not
 
 int StepFor(float scale) { return int(std::ceil(std::log(std::max(scale, 1e-3f)) / kLogStep - 1e-3f)); }
@@ -31,18 +39,13 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer), m_Inbox(RasterInbox::Create()) {
-#ifdef __GLIBC__
-    // Pixels come and go in blocks of a few MB. glibc would raise its mmap threshold after
-    // the first such block is freed and keep later ones in its heap, where freed pages stay
-    // resident; a fixed threshold hands every freed picture back to the system.
-    static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
-    (void)fixedThreshold;
-#endif
-}
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : m_Renderer(renderer), m_Inbox(RasterInbox::Create()) {}
 
 SpriteCache::~SpriteCache() {
     Clear();
+    // A raster still running reads the picture's text, which lives until the end of the
+    // process: let it finish so nothing is read while the process winds down.
+    m_Inbox->WaitIdle(5000);
     m_Inbox->Close();
 }
 
@@ -87,7 +90,7 @@ SpriteCache::Entry* SpriteCache::ReadyAtOrAbove(const std::string& path, bool gr
     return nullptr;
 }
 
-SpriteCache::Entry* SpriteCache::NearestReady(const std::string& path, bool grey, int step) {
+SpriteCache::Entry* SpriteCache::NearestReady(const std::string& path, bool grey, int step, int* bestStep) {
     Entry* best = nullptr;
     int bestDistance = INT_MAX;
     for (auto it = m_Entries.lower_bound(Key{path, grey, INT_MIN}); it != m_Entries.end(); ++it) {
@@ -95,7 +98,7 @@ SpriteCache::Entry* SpriteCache::NearestReady(const std::string& path, bool grey
         if (p != path || g != grey) break;
         if (!it->second.Ready()) continue;
         int distance = std::abs(s - step) * 2 - (s > step ? 1 : 0);  // larger wins a tie
-        if (distance < bestDistance) bestDistance = distance, best = &it->second;
+        if (distance < bestDistance) bestDistance = distance, best = &it->second, *bestStep = s;
     }
     return best;
 }
@@ -154,18 +157,74 @@ void SpriteCache::DropOtherSizes(const std::string& path, bool grey, const Entry
     }
 }
 
-void SpriteCache::MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey) {
+void SpriteCache::MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part) {
     auto start = std::chrono::steady_clock::now();
     e.job = 0;  // a background raster still on its way is not needed any more
-    Adopt(key, e, RasterisePicture(info, plan.width, plan.height, grey));
-    m_SyncMs += MsSince(start);
+    Adopt(key, e, RasterisePicture(info, plan.width, plan.height, grey, part));
+    const double ms = MsSince(start);
+    m_SyncMs += ms;
+    m_FrameWorkMs += ms;
 }
 
-void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey) {
-    if (e.job || e.failed || e.Ready()) return;
+void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part,
+                        bool urgent) {
+    if (e.failed || e.Ready()) return;
+    if (e.job) {
+        if (urgent) m_Urgent.insert(e.job);
+        return;
+    }
     e.job = ++m_NextJob;
+    if (urgent) m_Urgent.insert(e.job);
     m_Jobs.emplace(e.job, key);
-    m_Inbox->Push({e.job, &info, plan.width, plan.height, grey});
+    m_Inbox->Push({e.job, &info, plan.width, plan.height, grey, part});
+}
+
+bool SpriteCache::TilesFor(const SpriteRef& sprite, float pixelW, float pixelH, TileGrid& grid) const {
+    const auto& info = SpriteFiles::Find(sprite);
+    if (info.path.empty() || !info.svg) return false;
+    float need = std::max(pixelW / info.size.x, pixelH / info.size.y);
+    // The capped raster serves while it would be stretched by a fifth at most.
+    Plan capped = PlanRaster(info.size, pixelW, pixelH, m_Limits.maxPictureBytes);
+    if (need * info.size.x <= float(capped.width) * kMaxTileFreeStretch) return false;
+    grid.step = StepFor(std::max(need, 1.f / 64.f));
+    grid.scale = std::pow(kBucketStep, float(grid.step));
+    grid.width = std::max(1, int(std::ceil(info.size.x * grid.scale - 1e-3f)));
+    grid.height = std::max(1, int(std::ceil(info.size.y * grid.scale - 1e-3f)));
+    if (double(grid.width) * grid.height * 4 <= double(m_Limits.maxPictureBytes)) return false;
+    if (std::max(grid.width, grid.height) > kMaxTiledSide) return false;  // drawn from the capped raster
+    grid.columns = (grid.width + kTileSide - 1) / kTileSide;
+    grid.rows = (grid.height + kTileSide - 1) / kTileSide;
+    return true;
+}
+
+Rect SpriteCache::TilePart(Vec2 size, const TileGrid& grid, int column, int row) {
+    float x0 = float(column * kTileSide) / grid.scale, y0 = float(row * kTileSide) / grid.scale;
+    float x1 = std::min(size.x, float((column + 1) * kTileSide) / grid.scale);
+    float y1 = std::min(size.y, float((row + 1) * kTileSide) / grid.scale);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+SpriteCache::Texture SpriteCache::GetTile(const SpriteRef& sprite, const TileGrid& grid, int column, int row, bool grey,
+                                          bool drawn, bool now) {
+    const auto& info = SpriteFiles::Find(sprite);
+    if (info.path.empty()) return {};
+    Key key{info.path + "#" + std::to_string(column) + "," + std::to_string(row), grey, grid.step};
+    Entry& e = m_Entries[key];
+    if (e.Ready()) {
+        Touch(e);
+        return Show(e);
+    }
+    if (e.failed) return {};
+    Ask(e);
+    Plan plan{grid.step, std::min(kTileSide, grid.width - column * kTileSide), std::min(kTileSide, grid.height - row * kTileSide)};
+    Rect part = TilePart(info.size, grid, column, row);
+    if (!m_Streaming && drawn && !now) {
+        MakeNow(info, key, e, plan, grey, part);
+        if (e.Ready()) return Show(e);
+    } else if (now || Settled(e)) {
+        Queue(info, key, e, plan, grey, part, now);
+    }
+    return Texture{nullptr, 0, 0, true};
 }
 
 SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
@@ -184,16 +243,19 @@ SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, flo
         MakeNow(info, key, e, plan, grey);
         return Show(e);
     }
-    if (Entry* near = NearestReady(info.path, grey, plan.step)) {
-        if (Settled(e)) Queue(info, key, e, plan, grey);
+    int nearStep = 0;
+    if (Entry* near = NearestReady(info.path, grey, plan.step, &nearStep)) {
+        if (Settled(e) || nearStep < plan.step - kMaxStretchSteps) Queue(info, key, e, plan, grey);
         Touch(*near);
         return Show(*near);
     }
-    if (!e.job && m_SyncMs < m_Limits.syncMsPerFrame) {
+    // Small pictures only: a large one could take far longer than the frame has.
+    const bool small = double(plan.width) * plan.height <= kSyncPixels && info.bytes.size() <= kSyncSvgBytes;
+    if (!e.job && small && m_SyncMs < m_Limits.syncMsPerFrame) {
         MakeNow(info, key, e, plan, grey);
         if (e.Ready() || e.failed) return Show(e);
     }
-    Queue(info, key, e, plan, grey);
+    Queue(info, key, e, plan, grey, {}, true);  // nothing of it can be drawn meanwhile
     return Texture{nullptr, 0, 0, true};
 }
 
@@ -208,8 +270,9 @@ void SpriteCache::Want(const SpriteRef& sprite, float pixelW, float pixelH, bool
     Key key{info.path, grey, plan.step};
     Entry& e = m_Entries[key];
     Ask(e);
-    Entry* near = NearestReady(info.path, grey, plan.step);
-    if (now || !near || Settled(e)) Queue(info, key, e, plan, grey);
+    int nearStep = 0;
+    Entry* near = NearestReady(info.path, grey, plan.step, &nearStep);
+    if (now || !near || Settled(e) || nearStep < plan.step - kMaxStretchSteps) Queue(info, key, e, plan, grey, {}, now);
     if (near) Touch(*near);
 }
 
@@ -225,6 +288,7 @@ void SpriteCache::Upload(bool limited) {
         if (limited && MsSince(start) >= m_Limits.uploadMsPerFrame) break;
         auto [id, surface] = m_Arrived.front();
         m_Arrived.pop_front();
+        m_Urgent.erase(id);
         auto job = m_Jobs.find(id);
         auto it = job == m_Jobs.end() ? m_Entries.end() : m_Entries.find(job->second);
         if (job != m_Jobs.end()) m_Jobs.erase(job);
@@ -235,13 +299,24 @@ void SpriteCache::Upload(bool limited) {
         it->second.job = 0;
         Adopt(it->first, it->second, surface);
     }
+    m_FrameWorkMs += MsSince(start);
 }
 
 void SpriteCache::BeginFrame() { Upload(m_Streaming); }
 
 void SpriteCache::EndFrame() {
+#ifdef __GLIBC__
+    // Freed pictures of a few MB each stay resident in glibc's heap (its mmap threshold
+    // rises past them); once enough went, the free pages are handed back to the system.
+    if (m_FreedSinceTrim >= kTrimAfterBytes) {
+        malloc_trim(0);
+        m_FreedSinceTrim = 0;
+    }
+#endif
     ++m_Frame;
     m_SyncMs = 0;
+    m_LastFrameWorkMs = m_FrameWorkMs;
+    m_FrameWorkMs = 0;
     m_WarnedOverBudget = false;
     if (m_Frame % 120 != 0) return;
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {
@@ -254,12 +329,13 @@ void SpriteCache::EndFrame() {
     }
 }
 
-void SpriteCache::FinishPending(double timeoutMs) {
+void SpriteCache::FinishPending(double timeoutMs, bool all) {
     auto start = std::chrono::steady_clock::now();
-    while (!m_Jobs.empty()) {
+    Upload(false);
+    while (all ? !m_Jobs.empty() : !m_Urgent.empty()) {
         double left = timeoutMs - MsSince(start);
         if (left <= 0) break;
-        m_Inbox->WaitIdle(left);
+        m_Inbox->WaitAny(left);
         Upload(false);
         if (m_Inbox->InFlight() == 0) {
             Upload(false);
@@ -267,6 +343,7 @@ void SpriteCache::FinishPending(double timeoutMs) {
             for (auto& [id, key] : m_Jobs)
                 if (auto it = m_Entries.find(key); it != m_Entries.end() && it->second.job == id) it->second.job = 0;
             m_Jobs.clear();
+            m_Urgent.clear();
         }
     }
 }
@@ -276,6 +353,7 @@ void SpriteCache::Drop(std::map<Key, Entry>::iterator it) {
     if (e.texture) {
         SDL_DestroyTexture(e.texture);
         m_Bytes -= size_t(e.width) * size_t(e.height) * 4;
+        m_FreedSinceTrim += size_t(e.width) * size_t(e.height) * 4;
         --m_Count;
     }
     m_Entries.erase(it);
@@ -318,6 +396,7 @@ void SpriteCache::Clear() {
         it = next;
     }
     m_Jobs.clear();
+    m_Urgent.clear();
     for (auto& [id, surface] : m_Arrived)
         if (surface) SDL_FreeSurface(surface);
     m_Arrived.clear();

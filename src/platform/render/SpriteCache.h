@@ -3,16 +3,18 @@
 //
 // SVGs are rasterised per size step (25 %) so a picture drawn larger is drawn again from the
 // vector art instead of stretched; a raster up to two steps larger serves a smaller draw.
-// No raster is larger than `maxPictureBytes`: beyond that the picture is drawn stretched
-// from the largest raster that fits. When the textures pass the budget, the least recently
-// drawn ones are let go; a texture not drawn for five seconds goes anyway, and a picture keeps
-// only the sizes drawn in the frame its newest size arrived.
+// No raster is larger than `maxPictureBytes`: beyond that the picture is drawn from the
+// largest raster that fits, and in tiles (see TileGrid) where that would look soft. When the
+// textures pass the budget, the least recently drawn ones are let go; a texture not drawn
+// for five seconds goes anyway, and a picture keeps only the sizes drawn in the frame its
+// newest size arrived.
 //
 // While streaming (a window in play), a size that is not ready yet is rasterised on the
 // background raster threads and the nearest ready size of the same picture is drawn
-// meanwhile; a size is only made once it has been asked for `settleFrames` frames in a row,
-// so a camera ease does not make a texture per step. Without streaming (screenshots, tools)
-// every request is served at its own size at once.
+// meanwhile; a size is only made once it has been asked for `settleFrames` frames in a row
+// (or when the nearest ready size is far smaller), so a camera ease does not make a texture
+// per step. Without streaming (screenshots, tools) every request is served at its own size
+// at once.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -20,6 +22,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Fields.h"
@@ -57,6 +60,17 @@ public:
         int width = 0, height = 0;
     };
 
+    // A picture drawn so large that its capped raster would be stretched by more than a fifth
+    // is drawn in tiles of at most kTileSide pixels, only those on show, and from the capped
+    // raster where a tile is not ready yet.
+    struct TileGrid {
+        int step = 0;
+        float scale = 1;
+        int width = 0, height = 0;  // the whole raster the tiles make up
+        int columns = 0, rows = 0;
+    };
+    static constexpr int kTileSide = 1024;
+
     explicit SpriteCache(SDL_Renderer* renderer);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -73,13 +87,22 @@ public:
     // is being prepared): it is rasterised in the background, at once when `now`.
     void Want(const SpriteRef& sprite, float pixelW, float pixelH, bool grey, bool now = false);
 
+    // The tiles for drawing the picture that large; false when one raster serves.
+    bool TilesFor(const SpriteRef& sprite, float pixelW, float pixelH, TileGrid& grid) const;
+    // Tile (column, row) in the picture's units, from its top-left corner.
+    static Rect TilePart(Vec2 pictureSize, const TileGrid& grid, int column, int row);
+    // The tile's texture when ready; otherwise it is asked for: rasterised in the background
+    // once the size rests (at once when `now`), or here and now without streaming when `drawn`.
+    Texture GetTile(const SpriteRef& sprite, const TileGrid& grid, int column, int row, bool grey, bool drawn, bool now);
+
     // Before drawing a frame: finished background rasters become textures (streaming: within
     // the frame's upload time).
     void BeginFrame();
     void EndFrame();
     uint64_t Frame() const { return m_Frame; }
-    // Waits for the background rasters asked so far and makes them all textures.
-    void FinishPending(double timeoutMs);
+    // Waits for the background rasters asked for `now` (or that nothing can be drawn without)
+    // so far, or for all of them, and makes every finished one a texture.
+    void FinishPending(double timeoutMs, bool all = false);
     // Pictures not drawn since `frame` are let go (a scene change).
     void ReleaseUnusedSince(uint64_t frame);
     void Clear();
@@ -89,6 +112,9 @@ public:
     size_t Count() const { return m_Count; }  // textures held
     size_t Bytes() const { return m_Bytes; }  // their pixels, 4 bytes each
     size_t PendingCount() const { return m_Jobs.size(); }
+    // Milliseconds the drawing thread spent on pictures (rasterising, making textures) in
+    // the last finished frame.
+    double LastFrameWorkMs() const { return m_LastFrameWorkMs; }
 
     static float BucketScale(float scale);
     static Plan PlanRaster(Vec2 pictureSize, float pixelW, float pixelH, size_t maxPictureBytes);
@@ -107,12 +133,13 @@ private:
 
     Plan PlanFor(const SpriteFiles::Info& info, float pixelW, float pixelH) const;
     Entry* ReadyAtOrAbove(const std::string& path, bool grey, int step);
-    Entry* NearestReady(const std::string& path, bool grey, int step);
+    Entry* NearestReady(const std::string& path, bool grey, int step, int* bestStep);
     void Ask(Entry& e);
     bool Settled(const Entry& e) const;
     void Touch(Entry& e);
-    void MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey);
-    void Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey);
+    void MakeNow(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part = {});
+    void Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part = {},
+               bool urgent = false);
     void Adopt(const Key& key, Entry& e, SDL_Surface* surface);
     void DropOtherSizes(const std::string& path, bool grey, const Entry& keep);
     void Upload(bool limited);
@@ -125,11 +152,12 @@ private:
     bool m_Streaming = false;
     std::map<Key, Entry> m_Entries;
     std::unordered_map<uint64_t, Key> m_Jobs;
+    std::unordered_set<uint64_t> m_Urgent;  // jobs FinishPending waits for
     std::shared_ptr<RasterInbox> m_Inbox;
     std::deque<std::pair<uint64_t, SDL_Surface*>> m_Arrived;
     uint64_t m_Frame = 1, m_Tick = 0, m_NextJob = 0;
-    double m_SyncMs = 0;
-    size_t m_Bytes = 0, m_Count = 0;
+    double m_SyncMs = 0, m_FrameWorkMs = 0, m_LastFrameWorkMs = 0;
+    size_t m_Bytes = 0, m_Count = 0, m_FreedSinceTrim = 0;
     bool m_WarnedOverBudget = false;
 };
 
