@@ -41,7 +41,7 @@ namespace {
 
 constexpr float kWriteDelay = 1;      // the waiting panel shows before a write starts
 constexpr float kMessageDelay = 0.1f;
-constexpr float kPartTitleSize = 26;
+constexpr float kPartTitleSize = 24;
 const Color kChosenTint = Color::FromHex("#FFD36B");
 
 void SetActive(GameObject* g, bool on) {
