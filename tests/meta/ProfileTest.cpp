@@ -226,6 +226,17 @@ TEST_F(ProfileTest, ASavedBuiltAvatarIsTheOnePictureOnTheBarInTheLobbyAndOnTheLe
     ASSERT_TRUE(StepUntil([&] { return board->OwnLine() != nullptr; }));
     Step(3);
     EXPECT_EQ(board->OwnLine()->m_PlayerAvatar->m_Sprite, picture);
+    UISystem::RemoveUI("PlayerRankingUI");
+    Step();
+    // Among the best, the player's line of the list shows it too.
+    web.Answer("/Quorrel/GetRanks.php", std::string(R"({"name":"p0","email":"p0@farm.io","wins":50,"level":4}|)") +
+                                            R"({"name":"guest7","email":")" + kGuest + R"(","wins":0,"level":3})");
+    board = Open<PlayerRankingUI>("PlayerRankingUI");
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(StepUntil([&] { return board->m_RankButtons.size() == 2 && !board->m_WaitingPanel->activeSelf(); }));
+    Step(3);
+    EXPECT_EQ(board->m_RankButtons[1]->m_PlayerAvatar->m_Sprite, picture);
+    EXPECT_EQ(board->m_RankButtons[0]->m_PlayerAvatar->m_Sprite, records->m_Contents.m_PlayerAvatars[0]);
 
     // Another visit to the hub builds it again from the saved parts: the same picture.
     p.m_PlayerAvatarSprite = {};
