@@ -722,6 +722,7 @@ def scene():
          "children": stands + shadows},
         {"name": "RewardClock", "components": [{"type": "TimeControl"}, {"type": "XPBarAdd"}]},
         {"template": "MainMenuTabs", "name": "MainMenuTabs"},
+        {"name": "AvatarSystem", "components": [{"type": "AvatarSystem"}]},
     ]
     with open(os.path.join(SCENES, "MainMenu.json"), "w", encoding="utf-8") as f:
         json.dump({"objects": objects}, f, ensure_ascii=False, indent=1)
