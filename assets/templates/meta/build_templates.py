@@ -728,6 +728,7 @@ def scene():
         {"name": "WebServer", "components": [{"type": "CheckVersion"}, {"type": "DBRanks"}, {"type": "DBDailyCup"},
                                              {"type": "CheckDailyMatch"}, {"type": "CheckServerMessage"}]},
         {"template": "MainMenuTabs", "name": "MainMenuTabs"},
+        {"name": "AvatarSystem", "components": [{"type": "AvatarSystem"}]},
     ]
     with open(os.path.join(SCENES, "MainMenu.json"), "w", encoding="utf-8") as f:
         json.dump({"objects": objects}, f, ensure_ascii=False, indent=1)
