@@ -27,7 +27,9 @@ HttpResponse Json(int status, const json& body) {
     HttpResponse r;
     r.status = status;
     r.contentType = "application/json";
-    r.body = body.dump();
+    // A text column written around the API (another client, a hand edit) may hold bytes
+    // that are not UTF-8; they are sent as U+FFFD rather than failing the whole answer.
+    r.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
     return r;
 }
 
