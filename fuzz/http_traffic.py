@@ -300,10 +300,18 @@ class Traffic:
             self.note("websocket", answer)
             if status_of(answer) != 101:
                 return
+            intro = json.dumps({"Nm": rng.choice(ODD_TEXT[:8]), "Em": "a@b.c", "ID": str(rng.randrange(30)),
+                                "Lv": rng.choice(ODD_NUMBERS[:8]), "Ch": [0, 1, 2], "ChL": [0, 0, 0], "ChS": [0, 0, 0],
+                                "ChW": [0, 0, 0], "Im": 0, "AP": list(range(10))}).encode()
+            frames = [b"p*gpd%" + intro] if rng.random() < 0.8 else []
             for _ in range(rng.randint(1, 20)):
-                payload = rng.choice([b"n*fm", b"n*sm%1", b"g*ta%2x1x0x35", b"*", b"%", b"g*ta%99999999999x-1x0x0",
-                                      b"\xff\xfe", b"n*" + b"x" * 5000, b"", bytes(rng.randrange(256) for _ in range(40))])
-                if rng.random() < 0.3:
+                frames.append(rng.choice([b"n*fm", b"n*sm%1", b"g*ta%2x1x0x35", b"*", b"%", b"g*ta%99999999999x-1x0x0",
+                                          b"n*fi%" + str(rng.randrange(30)).encode(), b"n*fai", b"n*fc", b"n*cc", b"n*cco",
+                                          b"n*ci", b"n*cai", b"n*cfi", b"g*eg%1", b"g*dmg%0x-2147483648", b"g*up%3",
+                                          b"p*gpd%" + intro, b"\xff\xfe", b"n*" + b"x" * 5000, b"",
+                                          bytes(rng.randrange(256) for _ in range(40))]))
+            for payload in frames:
+                if rng.random() < 0.2:
                     payload = mutate(payload, rng)
                 opcode = rng.choice([1, 1, 1, 2, 8, 9, 0, 3, 15])
                 frame = bytes([0x80 | opcode if rng.random() < 0.9 else opcode])
@@ -321,7 +329,8 @@ class Traffic:
                 s.sendall(frame)
             s.settimeout(0.2)
             try:
-                s.recv(65536)
+                while s.recv(65536):
+                    pass
             except socket.timeout:
                 pass
         except (OSError, socket.timeout):
