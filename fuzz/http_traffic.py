@@ -12,6 +12,7 @@ when it died, hung, did not exit cleanly or a sanitizer reported anything.
 import argparse, base64, threading, json, os, random, signal, socket, struct, subprocess, sys, tempfile, time
 
 LOCK = threading.Lock()
+RECENT_SOCKETS = []  # the bytes of the latest game-socket conversations, kept for a reproducer
 ODD_TEXT = ["", "a", "x" * 300, "x" * 70000, "\u0633\u0644\u0627\u0645", "\u202e\u200f", "\ud83d\ude00", "\x00", "a\x00b",
             "\\", "\"", "'; DROP TABLE base; --", "%00", "\r\nX-Injected: 1", "@", "a@b.c", "\ufeff", "\u0000\u0001\u001f"]
 ODD_NUMBERS = [0, -1, 1, 2**31 - 1, -2**31, 2**31, -2**31 - 1, 2**63 - 1, -2**63, 2**64 - 1, 2**64, 10**30, 1.5, -0.0,
@@ -104,7 +105,7 @@ class Server:
         env = dict(os.environ)
         env.update({"TARVONA_SERVER_READ_TIMEOUT_MS": "1500", "TARVONA_SERVER_REQUEST_LOG": "0",
                     "TARVONA_PASSWORD_HASH_OPS": "1", "TARVONA_PASSWORD_HASH_MEM_KIB": "8", "TARVONA_WEB_ADDWIN_REQUIRES_SESSION": "1",
-                    "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=0", "UBSAN_OPTIONS": "print_stacktrace=1"})
+                    "ASAN_OPTIONS": "detect_leaks=0:handle_abort=1", "UBSAN_OPTIONS": "print_stacktrace=1"})
         env.update(extra_env)
         self.log = open(os.path.join(self.dir, "server.log"), "w+b")
         self.proc = subprocess.Popen([binary, "--db", db_url or "sqlite:" + os.path.join(self.dir, "db.sqlite"),
@@ -294,6 +295,10 @@ class Traffic:
                        ["Upgrade: websocket", "Connection: Upgrade", "Sec-WebSocket-Version: 13",
                         f"Sec-WebSocket-Key: {key}"]).replace(b"Connection: close\r\n", b"")
         s = socket.create_connection(("127.0.0.1", self.port), timeout=3)
+        sent = [head]
+        with LOCK:
+            RECENT_SOCKETS.append(sent)
+            del RECENT_SOCKETS[:-64]
         try:
             s.sendall(head)
             answer = s.recv(4096)
@@ -326,6 +331,7 @@ class Traffic:
                 frame += mask + bytes(c ^ mask[i % 4] for i, c in enumerate(payload))
                 if rng.random() < 0.05:
                     frame = frame[:rng.randrange(len(frame) + 1)]
+                sent.append(frame)
                 s.sendall(frame)
             s.settimeout(0.2)
             try:
@@ -416,6 +422,9 @@ def main():
         failures.append(f"{len(traffic.server_errors)}+ answers with a server-fault status; the first:\n" +
                         "\n".join(repr(sent[:600]) + "\n  -> " + repr(answer[:300]) for sent, answer in traffic.server_errors[:5]))
     if server.proc.poll() is not None:
+        for i, conversation in enumerate(RECENT_SOCKETS):
+            with open(os.path.join(server.dir, f"socket-{i:02d}.bin"), "wb") as out:
+                out.write(b"".join(conversation))
         print("FAILED: the server died\n" + server.output()[-8000:] + "\nserver folder: " + server.dir)
         return 1
     ok, closed, crowd = traffic.crowd_and_slow(args.crowd)
