@@ -12,6 +12,7 @@ when it died, hung, did not exit cleanly or a sanitizer reported anything.
 import argparse, base64, threading, json, os, random, signal, socket, struct, subprocess, sys, tempfile, time
 
 LOCK = threading.Lock()
+STARTED = []  # processes this script started, ended at exit whatever happens
 RECENT_SOCKETS = []  # the bytes of the latest game-socket conversations, kept for a reproducer
 ODD_TEXT = ["", "a", "x" * 300, "x" * 70000, "\u0633\u0644\u0627\u0645", "\u202e\u200f", "\ud83d\ude00", "\x00", "a\x00b",
             "\\", "\"", "'; DROP TABLE base; --", "%00", "\r\nX-Injected: 1", "@", "a@b.c", "\ufeff", "\u0000\u0001\u001f"]
@@ -79,6 +80,7 @@ class MariaDb:
                                       "--user=" + user, "--tmpdir=" + tmp, "--skip-log-bin", "--skip-name-resolve",
                                       "--innodb-log-file-size=8M", "--innodb-flush-log-at-trx-commit=2"],
                                      stdout=log, stderr=subprocess.STDOUT)
+        STARTED.append(self.proc)
         deadline = time.time() + 60
         while time.time() < deadline:
             if subprocess.run(["mariadb", "--no-defaults", "-uroot", "-h127.0.0.1", f"-P{self.port}", "-e",
@@ -111,6 +113,7 @@ class Server:
         self.proc = subprocess.Popen([binary, "--db", db_url or "sqlite:" + os.path.join(self.dir, "db.sqlite"),
                                       "--http-port", "0", "--port-file", self.port_file],
                                      stdout=self.log, stderr=subprocess.STDOUT, env=env)
+        STARTED.append(self.proc)
         deadline = time.time() + 60
         self.port = 0
         while time.time() < deadline and self.proc.poll() is None:
@@ -456,4 +459,9 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    finally:
+        for child in list(STARTED):  # never leave a server or database behind
+            if child.poll() is None:
+                child.kill()
