@@ -334,7 +334,7 @@ def avatar_parts():
         recs = []
         for pi, (title, _) in enumerate(parts):
             pic = "avatars/parts/%d_%s_%d.svg" % (li, AV.LAYER_NAMES[li], pi)
-            rec = base(title, "%s %d" % (AV.LAYER_NAMES[li], pi), pic, 0, 0, True, True)
+            rec = base(title, "%s %d" % (AV.LAYER_NAMES[li], pi), AV.icon_path(li, pi), 0, 0, True, True)
             rec["m_PartSprite"] = pic
             recs.append(rec)
         lists.append({"m_Parts": recs})

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds every catalogue icon of Tarvona as SVG under assets/art/icons (and avatars, emojis).
+"""Builds every catalogue icon of Tarvona as SVG under assets/art/icons (and emojis; the avatars are make_avatars.py's).
 
     python3 scripts/art/make_icons.py            # write the pictures
     python3 scripts/art/make_icons.py --sheet    # also rasterise contact sheets (needs rsvg-convert
@@ -19,7 +19,6 @@ from svgkit import (INK, OUT, PAL, circle, draw, ellipse, flat, glint, line, n, 
                     shaded, star_points, stroke_path, tint, write)
 import animals as A
 import symbols as S
-import avatar as AV
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art"))
 WRITTEN = []
@@ -156,7 +155,6 @@ def contact_sheet(files, dest, px=96, cols=12):
 def main():
     make_portraits()
     S.make_all(out)
-    AV.make_all(out)
     if "--sheet" in sys.argv:
         build = os.environ.get("ART_SHEETS", "/tmp/tarvona-art")
         os.makedirs(build, exist_ok=True)

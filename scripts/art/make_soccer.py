@@ -795,21 +795,31 @@ PITCH_BOX = (-FX - 66, -FY - 44, 2 * FX + 132, 2 * FY + 60)
 GRASS = (-FX - 66, -FY - 16, 2 * FX + 132, 2 * FY + 32)   # y down: picture y = -world y
 
 
-def make_field():
+def make_field(grass="#5FA83A", stripe="#6DB845", border="#4F9230", pattern="stripes", rel="soccer/field/pitch.svg"):
+    """The pitch; the stadiums of the stadium shop draw it in their own grass and mowing."""
     x0, y0, w, h = GRASS
-    out = [draw(rect(x0, y0, w, h), "#5FA83A", stroke=False)]
+    out = [draw(rect(x0, y0, w, h), grass, stroke=False)]
     # mowing stripes across the whole grass
     sw = 80
     i = 0
     x = -FX - 2 * sw + 40
     while x < x0 + w:
-        if i % 2 == 0:
-            out.append(draw(rect(x, y0, sw, h), "#6DB845", stroke=False))
+        if pattern == "checks":
+            for j, yy in enumerate(range(int(y0), int(y0 + h), 80)):
+                if (i + j) % 2 == 0:
+                    out.append(draw(rect(x, yy, sw, min(80, y0 + h - yy)), stripe, stroke=False))
+        elif pattern == "rings":
+            pass
+        elif i % 2 == 0:
+            out.append(draw(rect(x, y0, sw, h), stripe, stroke=False))
         x += sw
         i += 1
+    if pattern == "rings":
+        for r in range(760, 40, -80):
+            out.append('<ellipse cx="0" cy="0" rx="%s" ry="%s" fill="%s"/>' % (n(r), n(r * 0.55), stripe if (r // 80) % 2 else grass))
     # a soft darker border outside the lines
-    out.append('<rect x="%s" y="%s" width="%s" height="%s" fill="none" stroke="#4F9230" stroke-width="52" stroke-opacity="0.5"/>'
-               % (n(x0), n(y0), n(w), n(h)))
+    out.append('<rect x="%s" y="%s" width="%s" height="%s" fill="none" stroke="%s" stroke-width="52" stroke-opacity="0.5"/>'
+               % (n(x0), n(y0), n(w), n(h), border))
     L = lambda d, wd=4.5: stroke_path(d, sw=wd, color="#FFFFFF", opacity=0.92)
     out.append('<rect x="%s" y="%s" width="%s" height="%s" rx="2" fill="none" stroke="#FFFFFF" stroke-opacity="0.92" stroke-width="5"/>'
                % (n(-FX), n(-FY), n(2 * FX), n(2 * FY)))
@@ -840,7 +850,7 @@ def make_field():
             flag = HOME if s < 0 else AWAY
             out.append(shaded(path("M%s %s L%s %s L%s %s Z" % (n(fx), n(fy - 34), n(fx + s * 16), n(fy - 29), n(fx), n(fy - 23))),
                               flag, sw=2.2))
-    write_svg("soccer/field/pitch.svg", "".join(out), PITCH_BOX)
+    write_svg(rel, "".join(out), PITCH_BOX)
 
 
 def ad_board(x, y, w, h, col, logo, seed):
@@ -902,17 +912,24 @@ def crowd(x0, x1, y, rows, seed, dark=False):
 STAND_BOX = (-1040, -640, 2080, 1280)
 
 
-def make_stands():
+STANDS = {"bowl": "#6E6F86", "far": ("#7C7E96", "#6A6C84"), "near": ("#5E607A", "#54566E"), "sides": "#62647C",
+          "roof": "#2E3B4E", "apron": "#4F9230", "lights": "#FFF3D6"}
+
+
+def make_stands(colours=None, rel="soccer/field/stands.svg", extra=None):
+    """The stadium around the pitch; the stadium shop's stadiums pass their own colours and
+    an `extra` drawing (palms, a skyline, peaks) laid over the roof band."""
+    c = dict(STANDS, **(colours or {}))
     x0, y0, w, h = STAND_BOX
     out = [draw(rect(x0, y0, w, h), "#3A4A7A", stroke=False)]
     # the stand bowl: concrete tiers around the pitch
-    out.append(draw(rect(x0, y0, w, h), "#6E6F86", stroke=False))
+    out.append(draw(rect(x0, y0, w, h), c["bowl"], stroke=False))
     for i in range(14):
         yy = -FY - 60 - i * 26
-        out.append(draw(rect(x0, yy - 26, w, 26), "#7C7E96" if i % 2 else "#6A6C84", stroke=False))
+        out.append(draw(rect(x0, yy - 26, w, 26), c["far"][0] if i % 2 else c["far"][1], stroke=False))
     for i in range(12):
         yy = FY + 58 + i * 26
-        out.append(draw(rect(x0, yy, w, 26), "#5E607A" if i % 2 else "#54566E", stroke=False))
+        out.append(draw(rect(x0, yy, w, 26), c["near"][0] if i % 2 else c["near"][1], stroke=False))
     # the upper crowd (behind the far touchline) and the near crowd (in front, darker)
     out.append(crowd(x0 + 10, x0 + w, -FY - 60 - 13 * 26 + 10, 12, 7))
     out.append(crowd(x0 + 10, x0 + w, FY + 76, 10, 99, dark=True))
@@ -920,19 +937,21 @@ def make_stands():
     for s in (-1, 1):
         sx = s * (FX + 90)
         xa, xb = (x0, sx - 20) if s < 0 else (sx + 20, x0 + w)
-        out.append(draw(rect(xa, -FY - 60, xb - xa, 2 * FY + 120), "#62647C", stroke=False))
+        out.append(draw(rect(xa, -FY - 60, xb - xa, 2 * FY + 120), c["sides"], stroke=False))
         out.append(crowd(xa + 14, xb - 8, -FY - 40, 14, 31 + s, dark=False))
     # a roof edge and floodlight glints at the very top
-    out.append(draw(rect(x0, y0, w, 40), "#2E3B4E", stroke=False))
+    out.append(draw(rect(x0, y0, w, 40), c["roof"], stroke=False))
+    if extra:
+        out.append(extra)
     for i in range(9):
         lx = x0 + 120 + i * 230
-        out.append(draw(rect(lx - 34, y0 + 6, 68, 22, 6), "#FFF3D6", sw=3))
+        out.append(draw(rect(lx - 34, y0 + 6, 68, 22, 6), c["lights"], sw=3))
         out.append(draw(rect(lx - 28, y0 + 10, 56, 6, 3), "#FFFFFF", stroke=False))
     # grass apron between stands and pitch
-    out.append(draw(rect(-FX - 90, -FY - 60, 2 * FX + 180, 2 * FY + 120, 18), "#4F9230", stroke=False))
+    out.append(draw(rect(-FX - 90, -FY - 60, 2 * FX + 180, 2 * FY + 120, 18), c["apron"], stroke=False))
     # ad boards: along the far touchline, the near one, and behind both goals
     logos = ["coin", "gem", "star", "ball", "heart"]
-    colours = [PAL["panel"], AWAY, PAL["danger"], "#2E3B4E", PAL["coin"], "#3E8E5A"]
+    colours = c.get("boards") or [PAL["panel"], AWAY, PAL["danger"], "#2E3B4E", PAL["coin"], "#3E8E5A"]
     bw, gap = 150, 6
     i = 0
     x = -FX - 80
@@ -946,7 +965,7 @@ def make_stands():
             yy = -FY + 10 + j * 145
             bx = s * (FX + 70) - (14 if s > 0 else 0) - (0 if s > 0 else 14)
             out.append(ad_board(s * (FX + 76) - 14, yy, 28, 130, colours[(j + (s > 0) * 2) % len(colours)], "none", j))
-    write_svg("soccer/field/stands.svg", "".join(out), STAND_BOX)
+    write_svg(rel, "".join(out), STAND_BOX)
 
 
 def field_template():

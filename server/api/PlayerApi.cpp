@@ -27,8 +27,25 @@ HttpResponse Json(int status, const json& body) {
     HttpResponse r;
     r.status = status;
     r.contentType = "application/json";
-    r.body = body.dump();
+    // A text column written around the API (another client, a hand edit) may hold bytes
+    // that are not UTF-8; they are sent as U+FFFD rather than failing the whole answer.
+    r.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
     return r;
+}
+
+// "YYYY-MM-DD HH:MM:SS" naming a real moment a DATETIME column holds (years 1000-9999);
+// "2024-02-30 25:00:00" has the shape but the database would refuse it.
+bool IsDateTime(const std::string& text) {
+    static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}))");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) return false;
+    auto n = [&](int i) { return std::stoi(m[i].str()); };
+    int year = n(1), month = n(2), day = n(3);
+    if (year < 1000 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    return n(4) < 24 && n(5) < 60 && n(6) < 60;
 }
 
 class Call {
@@ -55,6 +72,10 @@ public:
     int Int(const char* name) const {
         auto it = m_Body.find(name);
         if (it == m_Body.end() || !it->is_number_integer()) throw Refusal{400, std::string("missing whole-number field ") + name};
+        // The parser keeps numbers above the signed range as unsigned; read as signed they
+        // would wrap (18446744073709551615 becoming -1).
+        if (it->is_number_unsigned() && it->get<unsigned long long>() > unsigned(std::numeric_limits<int>::max()))
+            throw Refusal{400, std::string("out of range: ") + name};
         auto v = it->get<long long>();
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
             throw Refusal{400, std::string("out of range: ") + name};
@@ -63,9 +84,8 @@ public:
 
     // The device's local time, or the server's when the device sent none or a malformed one.
     std::string Date(const char* name) const {
-        static const std::regex pattern(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
         auto it = m_Body.find(name);
-        if (it != m_Body.end() && it->is_string() && std::regex_match(it->get_ref<const std::string&>(), pattern))
+        if (it != m_Body.end() && it->is_string() && IsDateTime(it->get_ref<const std::string&>()))
             return it->get<std::string>();
         return PlayerStore::Now();
     }

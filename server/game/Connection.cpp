@@ -77,7 +77,11 @@ net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnectio
             // A waiting read holds only a small buffer; a longer message is read in more steps.
             size_t room = m_Limits.MaxFrameBytes + 1 - m_Buffer.size();
             if (m_Buffer.size() == 0) room = std::min<size_t>(room, 128);
-            co_await m_Ws.async_read_some(m_Buffer, room, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
+            // Read into prepared space (the buffer-sequence form): the dynamic-buffer form sizes
+            // its read from the frame header and trips over some hostile frame sequences.
+            size_t got = co_await m_Ws.async_read_some(m_Buffer.prepare(room),
+                                                       net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
+            m_Buffer.commit(got);
             tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
         } while (!ec && !tooLarge && !m_Ws.is_message_done());
         if (ec) break;

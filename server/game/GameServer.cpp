@@ -142,8 +142,10 @@ void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
     net::io_context* home = nullptr;
     if (!m_Contexts.empty()) {
         home = &NextContext();
-    } else if (auto* executor = socket.get_executor().target<net::io_context::executor_type>()) {
-        home = &executor->context();
+    } else {
+        // target() points into the executor object, so that object must outlive the pointer.
+        auto executor = socket.get_executor();
+        if (auto* ioExecutor = executor.target<net::io_context::executor_type>()) home = &ioExecutor->context();
     }
     if (!home) {
         Log::Error("Error: a game connection arrived on an executor that is no io_context");
@@ -152,7 +154,8 @@ void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
     }
     auto& context = *home;
     tcp::socket moved = std::move(socket);
-    auto* current = moved.get_executor().target<net::io_context::executor_type>();
+    auto movedExecutor = moved.get_executor();
+    auto* current = movedExecutor.target<net::io_context::executor_type>();
     if (!current || &current->context() != &context) {
         auto protocol = moved.local_endpoint(ec).protocol();
         if (!ec) moved = tcp::socket(context, protocol, moved.release(ec));

@@ -9,6 +9,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/write.hpp>
@@ -81,6 +82,9 @@ struct HttpServer::Impl {
         for (int i = 0; i < n; ++i) {
             contexts.push_back(std::make_unique<asio::io_context>(1));
             guards.push_back(asio::make_work_guard(*contexts.back()));
+            // A context makes its epoll descriptor with its first socket; make it now, while
+            // descriptors are to be had, rather than on a connection that arrives when none are.
+            tcp::socket warm(*contexts.back());
         }
         workers = std::make_unique<asio::thread_pool>(ThreadCount(options.workerThreads));
     }
@@ -88,7 +92,10 @@ struct HttpServer::Impl {
     asio::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
 
     void Accept(tcp::acceptor& acceptor);
+    void AcceptLater(tcp::acceptor& acceptor);
     void CloseSessions();
+
+    static constexpr std::chrono::milliseconds kAcceptRetry{50};
 };
 
 namespace {
@@ -272,14 +279,34 @@ private:
 }  // namespace
 
 void HttpServer::Impl::Accept(tcp::acceptor& acceptor) {
-    acceptor.async_accept(NextContext(), [this, &acceptor](beast::error_code ec, tcp::socket socket) {
-        if (stopping) return;
-        if (!ec) {
-            std::make_shared<Session>(*this, std::move(socket))->Run();
-        } else if (ec == asio::error::operation_aborted) {
-            return;
-        }
-        Accept(acceptor);
+    try {
+        acceptor.async_accept(NextContext(), [this, &acceptor](beast::error_code ec, tcp::socket socket) {
+            if (stopping || ec == asio::error::operation_aborted) return;
+            if (ec) {
+                // Out of descriptors (a crowd of connections): the pending connection stays in
+                // the backlog, and accepting again at once would only spin.
+                AcceptLater(acceptor);
+                return;
+            }
+            try {
+                std::make_shared<Session>(*this, std::move(socket))->Run();
+            } catch (const std::exception& e) {
+                tv::Log::Errorf("Error: cannot serve a connection: {}", e.what());
+            }
+            Accept(acceptor);
+        });
+    } catch (const std::exception& e) {
+        // Setting up the next accept can fail for want of descriptors too; it must not end
+        // the chain of accepts, or the server would stop listening for good.
+        tv::Log::Errorf("Error: cannot accept: {}", e.what());
+        AcceptLater(acceptor);
+    }
+}
+
+void HttpServer::Impl::AcceptLater(tcp::acceptor& acceptor) {
+    auto timer = std::make_shared<asio::steady_timer>(acceptor.get_executor(), kAcceptRetry);
+    timer->async_wait([this, &acceptor, timer](beast::error_code ec) {
+        if (!ec && !stopping) Accept(acceptor);
     });
 }
 

@@ -48,7 +48,7 @@ std::string JoinObjects(const std::vector<json>& objects) {
     std::string out;
     for (size_t i = 0; i < objects.size(); ++i) {
         if (i) out += '|';
-        out += objects[i].dump();
+        out += objects[i].dump(-1, ' ', false, json::error_handler_t::replace);  // one bad name must not empty the list
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "app/MenuWiring.h"
 
 #include <chrono>
 #include <filesystem>
@@ -72,6 +73,7 @@ bool Startup(const Options& options, AppConfig& config) {
     if (playing) {
         LoadGameRecords();
         ui::InstallButtonSounds();
+        InstallMenuHooks();
     }
     return true;
 }

@@ -337,7 +337,11 @@ Sequence PlayerRankingUI::Co_Pictures() {
         auto* line = m_RankButtons[i];
         const auto& data = m_LeaderBoardData[i];
         if (!line || !line->m_PlayerAvatar) continue;
-        if (data.m_PlayerAvatarNum == -1) {
+        // The ranks answer carries no pictures: the player's own line shows the player's own.
+        if (m_PlayerData && !m_PlayerData->m_PlayerAvatarSprite.empty() && !data.m_PlayerEmail.empty() &&
+            data.m_PlayerEmail == m_PlayerData->m_PlayerEmail) {
+            line->m_PlayerAvatar->SetSprite(m_PlayerData->m_PlayerAvatarSprite);
+        } else if (data.m_PlayerAvatarNum == -1) {
             if (!ExchangingJsons::s_GenerateAvatar) continue;
             ExchangingJsons::s_GenerateAvatar(data.m_AvatarData);
             co_await NextFrame();

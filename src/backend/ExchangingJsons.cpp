@@ -28,6 +28,9 @@ void ExchangingJsons::Start() {
 }
 
 void ExchangingJsons::OnDestroy() {
+    // The screen that lent this component may close before the built picture is taken: the
+    // rig has made it already, so it is taken now.
+    if (m_AvatarPending) SetPlayerAvatar();
     if (m_Current == this) m_Current = nullptr;
 }
 
@@ -95,6 +98,7 @@ void ExchangingJsons::UpdatingAvatarData(std::string_view playeravatarparts) {
     if (m_PlayerData->m_PlayerImageNum == -1) {
         if (s_GenerateAvatar) {
             s_GenerateAvatar(m_PlayerData->m_PlayerAvatarParts);
+            m_AvatarPending = true;
             Invoke([this] { SetPlayerAvatar(); }, kAvatarBuildSeconds);
         }
         return;
@@ -107,6 +111,7 @@ void ExchangingJsons::UpdatingAvatarData(std::string_view playeravatarparts) {
 }
 
 void ExchangingJsons::SetPlayerAvatar() {
+    m_AvatarPending = false;
     if (m_PlayerData && s_GeneratedAvatar) m_PlayerData->m_PlayerAvatarSprite = s_GeneratedAvatar();
 }
 

@@ -93,6 +93,7 @@ public:
     std::string PlayersJson() const;  // base.m_Players and playerdata.m_Characters
 
 private:
+    bool m_AvatarPending = false;  // a built picture is still to be taken
     void Bind();
 };
 

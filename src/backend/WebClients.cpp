@@ -323,6 +323,7 @@ Sequence CheckServerMessage::Co_Check() {
     std::string_view body = answer.body;
     auto comma = body.find(',');
     if (comma == std::string_view::npos) co_return;
+    m_MessageId = std::string(body.substr(0, comma));
     std::string address(body.substr(comma + 1, body.find(',', comma + 1) - comma - 1));
     if (address.empty()) co_return;
     auto pictureRequest = Http::GetAsync(address);
@@ -332,7 +333,15 @@ Sequence CheckServerMessage::Co_Check() {
         co_return;
     }
     m_MessagePicture = ImageManager::GetSpriteFromBytes(picture.body);
-    if (m_MessagePicture.empty()) Log::Info("Error: the server message picture is not an image");
+    if (m_MessagePicture.empty()) {
+        Log::Info("Error: the server message picture is not an image");
+        co_return;
+    }
+    // Each message once a run: the menu scene starts again after every play.
+    static std::string shownId;
+    if (m_MessageId == shownId || !UISystem::m_Main || !UISystem::FindUIByName(kPanel)) co_return;
+    shownId = m_MessageId;
+    UISystem::ShowUI(kPanel);
 }
 
 // ---------------------------------------------------------------- version check
@@ -388,6 +397,13 @@ Sequence DailyMessageUI::Co_LoadPicture() {
 void DailyMessageUI::BtnExit() {
     UISystem::RemoveUI(&gameObject());
     SoundGallery::PlaySound("button32");
+}
+
+void ServerMessagePanel::Reflect(FieldVisitor& v) { v.Field("m_MessageImage", m_MessageImage); }
+
+void ServerMessagePanel::Start() {
+    if (m_MessageImage && CheckServerMessage::m_Main && !CheckServerMessage::m_Main->m_MessagePicture.empty())
+        m_MessageImage->SetSprite(CheckServerMessage::m_Main->m_MessagePicture);
 }
 
 void ServerMessagePanel::BtnExit() {

@@ -140,6 +140,10 @@ public:
     bool m_GotMatchData = false;
     std::vector<int> m_Teams = std::vector<int>(2, 0);
     SpriteRef m_MessagePicture;  // the downloaded picture, when there was one
+    std::string m_MessageId;     // field 0 of the answer
+    // A message with a picture is shown once a run in "ServerMessagePanel", when this
+    // scene's screen manager has that screen.
+    static constexpr const char* kPanel = "ServerMessagePanel";
 
     void Reflect(FieldVisitor& v) override;
     void Awake() override;
@@ -180,8 +184,12 @@ private:
     Sequence Co_LoadPicture();
 };
 
+// The server message's picture over the menu; BtnExit hides it.
 class ServerMessagePanel : public Component {
 public:
+    Image* m_MessageImage = nullptr;
+    void Reflect(FieldVisitor& v) override;
+    void Start() override;
     void BtnExit();
 };
 

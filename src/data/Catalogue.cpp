@@ -143,6 +143,8 @@ void Contents::Clear() {
     m_WheelRewards.clear();
     m_RandomPlayerNames.clear();
     m_CamLerp = AnimationCurve{};
+    m_Stadiums.clear();
+    m_Weathers.clear();
 }
 
 void Contents::Reflect(FieldVisitor& v) {
@@ -163,6 +165,20 @@ void Contents::Reflect(FieldVisitor& v) {
     v.Field("m_WheelRewards", m_WheelRewards);
     v.Field("m_RandomPlayerNames", m_RandomPlayerNames);
     v.Field("m_CamLerp", m_CamLerp);
+    v.Field("m_Stadiums", m_Stadiums);
+    v.Field("m_Weathers", m_Weathers);
+}
+
+void Stadium::Reflect(FieldVisitor& v) {
+    ScriptableObjBase::Reflect(v);
+    v.Field("m_FieldPrefab", m_FieldPrefab);
+    v.Field("m_MenuPrefab", m_MenuPrefab);
+}
+
+void Weather::Reflect(FieldVisitor& v) {
+    ScriptableObjBase::Reflect(v);
+    v.Field("m_FieldPrefab", m_FieldPrefab);
+    v.Field("m_MenuPrefab", m_MenuPrefab);
 }
 
 void GameplayContents::Reflect(FieldVisitor& v) {

@@ -134,6 +134,21 @@ struct AvatarPartList {
     void Reflect(FieldVisitor& v) { v.Field("m_Parts", m_Parts); }
 };
 
+// A stadium of the soccer match and the menu backdrop; its number is its index in
+// Contents.m_Stadiums. The templates dress the match field and the backdrop.
+struct Stadium : ScriptableObjBase {
+    TemplateRef m_FieldPrefab;  // stands and pitch of the match (replaces "SoccerField")
+    TemplateRef m_MenuPrefab;   // the backdrop behind the main menu
+    void Reflect(FieldVisitor& v);
+};
+
+// A weather of the soccer match and the menu backdrop (light and particles).
+struct Weather : ScriptableObjBase {
+    TemplateRef m_FieldPrefab;  // laid over the match field
+    TemplateRef m_MenuPrefab;   // laid over the menu backdrop
+    void Reflect(FieldVisitor& v);
+};
+
 class DataStorage;
 
 struct RewardData {
@@ -198,6 +213,8 @@ struct Contents {
     std::vector<RewardData> m_WheelRewards;
     std::vector<std::string> m_RandomPlayerNames;  // shaped
     AnimationCurve m_CamLerp;
+    std::vector<Stadium> m_Stadiums;  // by stadium number; unlocks saved as "Stadium_Unlock_" + i
+    std::vector<Weather> m_Weathers;  // by weather number; unlocks saved as "Weather_Unlock_" + i
 
     Contents() = default;
     Contents(const Contents&) = delete;  // records point into each other

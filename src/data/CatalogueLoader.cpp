@@ -149,6 +149,11 @@ std::vector<CatalogueFile> FilesOf(GameRecords& r) {
         {"gameplay_contents.json", [&r](FieldVisitor& v) { r.m_GameplayContents.Reflect(v); }},
         {"timers.json", [&r](FieldVisitor& v) { v.Field("m_TimeInstances", r.m_TimeInstances); }},
         {"store.json", [&r](FieldVisitor& v) { r.m_DataStorage.Reflect(v); }},
+        {"stadiums.json",
+         [&c](FieldVisitor& v) {
+             v.Field("m_Stadiums", c.m_Stadiums);
+             v.Field("m_Weathers", c.m_Weathers);
+         }},
     };
 }
 
@@ -178,6 +183,8 @@ public:
         AtLeast("levels.json", "m_Levels", m_C.m_Levels.size(), Contents::kMinLevels);
         AtLeast("achievements.json", "m_Achievements", m_C.m_Achievements.size(), Contents::kMinAchievements);
         AtLeast("avatars.json", "m_PlayerAvatars", m_C.m_PlayerAvatars.size(), 1);
+        AtLeast("stadiums.json", "m_Stadiums", m_C.m_Stadiums.size(), 1);
+        AtLeast("stadiums.json", "m_Weathers", m_C.m_Weathers.size(), 1);
         AtLeast("enemies.json", "m_Enemies", m_C.m_Enemies.size(), 1);
         AtLeast("skins.json", "m_CharacterSkins", m_C.m_CharacterSkins.size(), 1);
         AtLeast("weapons.json", "m_CharacterWeapons", m_C.m_CharacterWeapons.size(), 1);
@@ -310,7 +317,7 @@ const std::vector<std::string>& CatalogueFiles() {
         "skins.json",    "weapons.json",       "characters.json",   "enemies.json",       "levels.json",
         "powers.json",   "special_powers.json", "avatar_parts.json", "avatars.json",       "achievements.json",
         "daily_rewards.json", "wheel.json",    "chat.json",         "names.json",         "camera.json",
-        "gameplay_contents.json", "timers.json", "store.json"};
+        "gameplay_contents.json", "timers.json", "store.json", "stadiums.json"};
     return names;
 }
 

@@ -117,6 +117,8 @@ void DataStorage::LoadData() {
         LoadUnlocks(c.m_Characters, "Char_Unlock_");
         LoadUnlocks(c.m_CharacterSkins, "CharSkin_Unlock_");
         LoadUnlocks(c.m_CharacterWeapons, "CharWeapon_Unlock_");
+        LoadUnlocks(c.m_Stadiums, "Stadium_Unlock_");
+        LoadUnlocks(c.m_Weathers, "Weather_Unlock_");
         for (size_t i = 0; i < c.m_Characters.size(); ++i) {
             Character& ch = c.m_Characters[i];
             ch.m_SkinNum = IndexOrDefault(Key("CharSkinNum", i), ch.m_Skins.size(), 0);
@@ -135,6 +137,11 @@ void DataStorage::LoadData() {
         // One past the last level is the newest level once every level is won.
         if (!c.m_Levels.empty())
             m_LastLevelNum = IndexOrDefault("m_LastLevelNum", c.m_Levels.size() + 1, 0);
+        m_StadiumNum = IndexOrDefault("m_StadiumNum", c.m_Stadiums.size(), 0);
+        m_WeatherNum = IndexOrDefault("m_WeatherNum", c.m_Weathers.size(), 0);
+    } else {
+        m_StadiumNum = Prefs::GetInt("m_StadiumNum", 0);
+        m_WeatherNum = Prefs::GetInt("m_WeatherNum", 0);
     }
 
     for (size_t i = 0; i < m_Chests.size(); ++i) m_Chests[i] = GetBool(Key("Chest_", i));
@@ -203,6 +210,8 @@ void DataStorage::SaveData() {
         SaveUnlocks(c.m_Characters, "Char_Unlock_");
         SaveUnlocks(c.m_CharacterSkins, "CharSkin_Unlock_");
         SaveUnlocks(c.m_CharacterWeapons, "CharWeapon_Unlock_");
+        SaveUnlocks(c.m_Stadiums, "Stadium_Unlock_");
+        SaveUnlocks(c.m_Weathers, "Weather_Unlock_");
         for (size_t i = 0; i < c.m_Characters.size(); ++i) {
             const Character& ch = c.m_Characters[i];
             Prefs::SetInt(Key("CharSkinNum", i), ch.m_SkinNum);
@@ -222,6 +231,8 @@ void DataStorage::SaveData() {
     SetBool("m_NotFirstTimeInGame", m_NotFirstTimeInGame);
 
     for (size_t i = 0; i < PowerCounts.size() && i < kPowerKinds; ++i) Prefs::SetInt(Key("PowerCounts-", i), PowerCounts[i]);
+    Prefs::SetInt("m_StadiumNum", m_StadiumNum);
+    Prefs::SetInt("m_WeatherNum", m_WeatherNum);
 
     if (m_Contents) {
         auto& achievements = m_Contents->m_Achievements;
@@ -276,6 +287,8 @@ void DataStorage::ReflectProgress(FieldVisitor& v) {
     v.Field("m_PlayerCommented", m_PlayerCommented);
     v.Field("m_GotDailyReward", m_GotDailyReward);
     v.Field("m_NotFirstTimeInGame", m_NotFirstTimeInGame);
+    v.Field("m_StadiumNum", m_StadiumNum);
+    v.Field("m_WeatherNum", m_WeatherNum);
     if (!m_Contents) return;
     Contents& c = *m_Contents;
     WriteList(v, "m_Characters", c.m_Characters, [](Character& ch, FieldVisitor& f) {
@@ -294,6 +307,8 @@ void DataStorage::ReflectProgress(FieldVisitor& v) {
         f.Field("id", w.id);
         f.Field("m_Unlocked", w.m_Unlocked);
     });
+    WriteList(v, "m_Stadiums", c.m_Stadiums, [](Stadium& s, FieldVisitor& f) { f.Field("m_Unlocked", s.m_Unlocked); });
+    WriteList(v, "m_Weathers", c.m_Weathers, [](Weather& w, FieldVisitor& f) { f.Field("m_Unlocked", w.m_Unlocked); });
     WriteList(v, "m_Achievements", c.m_Achievements, [](AchievementData& a, FieldVisitor& f) {
         f.Field("m_Achieved", a.m_Achieved);
         f.Field("m_GotReward", a.m_GotReward);

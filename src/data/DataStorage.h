@@ -58,6 +58,8 @@ public:
     bool m_PlayerCommented = false;
     bool m_GotDailyReward = false;
     bool m_NotFirstTimeInGame = false;
+    int m_StadiumNum = 0;  // the stadium chosen in the stadium shop ("m_StadiumNum")
+    int m_WeatherNum = 0;  // the weather chosen there ("m_WeatherNum")
 
     // Authored (store.json).
     bool m_BazaarBuildType = false;

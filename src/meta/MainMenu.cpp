@@ -251,7 +251,9 @@ void MainMenuUI::BtnSoccer() {
     // The match set-up screens open the soccer match when they are in the build.
     for (const char* setupScreen : {"MatchSetupUI", "OfflineCupUI"})
         if (UISystem::FindUIByName(setupScreen)) {
+            if (auto* r = Records()) r->m_GameplayData.m_MatchMode = MatchModes::Friendly;
             UISystem::ShowUI(setupScreen);
+            UISystem::RemoveUI(&gameObject());
             return;
         }
     if (auto* r = Records()) {
@@ -610,8 +612,11 @@ void MainMenuFieldsControl::Reflect(FieldVisitor& v) {
 void MainMenuFieldsControl::Awake() { m_Main = this; }
 
 void MainMenuFieldsControl::Start() {
-    SetField(m_StartField);
-    SetWeather(m_StartWeather);
+    // The stadium and weather chosen in the stadium shop, when the catalogue has them.
+    auto* r = Records();
+    bool chosen = r && !r->m_Contents.m_Stadiums.empty();
+    SetField(chosen ? r->m_DataStorage.m_StadiumNum : m_StartField);
+    SetWeather(chosen && !r->m_Contents.m_Weathers.empty() ? r->m_DataStorage.m_WeatherNum : m_StartWeather);
 }
 
 void MainMenuFieldsControl::OnDestroy() {
@@ -626,16 +631,24 @@ void MainMenuFieldsControl::Update() {
 void MainMenuFieldsControl::SetField(int num) {
     if (m_FieldObject) scene().Destroy(m_FieldObject);
     m_FieldObject = nullptr;
-    if (num < 0 || size_t(num) >= m_FieldPrefabs.size()) return;
-    m_FieldObject = scene().Instantiate(m_FieldPrefabs[size_t(num)], &gameObject());
+    std::string prefab = num >= 0 && size_t(num) < m_FieldPrefabs.size() ? m_FieldPrefabs[size_t(num)] : std::string();
+    if (auto* r = Records(); r && num >= 0 && size_t(num) < r->m_Contents.m_Stadiums.size() &&
+                             !r->m_Contents.m_Stadiums[size_t(num)].m_MenuPrefab.empty())
+        prefab = r->m_Contents.m_Stadiums[size_t(num)].m_MenuPrefab.name;
+    if (prefab.empty()) return;
+    m_FieldObject = scene().Instantiate(prefab, &gameObject());
     if (m_FieldObject) m_FieldObject->localPosition = {0, 0, m_FieldObject->localPosition.z};
 }
 
 void MainMenuFieldsControl::SetWeather(int num) {
     if (m_Weatherbject) scene().Destroy(m_Weatherbject);
     m_Weatherbject = nullptr;
-    if (num < 0 || size_t(num) >= m_WeatherPrefabs.size()) return;
-    m_Weatherbject = scene().Instantiate(m_WeatherPrefabs[size_t(num)], &gameObject());
+    std::string prefab = num >= 0 && size_t(num) < m_WeatherPrefabs.size() ? m_WeatherPrefabs[size_t(num)] : std::string();
+    if (auto* r = Records(); r && num >= 0 && size_t(num) < r->m_Contents.m_Weathers.size() &&
+                             !r->m_Contents.m_Weathers[size_t(num)].m_MenuPrefab.empty())
+        prefab = r->m_Contents.m_Weathers[size_t(num)].m_MenuPrefab.name;
+    if (prefab.empty()) return;
+    m_Weatherbject = scene().Instantiate(prefab, &gameObject());
     if (m_Weatherbject) m_Weatherbject->localPosition = {0, 0, m_Weatherbject->localPosition.z};
 }
 

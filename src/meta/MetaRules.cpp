@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "meta/MetaContent.h"
 #include "platform/Log.h"
@@ -210,14 +211,15 @@ LevelReward LevelUpReward(int newLevel) {
 }
 
 bool AddXP(DataStorage& storage, PlayerData& player, int amount) {
-    storage.m_PlayerXP += amount;
+    // Through Grant: experience and the level's prize stop at the top of int, never wrap.
+    Grant(storage.m_PlayerXP, amount);
     int max = MaxXP(player.m_PlayerLevel);
     if (storage.m_PlayerXP < max) return false;
-    player.m_PlayerLevel += 1;
+    Grant(player.m_PlayerLevel, 1);
     storage.m_PlayerXP -= max;
     LevelReward reward = LevelUpReward(player.m_PlayerLevel);
-    storage.Coin += reward.coins;
-    storage.Gem += reward.gems;
+    Grant(storage.Coin, reward.coins);
+    Grant(storage.Gem, reward.gems);
     return true;
 }
 

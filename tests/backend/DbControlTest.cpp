@@ -298,6 +298,29 @@ TEST_F(DbControlTest, AFailedLookUpLeavesTheConnectionOpenForTheNextOperation) {
     EXPECT_FALSE(db->m_conn->IsOpen()) << "a look-up that finished closes it";
 }
 
+// With the game's schema set-up installed, a player database file that does not exist yet is
+// made on first use: a fresh machine gets guest 1 instead of a failed device check.
+TEST_F(DbControlTest, AFreshEmbeddedDatabaseIsGivenItsSchemaOnFirstUse) {
+    SetEmbeddedSchemaSetup([](sql::Connection& c) { server::Migrate(c); });
+    struct Uninstall {
+        ~Uninstall() { SetEmbeddedSchemaSetup({}); }
+    } uninstall;
+    db->UseForm(MakeDirectForm("sqlite:" + (m_DbFolder.path() / "fresh.db").string()));
+    DbResult<bool> known;
+    Run(db->CheckAndroidID("device-new", known), known);
+    EXPECT_TRUE(known.completed && !known.failed) << known.error;
+    EXPECT_FALSE(known.value);
+    DbResult<bool> guest;
+    Run(db->CreateGuestAsync("pw", "device-new", guest), guest);
+    ASSERT_TRUE(guest.completed && !guest.failed) << guest.error;
+    EXPECT_EQ(records->m_PlayerData.m_UserID, 1);
+    EXPECT_EQ(records->m_PlayerData.m_PlayerName, "guest1");
+    // A second form on the same file finds the schema in place and the account in it.
+    db->UseForm(MakeDirectForm("sqlite:" + (m_DbFolder.path() / "fresh.db").string()));
+    Run(db->CheckAndroidID("device-new", known), known);
+    EXPECT_TRUE(known.completed && known.value);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DbControlEngineTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),
                          [](const auto& info) { return info.param == sql::Engine::Sqlite ? "Sqlite" : "MariaDb"; });
 

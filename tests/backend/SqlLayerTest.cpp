@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 #include "platform/sql/Connection.h"
 
 namespace tv {
@@ -48,6 +51,33 @@ TEST(SqlRowsTest, ReadsByColumnNameAndRefusesWrongTypes) {
     EXPECT_EQ(std::get<int64_t>(c->Scalar("SELECT COUNT(*) FROM t")), 2);
     EXPECT_TRUE(std::holds_alternative<sql::Null>(c->Scalar("SELECT n FROM t WHERE s = @s", {{"s", "none"}})));
     EXPECT_THROW(c->Execute("INSERT INTO nowhere VALUES (1)"), sql::Error);
+}
+
+// Whole-number columns of a store edited by hand may hold any REAL: only whole values in
+// range read as numbers (the others are errors, never a wrapped number).
+TEST(SqlRowsTest, RealValuesReadAsWholeNumbersOnlyInRange) {
+    auto c = sql::Connection::Create("sqlite::memory:");
+    c->Open();
+    c->ExecuteScript("CREATE TABLE t (k INTEGER, v REAL);");
+    struct Case {
+        double value;
+        bool whole;
+        int64_t expected;
+    } cases[] = {{3.0, true, 3},
+                 {-9223372036854775808.0, true, std::numeric_limits<int64_t>::min()},
+                 {9223372036854775808.0, false, 0},
+                 {1e300, false, 0},
+                 {-1e300, false, 0},
+                 {2.5, false, 0},
+                 {std::numeric_limits<double>::infinity(), false, 0}};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        c->Execute("INSERT INTO t VALUES (@k, @v)", {{"k", int(i)}, {"v", sql::Value(cases[i].value)}});
+    auto rows = c->Query("SELECT v FROM t ORDER BY k");
+    for (const Case& kase : cases) {
+        ASSERT_TRUE(rows.Next());
+        if (kase.whole) EXPECT_EQ(rows.GetInt64("v"), kase.expected) << kase.value;
+        else EXPECT_THROW(rows.GetInt64("v"), sql::Error) << kase.value;
+    }
 }
 
 }  // namespace

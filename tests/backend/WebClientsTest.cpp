@@ -146,6 +146,18 @@ TEST_F(WebClientsTest, TheDailyPictureArrivesInTheScreenAndTheServerMessageFetch
     daily->m_MainImage = image;
     auto* message = Add<CheckServerMessage>();
     EXPECT_TRUE(StepUntil([&] { return !image->m_Sprite.empty() && !message->m_MessagePicture.empty(); }));
+    // The message's picture is shown over the menu, once a run for each message.
+    GameObject* panel = UISystem::FindOpenUIByName(CheckServerMessage::kPanel);
+    ASSERT_NE(panel, nullptr);
+    Step();
+    auto* shown = panel->GetComponent<ServerMessagePanel>();
+    ASSERT_TRUE(shown && shown->m_MessageImage);
+    EXPECT_FALSE(shown->m_MessageImage->m_Sprite.empty());
+    UISystem::RemoveUI(panel);
+    auto* again = Add<CheckServerMessage>();
+    ASSERT_TRUE(StepUntil([&] { return !again->m_MessagePicture.empty(); }));
+    Step();
+    EXPECT_EQ(UISystem::FindOpenUIByName(CheckServerMessage::kPanel), nullptr) << "the same message again";
     unsetenv("TARVONA_WEB_BASE_URL");
     Settings::Load("");
 }

@@ -10,6 +10,7 @@
 #include "battle/screens/EndScreens.h"
 #include "battle/screens/GameUI.h"
 #include "battle/screens/Tutorial.h"
+#include "meta/MetaRules.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
@@ -226,15 +227,18 @@ TEST_F(BattleScreensTest, FirstTutorialWinGrantsCoinsAndExperienceOnce) {
 }
 
 // Near the top of int a win's grants stop there: all coins are not lost to a wrap below 0.
+// The experience stops at the top as well and then pays for the level it crossed.
 TEST_F(BattleScreensTest, FirstWinNearTheTopOfTheRangeKeepsEverything) {
     R().m_GameplayData.m_GameMode = GameModes::Tutorial;
     DataStorage& storage = R().m_DataStorage;
+    int level = R().m_PlayerData.m_PlayerLevel;
     storage.Coin = 2147483600;
     storage.m_PlayerXP = INT_MAX - 3;
     storage.m_WinCount = INT_MAX;
     ASSERT_NE(OpenLevelEnd(), nullptr);
     EXPECT_EQ(storage.Coin, INT_MAX);
-    EXPECT_EQ(storage.m_PlayerXP, INT_MAX);
+    EXPECT_EQ(R().m_PlayerData.m_PlayerLevel, level + 1);
+    EXPECT_EQ(storage.m_PlayerXP, INT_MAX - MetaRules::MaxXP(level));
     EXPECT_EQ(storage.m_WinCount, INT_MAX);
 }
 

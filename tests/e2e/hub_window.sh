@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # The hub in a real window under Xvfb: a script presses every hub button and closes every
-# screen it opens (hub_buttons.script); the window's pictures are checked for content.
+# screen it opens (hub_buttons.script); the window's pictures are checked for content. Online
+# play and the leaderboard talk to a real tarvona-server on loopback, started here.
 set -euo pipefail
 bin=${TARVONA_BIN:?}
+server=${TARVONA_SERVER_BIN:-$(dirname "$bin")/server/tarvona-server}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb="" srv=""
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; [ -n "$srv" ] && kill $srv 2>/dev/null; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+
+"$server" --db "sqlite:$work/players.db" --http-port 0 --port-file "$work/port" >"$work/server.log" 2>&1 &
+srv=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+[ -s "$work/port" ] || { echo "tarvona-server did not start"; cat "$work/server.log"; exit 1; }
+port=$(head -1 "$work/port")
+for _ in $(seq 100); do curl -fs -X POST "http://127.0.0.1:$port/Quorrel/GetRanks.php" >/dev/null && break; sleep 0.1; done
+export TARVONA_DB_CONNECTION=server TARVONA_WEB_BASE_URL="http://127.0.0.1:$port/" \
+  TARVONA_GAME_SERVER_URL="ws://127.0.0.1:$port" TARVONA_PRESENCE_SERVER_URL="ws://127.0.0.1:$port/presence"
 
 display=$(( 500 + RANDOM % 400 ))
 Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A new player's first round of the game and the hub, from a fresh data folder (meta_flow.script).
+# A new player's first round of the game and the hub, from a fresh data folder (meta_flow.script),
+# signed in on the embedded player database of the default settings.
 set -euo pipefail
 bin=${TARVONA_BIN:?}
 here=$(cd "$(dirname "$0")" && pwd)

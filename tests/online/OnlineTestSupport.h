@@ -82,6 +82,9 @@ protected:
         records.emplace();
         auto problems = LoadCatalogue(Assets::Path("catalogue"), *records);
         ASSERT_TRUE(problems.empty()) << problems.front();
+        // Online play is reached from the hub after the tutorial: a returning player, whom
+        // the hub does not send straight back to the tutorial battle.
+        records->m_DataStorage.m_NotFirstTimeInGame = true;
         Templates::Clear();
         Templates::LoadFolder(Assets::Path("templates"));
         Reachability::SetProbe([] { return true; });

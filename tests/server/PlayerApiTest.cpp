@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -196,6 +197,59 @@ TEST(PlayerApiConcurrencyTest, GuestsCreatedAtOnceGetTheirOwnIds) {
     }
     EXPECT_EQ(all.size(), size_t(kThreads * kEach));
     EXPECT_EQ(*all.rbegin(), kThreads * kEach);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+using nlohmann::json;
+
+// Numbers the JSON parser keeps as unsigned or as fractions, and dates of the right shape
+// that name no real moment: the first are refused, the second replaced by the server's time.
+TEST(PlayerApiValuesTest, OutOfRangeNumbersAreRefusedAndImpossibleDatesReplaced) {
+    test::ServerProcess server;
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    Api api{server};
+    json g = api.Ok("/api/guest", {{"androidId", "d"}, {"password", "p"}});
+    std::string token = g["token"];
+
+    const char* refused[] = {"18446744073709551615", "18446744073709551611", "9223372036854775808", "2147483648",
+                             "-2147483649", "1.5", "1e3", "true", "null", "\"7\"", "[1]"};
+    for (const char* coin : refused) {
+        json up = Upload("x", 1, 1);
+        std::string body = up.dump();
+        body.replace(body.find("\"coin\":100"), 10, std::string("\"coin\":") + coin);
+        EXPECT_EQ(server.Post("/api/account/save-base", body, "application/json", "Authorization: Bearer " + token + "\r\n").status,
+                  400)
+            << coin;
+    }
+    EXPECT_EQ(api.Ok("/api/account/base", json::object(), token)["coin"], 0) << "nothing refused was stored";
+    for (int coin : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1}) {
+        json up = Upload("x", 1, 1);
+        up["coin"] = coin;
+        EXPECT_EQ(api.Ok("/api/account/save-base", up, token)["saved"], true);
+        EXPECT_EQ(api.Ok("/api/account/base", json::object(), token)["coin"], coin);
+    }
+
+    for (const char* date : {"2024-02-30 10:00:00", "2023-02-29 10:00:00", "2024-13-01 10:00:00", "2024-00-10 10:00:00",
+                             "2024-01-00 10:00:00", "2024-01-01 24:00:00", "2024-01-01 10:60:00", "2024-01-01 10:00:60",
+                             "0000-00-00 00:00:00", "9999-99-99 99:99:99"}) {
+        json up = Upload("x", 1, 1);
+        up["modifiedDate"] = date;
+        EXPECT_EQ(api.Ok("/api/account/save-base", up, token)["saved"], true) << date;
+        std::string stored = api.Ok("/api/account/base", json::object(), token)["modifiedDate"];
+        EXPECT_NE(stored, date);
+        EXPECT_EQ(stored.size(), 19u) << stored;
+        json guest = api.Ok("/api/guest", {{"androidId", "e"}, {"password", "p"}, {"modifiedDate", date}});
+        EXPECT_TRUE(guest.contains("token")) << date;
+    }
+    json up = Upload("x", 1, 1);
+    up["modifiedDate"] = "2024-02-29 23:59:59";  // a leap day is a real moment
+    api.Ok("/api/account/save-base", up, token);
+    EXPECT_EQ(api.Ok("/api/account/base", json::object(), token)["modifiedDate"], "2024-02-29 23:59:59");
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "ServerProcess.h"
+#include "platform/sql/Connection.h"
 
 namespace tv {
 namespace {
@@ -120,6 +125,37 @@ TEST_F(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0], (json{{"name", "Bita"}, {"email", b.email}, {"wins", 2}}));
     EXPECT_EQ(pieces[1], (json{{"name", "Ali"}, {"email", a.email}, {"wins", 1}}));
+}
+
+// Text columns written around the API (the device's direct form, a hand edit) may hold
+// bytes that are not UTF-8: the answers carry U+FFFD in their place instead of failing.
+TEST(WebEndpointsBadTextTest, ANameThatIsNotUtf8DoesNotBreakTheAnswers) {
+    std::string file = testing::TempDir() + "bad-text-" + std::to_string(getpid()) + ".db";
+    std::remove(file.c_str());
+    ServerProcess server({}, "sqlite:" + file);
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    auto guest = [&](const std::string& device) {
+        return json::parse(server.Post("/api/guest", json{{"androidId", device}, {"password", "p"}}.dump(), "application/json").body);
+    };
+    json bad = guest("a"), good = guest("b");
+    {
+        auto db = sql::Connection::Create("sqlite:" + file);
+        db->Open();
+        db->Execute("UPDATE base SET m_Name = @name, m_WinCount = 5 WHERE m_ID = @id",
+                    {{"name", std::string("bad\xff\xc3(name")}, {"id", bad["id"].get<int>()}});
+    }
+    HttpResult ranks = server.Post("/Quorrel/GetRanks.php", "", kForm);
+    ASSERT_EQ(ranks.status, 200) << ranks.body;
+    auto lines = Pieces(ranks.body);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "bad\xef\xbf\xbd\xef\xbf\xbd(name");
+    EXPECT_EQ(lines[1]["email"], good["email"]);
+    HttpResult base = server.Post("/api/account/base", "{}", "application/json",
+                                  "Authorization: Bearer " + bad["token"].get<std::string>() + "\r\n");
+    ASSERT_EQ(base.status, 200) << base.body;
+    EXPECT_EQ(json::parse(base.body)["name"], "bad\xef\xbf\xbd\xef\xbf\xbd(name");
+    server.Stop();
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -205,11 +205,22 @@ def daily_message_ui():
     return canvas_root("DailyMessageUI", {"type": "DailyMessageUI", "m_MainImage": "img-daily"}, [dim(), panel])
 
 
+def server_message_panel():
+    panel = titled_panel("server-message-panel", "خبر تازه", (820, 640), [
+        obj("img-message-back", rt((0.5, 0.5), (0, -30), (700, 470)), image(BATTLE + "reward_pill.svg", slice_=0.2),
+            children=[obj("img-message", stretch((30, 30)), image("ui/icons/star.svg", aspect=True))]),
+        close_button("btn-exit", "BtnExit"),
+    ])
+    return canvas_root("ServerMessagePanel", {"type": "ServerMessagePanel", "m_MessageImage": "img-message"},
+                       [dim(), panel])
+
+
 def main():
     write("PlayerAccountUI", account_ui())
     write("PlayerRankingUI", ranking_ui())
     write("PlayerRankItem", rank_item())
     write("DailyMessageUI", daily_message_ui())
+    write("ServerMessagePanel", server_message_panel())
 
 
 if __name__ == "__main__":

@@ -721,7 +721,14 @@ def scene():
                                           "m_Positions": [0, -250, 0, -420, -210, 5, 420, -210, 5]}],
          "children": stands + shadows},
         {"name": "RewardClock", "components": [{"type": "TimeControl"}, {"type": "XPBarAdd"}]},
+        # The player database (guest accounts for online play, uploads) and the web scripts:
+        # the version check before online play, the leaderboard, the daily cup, match and message.
+        {"name": "Database", "components": [{"type": "ExchangingJsons"},
+                                            {"type": "DbControl", "str_MessageUI": ["ارتباط با پایگاه داده برقرار نشد."]}]},
+        {"name": "WebServer", "components": [{"type": "CheckVersion"}, {"type": "DBRanks"}, {"type": "DBDailyCup"},
+                                             {"type": "CheckDailyMatch"}, {"type": "CheckServerMessage"}]},
         {"template": "MainMenuTabs", "name": "MainMenuTabs"},
+        {"name": "AvatarSystem", "components": [{"type": "AvatarSystem"}]},
     ]
     with open(os.path.join(SCENES, "MainMenu.json"), "w", encoding="utf-8") as f:
         json.dump({"objects": objects}, f, ensure_ascii=False, indent=1)

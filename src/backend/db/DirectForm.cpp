@@ -9,13 +9,21 @@
 namespace tv {
 namespace {
 
+EmbeddedSchemaSetup g_EmbeddedSchemaSetup;
+
 class DirectForm : public PlayerDbForm {
 public:
     explicit DirectForm(const std::string& url)
         : m_Conn(sql::Connection::Create(url)), m_Store(*m_Conn, &m_Throttle) {}
 
     bool IsOpen() const override { return m_Conn->IsOpen(); }
-    void Open() override { m_Conn->Open(); }
+    void Open() override {
+        m_Conn->Open();
+        if (!m_SchemaChecked && m_Conn->Kind() == sql::Engine::Sqlite && g_EmbeddedSchemaSetup) {
+            g_EmbeddedSchemaSetup(*m_Conn);
+            m_SchemaChecked = true;  // only once it worked: a failure is tried again next time
+        }
+    }
     void Close() override { m_Conn->Close(); }
 
     bool CheckRepeatedEmail(const std::string& email) override { return m_Store.CheckRepeatedEmail(email); }
@@ -62,6 +70,7 @@ public:
     std::optional<int> GetThisPlayerRank(const std::string& email) override { return m_Store.GetThisPlayerRank(email); }
 
 private:
+    bool m_SchemaChecked = false;
     std::unique_ptr<sql::Connection> m_Conn;
     backend::LoginThrottle m_Throttle;
     backend::PlayerStore m_Store;
@@ -92,6 +101,8 @@ std::string SqliteUrlFromSettings() {
 }
 
 }  // namespace
+
+void SetEmbeddedSchemaSetup(EmbeddedSchemaSetup setup) { g_EmbeddedSchemaSetup = std::move(setup); }
 
 std::shared_ptr<PlayerDbForm> MakeDirectForm(const std::string& url) { return std::make_shared<DirectForm>(url); }
 

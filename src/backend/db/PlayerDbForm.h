@@ -4,6 +4,7 @@
 // request to tarvona-server with the player's session). Called on the worker thread only,
 // one operation at a time. Every failure throws std::exception (sql::Error, DbFormError);
 // nothing here logs or shows anything.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -64,6 +65,13 @@ public:
     // session has run out.
     virtual void SetIdentity(const std::string& email, const std::string& password, const std::string& androidId) {}
 };
+
+// Prepares an embedded (SQLite) player database the first time a direct form opens it. The
+// game program installs the schema migrations here, so that the default set-up signs in on
+// a fresh machine without a separate `db init`; MySQL/MariaDB databases are left to their
+// administrator. Set once at start-up, before any operation runs.
+using EmbeddedSchemaSetup = std::function<void(sql::Connection&)>;
+void SetEmbeddedSchemaSetup(EmbeddedSchemaSetup setup);
 
 // The form the settings choose: "sqlite" (db_file; relative paths inside the data folder),
 // "mysql" (db_url, else db_host, db_port, db_name, db_user, db_password) or "server"

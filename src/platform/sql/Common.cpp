@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/sql/Connection.h"
@@ -34,7 +35,9 @@ int64_t Rows::GetInt64(std::string_view column) const {
     const Value& v = Get(column);
     if (auto* i = std::get_if<int64_t>(&v)) return *i;
     if (auto* d = std::get_if<double>(&v)) {
-        if (*d == double(int64_t(*d))) return int64_t(*d);
+        // Casting a double outside the int64 range (or NaN) is undefined: check first.
+        constexpr double kLimit = 9223372036854775808.0;  // 2^63
+        if (*d >= -kLimit && *d < kLimit && *d == std::trunc(*d)) return int64_t(*d);
     }
     if (auto* s = std::get_if<std::string>(&v)) {
         int64_t out = 0;

@@ -74,7 +74,9 @@ start_client() {
     fi
     text=$(cat "$here/$script")
     for var in ${!id_*}; do text=${text//@$var@/${!var}}; done
-    { echo "set-player $id Player$id $token"; echo "$text"; } > "$work/$name.script"
+    # Returning players: online play comes after the tutorial, and the hub sends a first-run
+    # player (back) to the tutorial battle whenever it opens.
+    { echo "set-player $id Player$id $token"; echo "set-progress m_NotFirstTimeInGame 1"; echo "$text"; } > "$work/$name.script"
     "$bin" --headless --autoplay --speed "${speed:-4}" --seed "$seed" --data-dir "$work/$name" \
         --scene ExplorationScene --events "$work/$name.jsonl" --script "$work/$name.script" \
         > "$work/$name.out" 2>&1 &
