@@ -2,12 +2,12 @@
 // One client's WebSocket connection: the framing layer under the game rules.
 //
 // A connection lives on one io_context thread, where a chain of reads collects whole text
-// messages and hands each to HandleText. It enforces the limits: a message over MaxFrameBytes, a
-// binary message, or more frames than the rate allows gets the drop notice and a close;
-// a client that lets MaxQueuedFrames outgoing frames pile up is cut off at once. A sweep
-// over all connections (ConnectionTracker) pings a client silent for half the idle timeout,
-// drops one silent for all of it, and gives a client that has not introduced itself in time
-// the drop notice; so a waiting connection holds no timer of its own.
+// messages and hands each to HandleText. It enforces the limits: a message over
+// MaxFrameBytes, a binary message, or more frames than the rate allows gets the drop notice
+// and a close; a client that lets MaxQueuedFrames outgoing frames pile up is cut off at
+// once. A sweep over all connections (ConnectionTracker) pings a client silent for half the
+// idle timeout, drops one silent for all of it, and gives a client that has not introduced
+// itself in time the drop notice; so a waiting connection holds no timer of its own.
 //
 // Outgoing frames come from any thread through Send: they join a queue under a small lock,
 // and the connection's own thread writes them one at a time (one write in flight).
@@ -74,7 +74,6 @@ private:
     void Accept(std::unique_ptr<HttpRequest> request);
     void ReadSome();
     void OnRead(boost::system::error_code ec);
-    void HandleMessage();
     void End();
     void WriteNext();
     void BeginClose();
