@@ -1,9 +1,6 @@
 #include "Connection.h"
 
-#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/redirect_error.hpp>
-#include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -33,7 +30,6 @@ TextConnection::TextConnection(net::io_context& context, net::ip::tcp::socket so
       m_Ws(Rebind(context, std::move(socket))),
       m_Limits(limits),
       m_Tracker(tracker),
-      m_Timer(m_Ws.get_executor()),
       m_Rate(limits.FramesPerSecond, limits.FrameBurst, FrameRateLimit::Clock::now()),
       m_OpenedMs(Now()),
       m_LastHeardMs(m_OpenedMs) {}
@@ -42,19 +38,13 @@ TextConnection::~TextConnection() = default;
 
 void TextConnection::Start(HttpRequest request) {
     m_Tracker.Add(shared_from_this());
-    net::co_spawn(m_Context.get_executor(), Run(shared_from_this(), std::make_unique<HttpRequest>(std::move(request))), [](std::exception_ptr e) {
-        if (!e) return;
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            Log::Errorf("Error: a connection ended with {}", ex.what());
-        }
+    // The request lives on the heap only until the handshake.
+    net::post(m_Context, [self = shared_from_this(), r = std::make_unique<HttpRequest>(std::move(request))]() mutable {
+        self->Accept(std::move(r));
     });
 }
 
-net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnection> self,
-                                                   std::unique_ptr<HttpRequest> request) {
-    error_code ec;
+void TextConnection::Accept(std::unique_ptr<HttpRequest> request) {
     // Beast times the opening and closing handshakes; silence and the introduction deadline
     // are watched by the tracker's sweep (Sweep), so an idle connection waits on no timer.
     websocket::stream_base::timeout timeouts;
@@ -64,51 +54,66 @@ net::awaitable<void, Executor> TextConnection::Run(std::shared_ptr<TextConnectio
     m_Ws.set_option(timeouts);
     m_Ws.control_callback([this](websocket::frame_type, boost::beast::string_view) { Heard(); });
     m_Ws.auto_fragment(false);
-    m_Ws.read_message_max(0);  // the read loop below enforces the frame limit itself
+    m_Ws.read_message_max(0);  // the reads below enforce the frame limit themselves
+    HttpRequest& r = *request;
+    m_Ws.async_accept(r, [self = shared_from_this(), request = std::move(request)](error_code ec) mutable {
+        request.reset();
+        self->m_Open = !ec;
+        self->Heard();
+        if (ec) return self->End();
+        self->ReadSome();
+    });
+}
 
-    co_await m_Ws.async_accept(*request, net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
-    request.reset();
-    m_Open = !ec;
+void TextConnection::ReadSome() {
+    // A waiting read holds only a small buffer; a longer message is read in more steps.
+    size_t room = m_Limits.MaxFrameBytes + 1 - m_Buffer.size();
+    if (m_Buffer.size() == 0) room = std::min<size_t>(room, 128);
+    // Read into prepared space (the buffer-sequence form): the dynamic-buffer form sizes its
+    // read from the frame header and trips over some hostile frame sequences.
+    m_Ws.async_read_some(m_Buffer.prepare(room), [self = shared_from_this()](error_code ec, size_t got) {
+        self->m_Buffer.commit(got);
+        self->OnRead(ec);
+    });
+}
+
+void TextConnection::OnRead(error_code ec) {
+    if (ec) return End();
+    bool tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
+    if (!tooLarge && !m_Ws.is_message_done()) return ReadSome();
     Heard();
-    while (!ec) {
-        m_Buffer.clear();
-        bool tooLarge = false;
-        do {
-            // A waiting read holds only a small buffer; a longer message is read in more steps.
-            size_t room = m_Limits.MaxFrameBytes + 1 - m_Buffer.size();
-            if (m_Buffer.size() == 0) room = std::min<size_t>(room, 128);
-            // Read into prepared space (the buffer-sequence form): the dynamic-buffer form sizes
-            // its read from the frame header and trips over some hostile frame sequences.
-            size_t got = co_await m_Ws.async_read_some(m_Buffer.prepare(room),
-                                                       net::redirect_error(net::use_awaitable_t<Executor>{}, ec));
-            m_Buffer.commit(got);
-            tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
-        } while (!ec && !tooLarge && !m_Ws.is_message_done());
-        if (ec) break;
-        Heard();
+    try {
         // While closing, whatever still arrives is read and thrown away.
-        if (m_Draining) continue;
-        if (tooLarge) {
-            CloseWithNotice("a frame over the size limit");
-        } else if (!m_Ws.got_text()) {
-            CloseWithNotice("a binary frame");
-        } else if (!m_Rate.Take(FrameRateLimit::Clock::now())) {
-            CloseWithNotice("more frames than the rate limit");
-        } else {
-            HandleText(boost::beast::buffers_to_string(m_Buffer.data()));
+        if (!m_Draining) {
+            if (tooLarge) {
+                CloseWithNotice("a frame over the size limit");
+            } else if (!m_Ws.got_text()) {
+                CloseWithNotice("a binary frame");
+            } else if (!m_Rate.Take(FrameRateLimit::Clock::now())) {
+                CloseWithNotice("more frames than the rate limit");
+            } else {
+                HandleText(boost::beast::buffers_to_string(m_Buffer.data()));
+            }
         }
-        // An idle connection keeps no read buffer (the next read allocates one again).
-        m_Buffer.clear();
-        m_Buffer.shrink_to_fit();
+    } catch (const std::exception& ex) {
+        Log::Errorf("Error: a connection ended with {}", ex.what());
+        Abort(nullptr);
+        return End();
     }
+    // An idle connection keeps no read buffer (the next read allocates one again).
+    m_Buffer.clear();
+    m_Buffer.shrink_to_fit();
+    ReadSome();
+}
 
+void TextConnection::End() {
     {
         std::lock_guard lock(m_QueueLock);
         m_Closing = true;
         m_Pending.clear();
     }
     m_Ended = true;
-    m_Timer.cancel();
+    if (m_CloseTimer) m_CloseTimer->cancel();
     error_code ignored;
     m_Ws.next_layer().close(ignored);
     HandleClosed();
@@ -192,8 +197,9 @@ void TextConnection::CloseWithNotice(std::string reason) {
             self->Abort(nullptr);
             return;
         }
-        self->m_Timer.expires_after(self->m_Limits.CloseTimeout);
-        self->m_Timer.async_wait([weak = self->weak_from_this()](error_code wait) {
+        self->m_CloseTimer = std::make_unique<Timer>(self->m_Ws.get_executor());
+        self->m_CloseTimer->expires_after(self->m_Limits.CloseTimeout);
+        self->m_CloseTimer->async_wait([weak = self->weak_from_this()](error_code wait) {
             if (auto s = weak.lock(); s && !wait) s->Abort("closing timed out");
         });
         if (start) self->WriteNext();

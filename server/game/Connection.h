@@ -1,21 +1,19 @@
 #pragma once
 // One client's WebSocket connection: the framing layer under the game rules.
 //
-// A connection is one coroutine on one io_context thread that reads whole text messages
-// and hands each to HandleText. It enforces the limits: a message over MaxFrameBytes, a
-// binary message, or more frames than the rate allows gets the drop notice and a close;
-// a client that lets MaxQueuedFrames outgoing frames pile up is cut off at once. A sweep
-// over all connections (ConnectionTracker) pings a client silent for half the idle timeout,
-// drops one silent for all of it, and gives a client that has not introduced itself in time
-// the drop notice; so a waiting connection holds no timer of its own.
+// A connection lives on one io_context thread, where a chain of reads collects whole text
+// messages and hands each to HandleText. It enforces the limits: a message over
+// MaxFrameBytes, a binary message, or more frames than the rate allows gets the drop notice
+// and a close; a client that lets MaxQueuedFrames outgoing frames pile up is cut off at
+// once. A sweep over all connections (ConnectionTracker) pings a client silent for half the
+// idle timeout, drops one silent for all of it, and gives a client that has not introduced
+// itself in time the drop notice; so a waiting connection holds no timer of its own.
 //
 // Outgoing frames come from any thread through Send: they join a queue under a small lock,
 // and the connection's own thread writes them one at a time (one write in flight).
-#include <utility>  // boost/asio/awaitable.hpp of 1.74 uses std::exchange without it
 #include <atomic>
 #include <condition_variable>
 #include <unordered_map>
-#include <boost/asio/awaitable.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -71,21 +69,23 @@ protected:
     virtual const char* Kind() const = 0;
 
 private:
-    // `self` keeps the connection alive for as long as the coroutine runs.
-    // The request lives on the heap only until the handshake, not in the coroutine's frame.
-    boost::asio::awaitable<void, Executor> Run(std::shared_ptr<TextConnection> self,
-                                               std::unique_ptr<HttpRequest> request);
-    bool ReadMessage(boost::system::error_code& ec, std::string& reason);
+    // Plain completion handlers rather than a coroutine: a waiting read then holds only its
+    // operation (a shared_ptr to the connection), no coroutine frames.
+    void Accept(std::unique_ptr<HttpRequest> request);
+    void ReadSome();
+    void OnRead(boost::system::error_code ec);
+    void End();
     void WriteNext();
     void BeginClose();
     void Abort(const char* why);
     void Heard();  // something arrived: a message, a ping, a pong
 
     boost::asio::io_context& m_Context;
-    boost::beast::websocket::stream<Socket> m_Ws;
+    // Without permessage-deflate support: it is never negotiated, so none of its state.
+    boost::beast::websocket::stream<Socket, false> m_Ws;
     const ConnectionLimits& m_Limits;
     ConnectionTracker& m_Tracker;
-    Timer m_Timer;  // the introduction deadline, later the close deadline
+    std::unique_ptr<Timer> m_CloseTimer;  // made when a close begins: a waiting connection has none
     boost::beast::flat_buffer m_Buffer;
     FrameRateLimit m_Rate;
 
