@@ -137,23 +137,32 @@ AsyncTask<DbControl::WorkResult<T>> DbControl::Work(CloseRule rule, F f) {
     }                                            \
     std::weak_ptr<bool> alive = m_Life;
 
-Sequence DbControl::CheckRepeatedEmail(std::string m_Emails, DbResult<bool>& out) {
+template <class T, class R>
+Sequence DbControl::LookUp(std::function<T(PlayerDbForm&)> work, bool keepSession, DbResult<R>& out,
+                           std::function<R(T&)> use) {
     TV_DB_BEGIN(out)
     if (out.failed) co_return;
-    auto task = Work<bool>(CloseRule::OnSuccess,
-                                 [email = m_Emails](PlayerDbForm& db) { return db.CheckRepeatedEmail(email); });
+    auto task = Work<T>(CloseRule::OnSuccess, std::move(work));
     auto r = co_await task;
     if (alive.expired()) co_return;
-    KeepSession(r.session);
+    if (keepSession) KeepSession(r.session);
     if (!r.ok) {
         Log::Errorf("Error: {}", r.error);
         out.failed = true;
         out.error = r.error;
         co_return;
     }
-    if (r.value) Log::Infof("We have equal Email {}", m_Emails);
-    out.value = r.value;
+    out.value = use(r.value);
     out.completed = true;
+}
+
+Sequence DbControl::CheckRepeatedEmail(std::string m_Emails, DbResult<bool>& out) {
+    return LookUp<bool, bool>(
+        [email = m_Emails](PlayerDbForm& db) { return db.CheckRepeatedEmail(email); }, true, out,
+        [email = m_Emails](bool& same) {
+            if (same) Log::Infof("We have equal Email {}", email);
+            return same;
+        });
 }
 
 Sequence DbControl::CheckAndroidID(std::string m_AndroidID, DbResult<bool>& out) {
@@ -181,40 +190,20 @@ Sequence DbControl::CheckAndroidID(std::string m_AndroidID, DbResult<bool>& out)
 }
 
 Sequence DbControl::GetLastUSerID(int, DbResult<int>& out) {
-    TV_DB_BEGIN(out)
-    if (out.failed) co_return;
-    auto task = Work<int>(CloseRule::OnSuccess, [](PlayerDbForm& db) { return db.GetLastUSerID(); });
-    auto r = co_await task;
-    if (alive.expired()) co_return;
-    if (!r.ok) {
-        Log::Errorf("Error: {}", r.error);
-        out.failed = true;
-        out.error = r.error;
-        co_return;
-    }
-    out.value = r.value;
-    out.completed = true;
+    return LookUp<int, int>([](PlayerDbForm& db) { return db.GetLastUSerID(); }, false, out, [](int& id) { return id; });
 }
 
 Sequence DbControl::GetEmailByAndroidID(std::string m_AndroidID, DbResult<std::optional<std::string>>& out) {
-    TV_DB_BEGIN(out)
-    if (out.failed) co_return;
-    auto task = Work<std::optional<std::string>>(CloseRule::OnSuccess, [id = m_AndroidID](PlayerDbForm& db) { return db.GetEmailByAndroidID(id); });
-    auto r = co_await task;
-    if (alive.expired()) co_return;
-    KeepSession(r.session);
-    if (!r.ok) {
-        Log::Errorf("Error: {}", r.error);
-        out.failed = true;
-        out.error = r.error;
-        co_return;
-    }
-    if (r.value && m_PlayerData) {
-        m_PlayerData->m_PlayerEmail = *r.value;
-        m_PlayerData->SaveData();
-    }
-    out.value = r.value;
-    out.completed = true;
+    using Email = std::optional<std::string>;
+    return LookUp<Email, Email>(
+        [id = m_AndroidID](PlayerDbForm& db) { return db.GetEmailByAndroidID(id); }, true, out,
+        [this](Email& email) {
+            if (email && m_PlayerData) {
+                m_PlayerData->m_PlayerEmail = *email;
+                m_PlayerData->SaveData();
+            }
+            return email;
+        });
 }
 
 Sequence DbControl::GetDataFromDatabaseAsync(std::string m_Emails, DbResult<bool>& out) {
@@ -292,25 +281,16 @@ Sequence DbControl::GetDataFromPlayerDataAsync(int m_UserID, DbResult<bool>& out
 }
 
 Sequence DbControl::CheckCredentials(std::string m_Emails, std::string m_Password, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (out.failed) co_return;
-    auto task = Work<LoginResult>(CloseRule::OnSuccess,
+    return LookUp<LoginResult, bool>(
         [email = m_Emails, password = std::move(m_Password)](PlayerDbForm& db) {
             return db.CheckCredentials(email, password);
+        },
+        true, out,
+        [email = m_Emails](LoginResult& result) {
+            if (result == LoginResult::Valid) Log::Infof("Valid credentials for email: {}", email);
+            else if (result == LoginResult::LockedOut) Log::Infof("Too many failed logins for {}; try again later", email);
+            return result == LoginResult::Valid;
         });
-    auto r = co_await task;
-    if (alive.expired()) co_return;
-    KeepSession(r.session);
-    if (!r.ok) {
-        Log::Errorf("Error: {}", r.error);
-        out.failed = true;
-        out.error = r.error;
-        co_return;
-    }
-    if (r.value == LoginResult::Valid) Log::Infof("Valid credentials for email: {}", m_Emails);
-    else if (r.value == LoginResult::LockedOut) Log::Infof("Too many failed logins for {}; try again later", m_Emails);
-    out.value = r.value == LoginResult::Valid;
-    out.completed = true;
 }
 
 template <class T>

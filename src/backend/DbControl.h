@@ -131,6 +131,11 @@ private:
     // The work on the worker, opening the connection first when it is closed.
     template <class T, class F>
     AsyncTask<WorkResult<T>> Work(CloseRule rule, F f);
+    // A look-up whose failure passes to the caller: logged, out left incomplete and the
+    // connection left open; on success out gets use(the work's value).
+    template <class T, class R>
+    Sequence LookUp(std::function<T(PlayerDbForm&)> work, bool keepSession, DbResult<R>& out,
+                    std::function<R(T&)> use);
     // How a write reports the failure it swallows.
     struct WriteReport {
         const char* errorPrefix = "Error: ";  // the log line, before the error
