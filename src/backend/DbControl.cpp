@@ -137,23 +137,32 @@ AsyncTask<DbControl::WorkResult<T>> DbControl::Work(CloseRule rule, F f) {
     }                                            \
     std::weak_ptr<bool> alive = m_Life;
 
-Sequence DbControl::CheckRepeatedEmail(std::string m_Emails, DbResult<bool>& out) {
+template <class T, class R>
+Sequence DbControl::LookUp(std::function<T(PlayerDbForm&)> work, bool keepSession, DbResult<R>& out,
+                           std::function<R(T&)> use) {
     TV_DB_BEGIN(out)
     if (out.failed) co_return;
-    auto task = Work<bool>(CloseRule::OnSuccess,
-                                 [email = m_Emails](PlayerDbForm& db) { return db.CheckRepeatedEmail(email); });
+    auto task = Work<T>(CloseRule::OnSuccess, std::move(work));
     auto r = co_await task;
     if (alive.expired()) co_return;
-    KeepSession(r.session);
+    if (keepSession) KeepSession(r.session);
     if (!r.ok) {
         Log::Errorf("Error: {}", r.error);
         out.failed = true;
         out.error = r.error;
         co_return;
     }
-    if (r.value) Log::Infof("We have equal Email {}", m_Emails);
-    out.value = r.value;
+    out.value = use(r.value);
     out.completed = true;
+}
+
+Sequence DbControl::CheckRepeatedEmail(std::string m_Emails, DbResult<bool>& out) {
+    return LookUp<bool, bool>(
+        [email = m_Emails](PlayerDbForm& db) { return db.CheckRepeatedEmail(email); }, true, out,
+        [email = m_Emails](bool& same) {
+            if (same) Log::Infof("We have equal Email {}", email);
+            return same;
+        });
 }
 
 Sequence DbControl::CheckAndroidID(std::string m_AndroidID, DbResult<bool>& out) {
@@ -181,40 +190,20 @@ Sequence DbControl::CheckAndroidID(std::string m_AndroidID, DbResult<bool>& out)
 }
 
 Sequence DbControl::GetLastUSerID(int, DbResult<int>& out) {
-    TV_DB_BEGIN(out)
-    if (out.failed) co_return;
-    auto task = Work<int>(CloseRule::OnSuccess, [](PlayerDbForm& db) { return db.GetLastUSerID(); });
-    auto r = co_await task;
-    if (alive.expired()) co_return;
-    if (!r.ok) {
-        Log::Errorf("Error: {}", r.error);
-        out.failed = true;
-        out.error = r.error;
-        co_return;
-    }
-    out.value = r.value;
-    out.completed = true;
+    return LookUp<int, int>([](PlayerDbForm& db) { return db.GetLastUSerID(); }, false, out, [](int& id) { return id; });
 }
 
 Sequence DbControl::GetEmailByAndroidID(std::string m_AndroidID, DbResult<std::optional<std::string>>& out) {
-    TV_DB_BEGIN(out)
-    if (out.failed) co_return;
-    auto task = Work<std::optional<std::string>>(CloseRule::OnSuccess, [id = m_AndroidID](PlayerDbForm& db) { return db.GetEmailByAndroidID(id); });
-    auto r = co_await task;
-    if (alive.expired()) co_return;
-    KeepSession(r.session);
-    if (!r.ok) {
-        Log::Errorf("Error: {}", r.error);
-        out.failed = true;
-        out.error = r.error;
-        co_return;
-    }
-    if (r.value && m_PlayerData) {
-        m_PlayerData->m_PlayerEmail = *r.value;
-        m_PlayerData->SaveData();
-    }
-    out.value = r.value;
-    out.completed = true;
+    using Email = std::optional<std::string>;
+    return LookUp<Email, Email>(
+        [id = m_AndroidID](PlayerDbForm& db) { return db.GetEmailByAndroidID(id); }, true, out,
+        [this](Email& email) {
+            if (email && m_PlayerData) {
+                m_PlayerData->m_PlayerEmail = *email;
+                m_PlayerData->SaveData();
+            }
+            return email;
+        });
 }
 
 Sequence DbControl::GetDataFromDatabaseAsync(std::string m_Emails, DbResult<bool>& out) {
@@ -292,101 +281,90 @@ Sequence DbControl::GetDataFromPlayerDataAsync(int m_UserID, DbResult<bool>& out
 }
 
 Sequence DbControl::CheckCredentials(std::string m_Emails, std::string m_Password, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (out.failed) co_return;
-    auto task = Work<LoginResult>(CloseRule::OnSuccess,
+    return LookUp<LoginResult, bool>(
         [email = m_Emails, password = std::move(m_Password)](PlayerDbForm& db) {
             return db.CheckCredentials(email, password);
+        },
+        true, out,
+        [email = m_Emails](LoginResult& result) {
+            if (result == LoginResult::Valid) Log::Infof("Valid credentials for email: {}", email);
+            else if (result == LoginResult::LockedOut) Log::Infof("Too many failed logins for {}; try again later", email);
+            return result == LoginResult::Valid;
         });
-    auto r = co_await task;
-    if (alive.expired()) co_return;
-    KeepSession(r.session);
-    if (!r.ok) {
-        Log::Errorf("Error: {}", r.error);
-        out.failed = true;
-        out.error = r.error;
-        co_return;
+}
+
+template <class T>
+Sequence DbControl::Write(std::function<T(PlayerDbForm&)> work, WriteReport report, DbResult<bool>& out,
+                          std::function<void(const T*)> effect) {
+    TV_DB_BEGIN(out)
+    std::optional<T> value;
+    if (!out.failed && work) {
+        auto task = Work<T>(CloseRule::Always, std::move(work));
+        auto r = co_await task;
+        if (alive.expired()) co_return;
+        if (report.keepSession) KeepSession(r.session);
+        if (r.ok) value = std::move(r.value);
+        else { out.failed = true; out.error = r.error; }
     }
-    if (r.value == LoginResult::Valid) Log::Infof("Valid credentials for email: {}", m_Emails);
-    else if (r.value == LoginResult::LockedOut) Log::Infof("Too many failed logins for {}; try again later", m_Emails);
-    out.value = r.value == LoginResult::Valid;
+    if (out.failed) {
+        if (report.notice) ShowDatabaseNotice();
+        Log::Info(report.errorPrefix + out.error);
+    }
+    if (effect) effect(value ? &*value : nullptr);
+    if (report.raiseInserted) OnInsertedData.Raise();
+    out.value = !out.failed;
     out.completed = true;
+}
+
+Sequence DbControl::Write(std::function<void(PlayerDbForm&)> work, WriteReport report, DbResult<bool>& out,
+                          std::function<void()> effect) {
+    std::function<bool(PlayerDbForm&)> counted;
+    if (work) counted = [work = std::move(work)](PlayerDbForm& db) { work(db); return true; };
+    std::function<void(const bool*)> then;
+    if (effect) then = [effect = std::move(effect)](const bool*) { effect(); };
+    return Write<bool>(std::move(counted), report, out, std::move(then));
 }
 
 Sequence DbControl::InsertDataAsync(std::string m_Name, std::string m_Emails, std::string m_Password,
                                     std::string m_AndroidID, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    int id = 0;
-    if (!out.failed) {
-        auto task = Work<int>(CloseRule::Always,
-                                    [name = m_Name, email = m_Emails, password = m_Password, androidId = m_AndroidID,
-                                     date = Now()](PlayerDbForm& db) {
-                                        return db.InsertData(name, email, password, androidId, date);
-                                    });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (r.ok) id = r.value;
-        else { out.failed = true; out.error = r.error; }
-    }
-    if (out.failed) Log::Infof("Error: {}", out.error);
-    if (m_PlayerData) {
-        m_PlayerData->m_PlayerName = m_Name;
-        m_PlayerData->m_PlayerEmail = m_Emails;
-        m_PlayerData->m_PlayerPassword = m_Password;
-        if (id > 0) m_PlayerData->m_UserID = id;
-        m_PlayerData->SaveData();
-    }
-    out.value = !out.failed;
-    out.completed = true;
+    return Write<int>(
+        [name = m_Name, email = m_Emails, password = m_Password, androidId = m_AndroidID,
+         date = Now()](PlayerDbForm& db) { return db.InsertData(name, email, password, androidId, date); },
+        {}, out,
+        [this, name = m_Name, email = m_Emails, password = m_Password](const int* id) {
+            if (!m_PlayerData) return;
+            m_PlayerData->m_PlayerName = name;
+            m_PlayerData->m_PlayerEmail = email;
+            m_PlayerData->m_PlayerPassword = password;
+            if (id && *id > 0) m_PlayerData->m_UserID = *id;
+            m_PlayerData->SaveData();
+        });
 }
 
 Sequence DbControl::InsertDataToPlayerDataAsync(int m_Userid, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (!out.failed) {
-        auto task = Work<bool>(CloseRule::Always, [id = m_Userid](PlayerDbForm& db) {
-            db.InsertDataToPlayerData(id);
-            return true;
-        });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        if (!r.ok) { out.failed = true; out.error = r.error; }
-    }
-    if (out.failed) Log::Infof("Error: {}", out.error);
-    out.value = !out.failed;
-    out.completed = true;
+    return Write([id = m_Userid](PlayerDbForm& db) { db.InsertDataToPlayerData(id); }, {.keepSession = false}, out);
 }
 
 Sequence DbControl::CreateGuestAsync(std::string m_Password, std::string m_AndroidID, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (!out.failed) {
-        std::string domain = Settings::Get("guest_email_domain", "guest.tarvona.local");
-        auto task = Work<GuestAccount>(CloseRule::Always,
-            [password = m_Password, androidId = m_AndroidID, domain, date = Now()](PlayerDbForm& db) {
-                return db.CreateGuest(androidId, password, domain, date);
-            });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (!r.ok) {
-            out.failed = true;
-            out.error = r.error;
-        } else if (m_PlayerData) {
-            m_PlayerData->m_UserID = r.value.id;
-            m_PlayerData->m_PlayerName = r.value.name;
-            m_PlayerData->m_PlayerEmail = r.value.email;
-            m_PlayerData->m_PlayerPassword = m_Password;
+    std::string domain = Settings::Get("guest_email_domain", "guest.tarvona.local");
+    return Write<GuestAccount>(
+        [password = m_Password, androidId = m_AndroidID, domain, date = Now()](PlayerDbForm& db) {
+            return db.CreateGuest(androidId, password, domain, date);
+        },
+        {}, out,
+        [this, password = m_Password](const GuestAccount* guest) {
+            if (!guest || !m_PlayerData) return;
+            m_PlayerData->m_UserID = guest->id;
+            m_PlayerData->m_PlayerName = guest->name;
+            m_PlayerData->m_PlayerEmail = guest->email;
+            m_PlayerData->m_PlayerPassword = password;
             m_PlayerData->SaveData();
-        }
-    }
-    if (out.failed) Log::Infof("Error: {}", out.error);
-    out.value = !out.failed;
-    out.completed = true;
+        });
 }
 
 Sequence DbControl::SaveDataToDatabaseBASEAsync(std::string m_Emails, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (!out.failed && m_PlayerData && m_DataStorage) {
+    std::function<void(PlayerDbForm&)> save;
+    if (m_PlayerData && m_DataStorage) {
         BaseUpload values;
         values.name = m_PlayerData->m_PlayerName;
         values.photoNum = m_PlayerData->m_PlayerImageNum;
@@ -398,24 +376,15 @@ Sequence DbControl::SaveDataToDatabaseBASEAsync(std::string m_Emails, DbResult<b
         values.modifiedDate = Now();
         values.winCount = m_DataStorage->m_WinCount;
         values.lastLevelUnlock = m_DataStorage->m_LastLevelNum;
-        auto task = Work<bool>(CloseRule::Always, [email = m_Emails, values](PlayerDbForm& db) {
-            db.SaveBase(email, values);
-            return true;
-        });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (!r.ok) { out.failed = true; out.error = r.error; }
+        save = [email = m_Emails, values](PlayerDbForm& db) { db.SaveBase(email, values); };
     }
-    if (out.failed) Log::Infof("Error: {}", out.error);
-    out.value = !out.failed;
-    out.completed = true;
+    return Write(std::move(save), {}, out);
 }
 
 Sequence DbControl::SaveDataToDatabasePLAYERDATAAsync(int m_userID, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
+    std::function<void(PlayerDbForm&)> save;
     auto* jsons = Jsons();
-    if (!out.failed && jsons && m_Contents) {
+    if (jsons && m_Contents) {
         PlayerDataRow values;
         values.characters = ExchangingJsons::CreateUnlocksJson(m_Contents->m_Characters);
         values.skins = ExchangingJsons::CreateUnlocksJson(m_Contents->m_CharacterSkins);
@@ -424,136 +393,57 @@ Sequence DbControl::SaveDataToDatabasePLAYERDATAAsync(int m_userID, DbResult<boo
         values.characterUpgrades = ExchangingJsons::CreateUpgradesJson(m_Contents->m_Characters);
         values.skinNum = jsons->m_CharacterSkinsNumJson;
         values.playerAchievements = jsons->m_PlayerAchievementsJson;
-        auto task = Work<bool>(CloseRule::Always, [id = m_userID, values](PlayerDbForm& db) {
-            db.SavePlayerData(id, values);
-            return true;
-        });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (!r.ok) { out.failed = true; out.error = r.error; }
+        save = [id = m_userID, values](PlayerDbForm& db) { db.SavePlayerData(id, values); };
     }
-    if (out.failed) Log::Infof("ErrorInPlayerData: {}", out.error);
-    out.value = !out.failed;
-    out.completed = true;
+    return Write(std::move(save), {.errorPrefix = "ErrorInPlayerData: "}, out);
 }
 
 Sequence DbControl::UpdateEmailPasswordInDatabaseAsync(std::string m_Emails, std::string m_Password,
                                                        std::string m_OldEmails, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (!out.failed) {
-        auto task = Work<bool>(CloseRule::Always,
-                                     [email = m_Emails, password = m_Password, old = m_OldEmails](PlayerDbForm& db) {
-                                         db.UpdateEmailPassword(email, password, old);
-                                         return true;
-                                     });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (!r.ok) { out.failed = true; out.error = r.error; }
-    }
-    if (out.failed) {
-        ShowDatabaseNotice();
-        Log::Infof("Error: {}", out.error);
-    }
-    if (m_PlayerData) {
-        m_PlayerData->m_PlayerEmail = m_Emails;
-        m_PlayerData->m_PlayerPassword = m_Password;
-        m_PlayerData->SaveData();
-    }
-    OnInsertedData.Raise();
-    out.value = !out.failed;
-    out.completed = true;
+    return Write(
+        [email = m_Emails, password = m_Password, old = m_OldEmails](PlayerDbForm& db) {
+            db.UpdateEmailPassword(email, password, old);
+        },
+        {.notice = true, .raiseInserted = true}, out,
+        [this, email = m_Emails, password = m_Password] {
+            if (!m_PlayerData) return;
+            m_PlayerData->m_PlayerEmail = email;
+            m_PlayerData->m_PlayerPassword = password;
+            m_PlayerData->SaveData();
+        });
 }
 
 Sequence DbControl::UpdateNameInDatabaseAsync(std::string m_Emails, std::string m_Names, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (!out.failed) {
-        auto task = Work<bool>(CloseRule::Always, [email = m_Emails, name = m_Names](PlayerDbForm& db) {
-            db.UpdateName(email, name);
-            return true;
-        });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (!r.ok) { out.failed = true; out.error = r.error; }
-    }
-    if (out.failed) {
-        ShowDatabaseNotice();
-        Log::Infof("Error: {}", out.error);
-    }
-    if (m_PlayerData) {
-        m_PlayerData->m_PlayerName = m_Names;
-        m_PlayerData->m_PlayerEmail = m_Emails;
-        m_PlayerData->SaveData();
-    }
-    OnInsertedData.Raise();
-    out.value = !out.failed;
-    out.completed = true;
+    return Write([email = m_Emails, name = m_Names](PlayerDbForm& db) { db.UpdateName(email, name); },
+                 {.notice = true, .raiseInserted = true}, out,
+                 [this, email = m_Emails, name = m_Names] {
+                     if (!m_PlayerData) return;
+                     m_PlayerData->m_PlayerName = name;
+                     m_PlayerData->m_PlayerEmail = email;
+                     m_PlayerData->SaveData();
+                 });
 }
 
 Sequence DbControl::UpdateAvatarInDatabaseAsync(std::string m_Emails, int m_Photonum, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (!out.failed) {
-        std::string parts;
-        if (auto* jsons = Jsons()) parts = jsons->m_PlayerAvatarPartsJson;
-        auto task = Work<bool>(CloseRule::Always,
-                                     [email = m_Emails, parts, photo = m_Photonum](PlayerDbForm& db) {
-                                         db.UpdateAvatar(email, parts, photo);
-                                         return true;
-                                     });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (!r.ok) { out.failed = true; out.error = r.error; }
-    }
-    if (out.failed) {
-        ShowDatabaseNotice();
-        Log::Infof("Error: {}", out.error);
-    }
-    OnInsertedData.Raise();
-    out.value = !out.failed;
-    out.completed = true;
+    std::string parts;
+    if (auto* jsons = Jsons()) parts = jsons->m_PlayerAvatarPartsJson;
+    return Write([email = m_Emails, parts, photo = m_Photonum](PlayerDbForm& db) { db.UpdateAvatar(email, parts, photo); },
+                 {.notice = true, .raiseInserted = true}, out);
 }
 
 Sequence DbControl::SavePlayersUnlockAsync(std::string m_Emails, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (!out.failed) {
-        std::string players = m_Contents ? ExchangingJsons::CreateUnlocksJson(m_Contents->m_Characters) : "";
-        auto task = Work<bool>(CloseRule::Always, [email = m_Emails, players](PlayerDbForm& db) {
-            db.SavePlayersUnlock(email, players);
-            return true;
-        });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (!r.ok) { out.failed = true; out.error = r.error; }
-    }
-    if (out.failed) {
-        ShowDatabaseNotice();
-        Log::Infof("Error: {}", out.error);
-    }
-    OnInsertedData.Raise();
-    out.value = !out.failed;
-    out.completed = true;
+    std::string players = m_Contents ? ExchangingJsons::CreateUnlocksJson(m_Contents->m_Characters) : "";
+    return Write([email = m_Emails, players](PlayerDbForm& db) { db.SavePlayersUnlock(email, players); },
+                 {.notice = true, .raiseInserted = true}, out);
 }
 
 Sequence DbControl::GetThisPlayerRank(std::string m_Emails, DbResult<bool>& out) {
-    TV_DB_BEGIN(out)
-    if (!out.failed) {
-        auto task = Work<std::optional<int>>(CloseRule::Always, [email = m_Emails](PlayerDbForm& db) { return db.GetThisPlayerRank(email); });
-        auto r = co_await task;
-        if (alive.expired()) co_return;
-        KeepSession(r.session);
-        if (!r.ok) { out.failed = true; out.error = r.error; }
-        else if (r.value) m_MainPlayerRank = *r.value;
-    }
-    if (out.failed) {
-        ShowDatabaseNotice();
-        Log::Infof("Error while reading database column:      {}", out.error);
-    }
-    out.value = !out.failed;
-    out.completed = true;
+    return Write<std::optional<int>>(
+        [email = m_Emails](PlayerDbForm& db) { return db.GetThisPlayerRank(email); },
+        {.errorPrefix = "Error while reading database column:      ", .notice = true}, out,
+        [this](const std::optional<int>* rank) {
+            if (rank && *rank) m_MainPlayerRank = **rank;
+        });
 }
 
 void DbControl::SaveCredentials(const std::string& pName, const std::string& em, const std::string& pass) {

@@ -131,6 +131,25 @@ private:
     // The work on the worker, opening the connection first when it is closed.
     template <class T, class F>
     AsyncTask<WorkResult<T>> Work(CloseRule rule, F f);
+    // A look-up whose failure passes to the caller: logged, out left incomplete and the
+    // connection left open; on success out gets use(the work's value).
+    template <class T, class R>
+    Sequence LookUp(std::function<T(PlayerDbForm&)> work, bool keepSession, DbResult<R>& out,
+                    std::function<R(T&)> use);
+    // How a write reports the failure it swallows.
+    struct WriteReport {
+        const char* errorPrefix = "Error: ";  // the log line, before the error
+        bool notice = false;                  // the database-error notice too
+        bool keepSession = true;
+        bool raiseInserted = false;           // OnInsertedData afterwards, failed or not
+    };
+    // A write: the work (none when empty) on the worker, its failure logged and kept in
+    // out, then the local effect (given the work's value when it succeeded) and completion.
+    template <class T>
+    Sequence Write(std::function<T(PlayerDbForm&)> work, WriteReport report, DbResult<bool>& out,
+                   std::function<void(const T*)> effect = {});
+    Sequence Write(std::function<void(PlayerDbForm&)> work, WriteReport report, DbResult<bool>& out,
+                   std::function<void()> effect = {});
     bool EnsureForm(std::string& error);
     void KeepSession(const std::string& session);
     ExchangingJsons* Jsons() const;

@@ -13,12 +13,8 @@ work=$(mktemp -d)
 srv=""
 trap '[ -n "$srv" ] && kill "$srv" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 
-"$server" --db "sqlite:$work/players.db" --http-port 0 --port-file "$work/port" >"$work/server.log" 2>&1 &
-srv=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-port=$(head -1 "$work/port")
-base="http://127.0.0.1:$port/"
-for _ in $(seq 100); do curl -fs -X POST "${base}Quorrel/GetRanks.php" >/dev/null && break; sleep 0.1; done
+. "$(dirname "$0")/lib/server.sh"
+start_player_server
 
 export TARVONA_DB_CONNECTION=server TARVONA_WEB_BASE_URL="$base" SDL_AUDIODRIVER=dummy
 domain=$(grep '^guest_email_domain' "$src/assets/settings.default.conf" | sed 's/.*= *//')
@@ -96,7 +92,7 @@ test -s "$work/ranking.png"
 # 5. The server goes; start-up offers the retry and keeps the local progress.
 play "$work/d1" "wait 0.1
 dump-progress $work/before.json"
-kill "$srv"; wait "$srv" 2>/dev/null || true; srv=""
+stop_player_server
 play "$work/d1" "wait-until-screen-real UIMessage_A 20
 expect-scene SplashScreen
 wait-real 1

@@ -11,12 +11,8 @@ work=$(mktemp -d)
 srv=""
 trap '[ -n "$srv" ] && kill "$srv" 2>/dev/null; wait 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
-"$server" --db "sqlite:$work/players.db" --http-port 0 --port-file "$work/port" >"$work/server.log" 2>&1 &
-srv=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-port=$(head -1 "$work/port")
-base="http://127.0.0.1:$port/"
-for _ in $(seq 100); do curl -fs -X POST "${base}Quorrel/GetRanks.php" >/dev/null && break; sleep 0.1; done
+. "$(dirname "$0")/lib/server.sh"
+start_player_server
 
 export TARVONA_DB_CONNECTION=server TARVONA_WEB_BASE_URL="$base" SDL_AUDIODRIVER=dummy
 # Built pictures go to a cache folder of this run.
