@@ -93,6 +93,33 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndOpen) {
     EXPECT_TRUE(m_Errors.empty());
 }
 
+// Writing back the value a key holds commits nothing (the log of the store does not grow);
+// a new type, a deleted key set again and a changed value all still reach the disk.
+TEST_F(PrefsTest, RewritingTheHeldValueCommitsNothing) {
+    ASSERT_TRUE(Prefs::Open(m_Dir));
+    Prefs::SetString("time-daily-reward", "2026-12-15T03:14:42");
+    Prefs::SetInt("Coin", 5);
+    ASSERT_TRUE(Prefs::Save());
+    const std::string wal = m_Dir + "/prefs.db-wal";
+    auto walSize = [&] { return std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0; };
+    const auto before = walSize();
+    Prefs::SetString("time-daily-reward", "2026-12-15T03:14:42");
+    Prefs::SetInt("Coin", 5);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(walSize(), before);
+
+    Prefs::SetFloat("Coin", 5.0f);  // another type is another value
+    Prefs::DeleteKey("time-daily-reward");
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetString("time-daily-reward", "2026-12-15T03:14:42");
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_GT(walSize(), before);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(m_Dir));
+    EXPECT_EQ(Prefs::GetFloat("Coin"), 5.0f);
+    EXPECT_EQ(Prefs::GetString("time-daily-reward"), "2026-12-15T03:14:42");
+}
+
 TEST_F(PrefsTest, DeleteAllThenNewKeysPersistOnlyTheNewKeys) {
     ASSERT_TRUE(Prefs::Open(m_Dir));
     Prefs::SetInt("a", 1);

@@ -78,8 +78,14 @@ T Read(std::string_view key, T fallback) {
 void Write(std::string_view key, Value value) {
     Store& s = S();
     auto it = s.values.find(key);
-    if (it == s.values.end()) s.values.emplace(std::string(key), std::move(value));
-    else it->second = std::move(value);
+    if (it == s.values.end()) {
+        s.values.emplace(std::string(key), std::move(value));
+    } else {
+        // Writing back what is held changes nothing on disk, so it costs no commit (scenes
+        // re-save their timers' start times each time they start).
+        if (it->second == value) return;
+        it->second = std::move(value);
+    }
     s.dirty.emplace(key);
 }
 
