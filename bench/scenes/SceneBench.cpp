@@ -25,6 +25,7 @@
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "battle/FightCamera.h"
+#include "data/GameRecords.h"
 #include "exploration/ExplorationCamera.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -82,6 +83,8 @@ int RunOne(const std::string& sceneName, int width, int height, int sweepFrames,
     options.seed = 7;
     app::AppConfig config;
     if (!app::Startup(options, config)) return 1;
+    // A returning player: the hub stays the hub instead of sending a first run to the tutorial.
+    if (GameRecords* records = GameRecords::Current()) records->m_DataStorage.m_NotFirstTimeInGame = true;
     Screen::width = width;
     Screen::height = height;
     OffscreenImage image(width, height);

@@ -148,11 +148,11 @@ def make_stadiums():
             ms.make_field(rel=grass, **pitch)
         stadium_icon(i, colours, pitch)
         field = ms.obj("SoccerField_%d" % i, children=[
-            ms.obj("stands", (0, 0, 1200), [ms.sprite(stands, ms.pivot_of(ms.STAND_BOX, (0, 0)))]),
+            ms.stands_object(stands, (0, 0, 1200)),
             ms.obj("pitch", (0, 0, 1000), [ms.sprite(grass, ms.pivot_of(ms.PITCH_BOX, (0, 0)))])])
         dump(TPL, "SoccerField_%d.json" % i, field)
         menu = {"name": "MenuStadium_%d" % i, "children": [
-            {"name": "stands", "position": [0, 250, 60], "components": [{"type": "SpriteRenderer", "m_Sprite": stands, "m_Size": [2080, 1280]}]},
+            ms.stands_object(stands, (0, 250, 60)),
             {"name": "pitch", "position": [0, -330, 50], "components": [{"type": "SpriteRenderer", "m_Sprite": grass, "m_Size": [2200, 1124]}]}]}
         dump(TPL, "MenuStadium_%d.json" % i, menu)
         entries.append({"m_TitleFarsi": title, "m_TitleEnglish": english, "m_PriceInCoin": price, "m_PriceInGem": 0,

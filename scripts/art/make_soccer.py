@@ -880,33 +880,89 @@ def ad_board(x, y, w, h, col, logo, seed):
     return "".join(out)
 
 
-def crowd(x0, x1, y, rows, seed, dark=False):
-    """Rows of supporters: heads and shoulders in both teams' colours, a few flags up."""
+# --- stands --------------------------------------------------------------------------------------
+# The stands are drawn in three layers: the concrete bowl (stands.svg), the supporters, and what
+# stands in front of them (roof and floodlights: *_roof.svg; the grass apron and the ad boards:
+# *_apron.svg).
+# The supporters are small blocks of two rows placed as sprites: a block repeats across every
+# stand of every stadium, so a crowd of thousands of outlined figures costs a few small rasters
+# instead of one very large picture.
+
+CROWD_ROW, CROWD_SEAT = 26, 22       # row spacing (back to front) and seat spacing along a row
+BLOCK_ROWS, BLOCK_SEATS = 2, 12      # a block: two rows of twelve (the second row offset by half a seat)
+BLOCK_W = BLOCK_SEATS * CROWD_SEAT
+CROWD_VARIANTS = 4
+CROWD_DIR = "soccer/crowd"
+FRONT_ORDER = 50                     # sorting order of the front layer, over every block row
+
+
+def supporter(x, yy, rnd, dark):
+    """One supporter at seat x of the row whose baseline is yy: shoulders in a team's colour, a
+    head, now and then arms up or a waved flag."""
     out = []
-    rnd = seed
     cols = [HOME, HOME, AWAY, AWAY, "#FFFFFF", PAL["danger"], PAL["heal"], PAL["gold"]]
     skins = ["#F2C9A0", "#C98A4B", "#8D5A3B", "#EFE8DC", "#A0603A", "#D9A872"]
-    for r in range(rows):
-        yy = y + r * 26
-        x = x0 + (r % 2) * 11
-        while x < x1:
-            rnd = (rnd * 1103515245 + 12345) & 0x7FFFFFFF
-            c = cols[rnd % len(cols)]
-            sk = skins[(rnd >> 8) % len(skins)]
-            bob = (rnd >> 4) % 5
-            if dark:
-                c, sk = shade(c, 0.45), shade(sk, 0.45)
-            out.append(draw(path("M%s %s Q%s %s %s %s Z" % (n(x - 10), n(yy + 16), n(x), n(yy - 2 - bob), n(x + 10), n(yy + 16))), c,
-                            sw=2.2))
-            out.append(draw(circle(x, yy - 4 - bob, 6.5), sk, sw=2.2))
-            if (rnd >> 12) % 9 == 0:  # arms up
-                out.append(line(x - 6, yy + 2, x - 11, yy - 14 - bob, sw=3.4, color=INK) + line(x - 6, yy + 2, x - 11, yy - 14 - bob, sw=1.6, color=sk))
-            if (rnd >> 16) % 23 == 0:  # a waved flag
-                fc = HOME if (rnd >> 20) % 2 else AWAY
-                out.append(line(x + 8, yy + 4, x + 12, yy - 30, sw=2.2, color=INK) +
-                           shaded(path("M%s %s L%s %s L%s %s Z" % (n(x + 12), n(yy - 30), n(x + 34), n(yy - 26), n(x + 11), n(yy - 16))), fc, sw=2))
-            x += 22
+    c = cols[rnd % len(cols)]
+    sk = skins[(rnd >> 8) % len(skins)]
+    bob = (rnd >> 4) % 5
+    if dark:
+        c, sk = shade(c, 0.45), shade(sk, 0.45)
+    out.append(draw(path("M%s %s Q%s %s %s %s Z" % (n(x - 10), n(yy + 16), n(x), n(yy - 2 - bob), n(x + 10), n(yy + 16))), c,
+                    sw=2.2))
+    out.append(draw(circle(x, yy - 4 - bob, 6.5), sk, sw=2.2))
+    if (rnd >> 12) % 9 == 0:  # arms up
+        out.append(line(x - 6, yy + 2, x - 11, yy - 14 - bob, sw=3.4, color=INK) + line(x - 6, yy + 2, x - 11, yy - 14 - bob, sw=1.6, color=sk))
+    if (rnd >> 16) % 23 == 0:  # a waved flag
+        fc = HOME if (rnd >> 20) % 2 else AWAY
+        out.append(line(x + 8, yy + 4, x + 12, yy - 30, sw=2.2, color=INK) +
+                   shaded(path("M%s %s L%s %s L%s %s Z" % (n(x + 12), n(yy - 30), n(x + 34), n(yy - 26), n(x + 11), n(yy - 16))), fc, sw=2))
     return "".join(out)
+
+
+def block_box(width):
+    """A block's picture box in its own units: the first row's baseline is y 0 and the first seat
+    x 0; the margins hold the outlines, raised arms and flags that reach past the seats."""
+    return (-16, -34, width + 56, (BLOCK_ROWS - 1) * CROWD_ROW + 54)
+
+
+_blocks = {}
+
+
+def crowd_block(width, variant, dark):
+    """The picture of a block `width` units wide (seats while x < width, as along a whole row),
+    written once; its path under assets/art."""
+    key = (width, variant, dark)
+    if key not in _blocks:
+        rel = "%s/rows_%d_%d%s.svg" % (CROWD_DIR, width, variant, "_dark" if dark else "")
+        rnd = 7 + 131 * variant + 17 * width + (999 if dark else 0)
+        out = []
+        for r in range(BLOCK_ROWS):
+            x = (r % 2) * (CROWD_SEAT // 2)
+            while x < width:
+                rnd = (rnd * 1103515245 + 12345) & 0x7FFFFFFF
+                out.append(supporter(x, r * CROWD_ROW, rnd, dark))
+                x += CROWD_SEAT
+        write_svg(rel, "".join(out), block_box(width))
+        _blocks[key] = rel
+    return _blocks[key]
+
+
+def crowd(x0, x1, y, rows, seed, dark=False, color=None):
+    """Block sprites filling a stand from x0 to x1, `rows` rows from the baseline y (stands
+    units, y down); rows further forward draw later, so their heads overlap the row behind."""
+    out = []
+    for pair in range(rows // BLOCK_ROWS):
+        by = y + pair * BLOCK_ROWS * CROWD_ROW
+        bx, k = x0, 0
+        while bx < x1:
+            width = min(BLOCK_W, x1 - bx)
+            variant = (seed * 7 + pair * 5 + k * 3 + (k * k) % 5) % CROWD_VARIANTS
+            rel = crowd_block(width, variant, dark)
+            out.append(obj("crowd-%d-%d" % (pair, k), (bx, -by, 0),
+                           [sprite(rel, pivot_of(block_box(width), (0, 0)), order=1 + pair, color=color)]))
+            bx += BLOCK_W
+            k += 1
+    return out
 
 
 STAND_BOX = (-1040, -640, 2080, 1280)
@@ -916,39 +972,47 @@ STANDS = {"bowl": "#6E6F86", "far": ("#7C7E96", "#6A6C84"), "near": ("#5E607A", 
           "roof": "#2E3B4E", "apron": "#4F9230", "lights": "#FFF3D6"}
 
 
+# The front layer in two pictures, so the transparent middle costs nothing: the roof band with
+# its floodlights (and a stadium's skyline or palms), and the grass apron with the ad boards.
+ROOF_BOX = (STAND_BOX[0], STAND_BOX[1], STAND_BOX[2], 130)
+APRON_BOX = (-FX - 96, -FY - 66, 2 * FX + 192, 2 * FY + 132)
+
+
+def front_of(rel, part):
+    """A front picture beside the stands' own: stands.svg -> stands_roof.svg, stands_apron.svg."""
+    return rel[:-len(".svg")] + "_" + part + ".svg"
+
+
 def make_stands(colours=None, rel="soccer/field/stands.svg", extra=None):
-    """The stadium around the pitch; the stadium shop's stadiums pass their own colours and
-    an `extra` drawing (palms, a skyline, peaks) laid over the roof band."""
+    """The stadium around the pitch, as the back and front pictures of its stands (the crowd
+    between them comes from stands_object); the stadium shop's stadiums pass their own colours
+    and an `extra` drawing (palms, a skyline, peaks) laid over the roof band."""
     c = dict(STANDS, **(colours or {}))
     x0, y0, w, h = STAND_BOX
-    out = [draw(rect(x0, y0, w, h), "#3A4A7A", stroke=False)]
-    # the stand bowl: concrete tiers around the pitch
-    out.append(draw(rect(x0, y0, w, h), c["bowl"], stroke=False))
+    # the stand bowl: concrete tiers around the pitch, and the sides behind the goals. The tiers
+    # cover the top and the bottom, so the bowl's own colour is needed only in the band between
+    # (each pixel rasterised about once keeps this large picture quick to make).
+    back = [draw(rect(x0, -FY - 62, w, 2 * FY + 124), c["bowl"], stroke=False)]
     for i in range(14):
         yy = -FY - 60 - i * 26
-        out.append(draw(rect(x0, yy - 26, w, 26), c["far"][0] if i % 2 else c["far"][1], stroke=False))
+        back.append(draw(rect(x0, yy - 26, w, 26), c["far"][0] if i % 2 else c["far"][1], stroke=False))
     for i in range(12):
         yy = FY + 58 + i * 26
-        out.append(draw(rect(x0, yy, w, 26), c["near"][0] if i % 2 else c["near"][1], stroke=False))
-    # the upper crowd (behind the far touchline) and the near crowd (in front, darker)
-    out.append(crowd(x0 + 10, x0 + w, -FY - 60 - 13 * 26 + 10, 12, 7))
-    out.append(crowd(x0 + 10, x0 + w, FY + 76, 10, 99, dark=True))
-    # the sides behind the goals
-    for s in (-1, 1):
-        sx = s * (FX + 90)
-        xa, xb = (x0, sx - 20) if s < 0 else (sx + 20, x0 + w)
-        out.append(draw(rect(xa, -FY - 60, xb - xa, 2 * FY + 120), c["sides"], stroke=False))
-        out.append(crowd(xa + 14, xb - 8, -FY - 40, 14, 31 + s, dark=False))
-    # a roof edge and floodlight glints at the very top
-    out.append(draw(rect(x0, y0, w, 40), c["roof"], stroke=False))
+        back.append(draw(rect(x0, yy, w, 26), c["near"][0] if i % 2 else c["near"][1], stroke=False))
+    for xa, xb in stand_sides():
+        back.append(draw(rect(xa, -FY - 60, xb - xa, 2 * FY + 120), c["sides"], stroke=False))
+    write_svg(rel, "".join(back), STAND_BOX)
+    # in front of the crowd: a roof edge and floodlight glints at the very top
+    roof = [draw(rect(x0, y0, w, 40), c["roof"], stroke=False)]
     if extra:
-        out.append(extra)
+        roof.append(extra)
     for i in range(9):
         lx = x0 + 120 + i * 230
-        out.append(draw(rect(lx - 34, y0 + 6, 68, 22, 6), c["lights"], sw=3))
-        out.append(draw(rect(lx - 28, y0 + 10, 56, 6, 3), "#FFFFFF", stroke=False))
+        roof.append(draw(rect(lx - 34, y0 + 6, 68, 22, 6), c["lights"], sw=3))
+        roof.append(draw(rect(lx - 28, y0 + 10, 56, 6, 3), "#FFFFFF", stroke=False))
+    write_svg(front_of(rel, "roof"), "".join(roof), ROOF_BOX)
     # grass apron between stands and pitch
-    out.append(draw(rect(-FX - 90, -FY - 60, 2 * FX + 180, 2 * FY + 120, 18), c["apron"], stroke=False))
+    out = [draw(rect(-FX - 90, -FY - 60, 2 * FX + 180, 2 * FY + 120, 18), c["apron"], stroke=False)]
     # ad boards: along the far touchline, the near one, and behind both goals
     logos = ["coin", "gem", "star", "ball", "heart"]
     colours = c.get("boards") or [PAL["panel"], AWAY, PAL["danger"], "#2E3B4E", PAL["coin"], "#3E8E5A"]
@@ -963,14 +1027,37 @@ def make_stands(colours=None, rel="soccer/field/stands.svg", extra=None):
     for s in (-1, 1):
         for j in range(4):
             yy = -FY + 10 + j * 145
-            bx = s * (FX + 70) - (14 if s > 0 else 0) - (0 if s > 0 else 14)
             out.append(ad_board(s * (FX + 76) - 14, yy, 28, 130, colours[(j + (s > 0) * 2) % len(colours)], "none", j))
-    write_svg(rel, "".join(out), STAND_BOX)
+    write_svg(front_of(rel, "apron"), "".join(out), APRON_BOX)
+
+
+def stand_sides():
+    """The stands behind the two goals, from the picture's edge to the apron."""
+    x0, _, w, _ = STAND_BOX
+    return [(x0, -(FX + 90) - 20), (FX + 90 + 20, x0 + w)]
+
+
+def stands_object(rel, pos, color=None):
+    """The "stands" object of a field: the back picture, the crowd blocks and the front pictures,
+    all at the object's depth and ordered by their sorting order. Its origin is the stands'
+    (0, 0), as a single picture of them had."""
+    x0, _, w, _ = STAND_BOX
+    pivot = pivot_of(STAND_BOX, (0, 0))
+    children = [obj("stands-back", comps=[sprite(rel, pivot, color=color, size=[w, STAND_BOX[3]])])]
+    # the upper crowd behind the far touchline, the near crowd in front (darker), the sides
+    children += [obj("crowd-far", children=crowd(x0 + 10, x0 + w, -FY - 60 - 13 * 26 + 10, 12, 7, color=color))]
+    children += [obj("crowd-near", children=crowd(x0 + 10, x0 + w, FY + 76, 10, 99, dark=True, color=color))]
+    for s, (xa, xb) in zip((-1, 1), stand_sides()):
+        children += [obj("crowd-side-%d" % (s > 0), children=crowd(xa + 14, xb - 8, -FY - 40, 14, 31 + s, color=color))]
+    for part, box in (("roof", ROOF_BOX), ("apron", APRON_BOX)):
+        children += [obj("stands-" + part, comps=[sprite(front_of(rel, part), pivot_of(box, (0, 0)), order=FRONT_ORDER,
+                                                         color=color, size=[box[2], box[3]])])]
+    return obj("stands", pos, children=children)
 
 
 def field_template():
     return obj("SoccerField", children=[
-        obj("stands", (0, 0, 1200), [sprite("soccer/field/stands.svg", pivot_of(STAND_BOX, (0, 0)))]),
+        stands_object("soccer/field/stands.svg", (0, 0, 1200)),
         obj("pitch", (0, 0, 1000), [sprite("soccer/field/pitch.svg", pivot_of(PITCH_BOX, (0, 0)))]),
     ])
 

@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
 from uikit import BROWN, CREAM, INK, image_in, obj, stretch, text, write as write_in  # noqa: E402
+import make_soccer  # noqa: E402  (the stands of the menu's stadium)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "../../scenes")
@@ -684,15 +685,14 @@ def simulated_video_ui():
 
 
 def backdrops():
-    field = {"name": "MenuField_0", "children": [
-        {"name": "stands", "position": [0, 250, 60], "components": [{"type": "SpriteRenderer", "m_Sprite": "soccer/field/stands.svg", "m_Size": [2080, 1280]}]},
-        {"name": "pitch", "position": [0, -330, 50], "components": [{"type": "SpriteRenderer", "m_Sprite": "soccer/field/pitch.svg", "m_Size": [2200, 1124]}]}]}
-    write("MenuField_0", field)
-    night = json.loads(json.dumps(field))
-    night["name"] = "MenuField_1"
-    night["children"][0]["components"][0]["m_Color"] = "#8C96C8"
-    night["children"][1]["components"][0]["m_Color"] = "#9AA6D0"
-    write("MenuField_1", night)
+    def field(name, stands_color=None, pitch_color=None):
+        pitch = {"type": "SpriteRenderer", "m_Sprite": "soccer/field/pitch.svg", "m_Size": [2200, 1124]}
+        if pitch_color:
+            pitch["m_Color"] = pitch_color
+        return {"name": name, "children": [make_soccer.stands_object("soccer/field/stands.svg", (0, 250, 60), stands_color),
+                                           {"name": "pitch", "position": [0, -330, 50], "components": [pitch]}]}
+    write("MenuField_0", field("MenuField_0"))
+    write("MenuField_1", field("MenuField_1", "#8C96C8", "#9AA6D0"))
     clouds = {"name": "MenuWeather_0", "children": []}
     for i, (x, y, s) in enumerate(((-600, 360, 1.0), (150, 400, 0.8), (700, 330, 1.1))):
         clouds["children"].append({"name": "cloud-%d" % i, "position": [x, y, 40],
