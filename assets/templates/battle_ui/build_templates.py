@@ -168,7 +168,9 @@ def tutorial_panel(i):
         a = obj("tut-arrow-%d" % i, rt(a_anchor, a_pos, (70, 84)), image("arrow.svg"))
         a["rotation"] = rot
         kids.append(a)
-    return obj("tut-panel-%d" % i, rt(anchor, pos, (620, 170), pivot=(anchor[0], 0.5 if anchor[1] == 0.5 else 0)),
+    # About 28 letters a line at this size: a longer text gets a taller bubble for its third line.
+    height = 170 if len(value) <= 52 else 222
+    return obj("tut-panel-%d" % i, rt(anchor, pos, (620, height), pivot=(anchor[0], 0.5 if anchor[1] == 0.5 else 0)),
                image("bubble.svg", slice_=0.3), children=kids, active=False)
 
 
