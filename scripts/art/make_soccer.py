@@ -956,7 +956,8 @@ def crowd(x0, x1, y, rows, seed, dark=False, color=None):
         bx, k = x0, 0
         while bx < x1:
             width = min(BLOCK_W, x1 - bx)
-            variant = (seed * 7 + pair * 5 + k * 3 + (k * k) % 5) % CROWD_VARIANTS
+            # a scrambled pick, so no pattern of blocks repeats along a stand or down its rows
+            variant = ((seed * 73856093) ^ (pair * 19349663) ^ (k * 83492791)) % 7919 % CROWD_VARIANTS
             rel = crowd_block(width, variant, dark)
             out.append(obj("crowd-%d-%d" % (pair, k), (bx, -by, 0),
                            [sprite(rel, pivot_of(block_box(width), (0, 0)), order=1 + pair, color=color)]))
@@ -1044,11 +1045,12 @@ def stands_object(rel, pos, color=None):
     x0, _, w, _ = STAND_BOX
     pivot = pivot_of(STAND_BOX, (0, 0))
     children = [obj("stands-back", comps=[sprite(rel, pivot, color=color, size=[w, STAND_BOX[3]])])]
-    # the upper crowd behind the far touchline, the near crowd in front (darker), the sides
+    # the upper crowd behind the far touchline, the near crowd in front (darker), and the sides
+    # behind the goals filled down to the near stand
     children += [obj("crowd-far", children=crowd(x0 + 10, x0 + w, -FY - 60 - 13 * 26 + 10, 12, 7, color=color))]
     children += [obj("crowd-near", children=crowd(x0 + 10, x0 + w, FY + 76, 10, 99, dark=True, color=color))]
     for s, (xa, xb) in zip((-1, 1), stand_sides()):
-        children += [obj("crowd-side-%d" % (s > 0), children=crowd(xa + 14, xb - 8, -FY - 40, 14, 31 + s, color=color))]
+        children += [obj("crowd-side-%d" % (s > 0), children=crowd(xa + 14, xb - 8, -FY - 40, 26, 31 + s, color=color))]
     for part, box in (("roof", ROOF_BOX), ("apron", APRON_BOX)):
         children += [obj("stands-" + part, comps=[sprite(front_of(rel, part), pivot_of(box, (0, 0)), order=FRONT_ORDER,
                                                          color=color, size=[box[2], box[3]])])]
