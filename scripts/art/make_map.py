@@ -189,18 +189,77 @@ PATH_COLORS = {
 
 
 class Ground:
-    """Shapes of the ground layer in world coordinates, each with its box for tiling."""
+    """Shapes of the ground layer in world coordinates, each with its box for tiling. The long
+    shapes that cross the whole map (stage bands, rims, the river, the road) keep their points,
+    so each tile gets only the part of them near it."""
 
     def __init__(self):
-        self.items = []  # (minx, miny, maxx, maxy, svg)
+        self.items = []  # (minx, miny, maxx, maxy, svg, None) or (..., None, (points, closed, draw))
 
     def add(self, box, text):
-        self.items.append((box[0], box[1], box[2], box[3], text))
+        self.items.append((box[0], box[1], box[2], box[3], text, None))
 
-    def add_pts(self, pts, text, pad=0):
+    def add_pts(self, pts, draw, pad=0, closed=True):
+        """A polygon (closed) or a polyline through world points; draw(points) writes it."""
         xs = [p[0] for p in pts]
         ys = [p[1] for p in pts]
-        self.add((min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad), text)
+        self.items.append((min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad, None, (pts, closed, draw)))
+
+    def text_in(self, item, box):
+        """The item's SVG for a tile whose box (x0, y0, x1, y1) is given with a margin wider than
+        any outline: cut edges and line ends all fall inside the margin, out of the tile's view."""
+        text, shape = item[4], item[5]
+        if shape is None:
+            return text
+        pts, closed, draw = shape
+        if closed:
+            cut = clip_polygon(pts, box)
+            return draw(cut) if len(cut) >= 3 else ""
+        runs = clip_polyline(pts, box)
+        return "".join(draw(run) for run in runs)
+
+
+def clip_polygon(pts, box):
+    """Sutherland-Hodgman: the polygon's part inside the box (the fill inside is unchanged)."""
+    x0, y0, x1, y1 = box
+    edges = [(lambda p: p[0] >= x0, lambda a, b: (x0, a[1] + (b[1] - a[1]) * (x0 - a[0]) / (b[0] - a[0]))),
+             (lambda p: p[0] <= x1, lambda a, b: (x1, a[1] + (b[1] - a[1]) * (x1 - a[0]) / (b[0] - a[0]))),
+             (lambda p: p[1] >= y0, lambda a, b: (a[0] + (b[0] - a[0]) * (y0 - a[1]) / (b[1] - a[1]), y0)),
+             (lambda p: p[1] <= y1, lambda a, b: (a[0] + (b[0] - a[0]) * (y1 - a[1]) / (b[1] - a[1]), y1))]
+    out = list(pts)
+    for inside, cross in edges:
+        if not out:
+            break
+        src, out = out, []
+        prev = src[-1]
+        for cur in src:
+            if inside(cur):
+                if not inside(prev):
+                    out.append(cross(prev, cur))
+                out.append(cur)
+            elif inside(prev):
+                out.append(cross(prev, cur))
+            prev = cur
+    return out
+
+
+def clip_polyline(pts, box):
+    """The runs of whole segments whose box meets the box (joins inside stay as they were)."""
+    x0, y0, x1, y1 = box
+    runs, run = [], []
+    for a, b in zip(pts, pts[1:]):
+        meets = (min(a[0], b[0]) <= x1 and max(a[0], b[0]) >= x0 and
+                 min(a[1], b[1]) <= y1 and max(a[1], b[1]) >= y0)
+        if meets:
+            if not run:
+                run = [a]
+            run.append(b)
+        elif run:
+            runs.append(run)
+            run = []
+    if run:
+        runs.append(run)
+    return runs
 
 
 def sv(pts):
@@ -215,10 +274,12 @@ def build_ground(rng):
         lo = [(x, WORLD_Y0 - 40) for x in xs] if b == 0 else [(x, border_y(b - 1, x)) for x in xs]
         hi = [(x, WORLD_Y1 + 40) for x in xs] if b == 4 else [(x, border_y(b, x)) for x in xs]
         pts = lo + hi[::-1]
-        g.add_pts(pts, poly(sv(pts), GROUND[THEMES[b]][0]))
+        fill = GROUND[THEMES[b]][0]
+        g.add_pts(pts, lambda p, fill=fill: poly(sv(p), fill))
         if b > 0:
             # A soft rim where one ground meets the next.
-            g.add_pts(lo, polyline(sv(lo), GROUND[THEMES[b]][1], 10), 10)
+            rim = GROUND[THEMES[b]][1]
+            g.add_pts(lo, lambda p, rim=rim: polyline(sv(p), rim, 10), 10, closed=False)
     # Patches and texture.
     for _ in range(520):
         x = rng.uniform(-WORLD_X, WORLD_X)
@@ -287,10 +348,10 @@ def build_ground(rng):
     bot = [(x, river_y(x) - RIVER_HALF) for x in rx]
     bank_top = [(x, y + 10) for x, y in top]
     bank_bot = [(x, y - 12) for x, y in bot]
-    g.add_pts(bank_top + bank_bot[::-1], poly(sv(bank_top + bank_bot[::-1]), "#9C6431"))
-    g.add_pts(top + bot[::-1], poly(sv(top + bot[::-1]), "#3FA9E0", O, 4))
+    g.add_pts(bank_top + bank_bot[::-1], lambda p: poly(sv(p), "#9C6431"))
+    g.add_pts(top + bot[::-1], lambda p: poly(sv(p), "#3FA9E0", O, 4))
     mid = [(x, river_y(x) + 8) for x in rx]
-    g.add_pts(mid, polyline(sv(mid), "#7FCBF0", 10, ' opacity="0.7"'), 10)
+    g.add_pts(mid, lambda p: polyline(sv(p), "#7FCBF0", 10, ' opacity="0.7"'), 10, closed=False)
     for _ in range(60):
         x = rng.uniform(-WORLD_X, WORLD_X)
         y = river_y(x) + rng.uniform(-RIVER_HALF + 14, RIVER_HALF - 14)
@@ -321,13 +382,17 @@ def build_ground(rng):
                 continue
             col = PATH_COLORS[theme][layer]
             extra = ' opacity="0.6"' if layer == 2 else ""
-            g.add_pts(pts, polyline(sv(pts), col, width, extra), width)
+            g.add_pts(pts, lambda p, col=col, width=width, extra=extra: polyline(sv(p), col, width, extra), width,
+                      closed=False)
     # Pebbles on the road.
     for i in range(0, len(PATH), 3):
         x, y = PATH[i]
         ox, oy = rng.uniform(-22, 22), rng.uniform(-18, 18)
         g.add((x + ox - 6, y + oy - 6, x + ox + 6, y + oy + 6), ell(x + ox, -(y + oy), 4, 2.6, "#A7A9AC", O, 1.2))
     return g
+
+
+CLIP_MARGIN = 60  # wider than half the widest outline (the road's 84)
 
 
 def write_tiles(g):
@@ -339,7 +404,9 @@ def write_tiles(g):
             x0 = -WORLD_X + c * tw
             y0 = WORLD_Y0 + r * th
             x1, y1 = x0 + tw, y0 + th
-            body = "".join(t for (a, b, cc, d, t) in g.items if a <= x1 + 2 and cc >= x0 - 2 and b <= y1 + 2 and d >= y0 - 2)
+            near = (x0 - CLIP_MARGIN, y0 - CLIP_MARGIN, x1 + CLIP_MARGIN, y1 + CLIP_MARGIN)
+            body = "".join(g.text_in(item, near) for item in g.items
+                           if item[0] <= x1 + 2 and item[2] >= x0 - 2 and item[1] <= y1 + 2 and item[3] >= y0 - 2)
             vb = "%s %s %s %s" % (f(x0 - 1), f(-y1 - 1), f(tw + 2), f(th + 2))
             name = write("ground/tile_%d_%d.svg" % (r, c), svg_doc(tw + 2, th + 2, body, vb))
             tiles.append((name, (x0 + x1) / 2, (y0 + y1) / 2, tw + 2, th + 2))
