@@ -1,7 +1,5 @@
 #include "backend/DbControl.h"
 
-#include <ctime>
-
 #include "backend/ExchangingJsons.h"
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
@@ -83,15 +81,6 @@ void DbControl::KeepSession(const std::string& session) {
 ExchangingJsons* DbControl::Jsons() const {
     if (ExchangingJsons::m_Current) return ExchangingJsons::m_Current;
     return GetComponent<ExchangingJsons>();
-}
-
-std::string DbControl::Now() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
 }
 
 void DbControl::ShowDatabaseNotice() {
@@ -329,7 +318,7 @@ Sequence DbControl::InsertDataAsync(std::string m_Name, std::string m_Emails, st
                                     std::string m_AndroidID, DbResult<bool>& out) {
     return Write<int>(
         [name = m_Name, email = m_Emails, password = m_Password, androidId = m_AndroidID,
-         date = Now()](PlayerDbForm& db) { return db.InsertData(name, email, password, androidId, date); },
+         date = backend::PlayerStore::Now()](PlayerDbForm& db) { return db.InsertData(name, email, password, androidId, date); },
         {}, out,
         [this, name = m_Name, email = m_Emails, password = m_Password](const int* id) {
             if (!m_PlayerData) return;
@@ -348,7 +337,7 @@ Sequence DbControl::InsertDataToPlayerDataAsync(int m_Userid, DbResult<bool>& ou
 Sequence DbControl::CreateGuestAsync(std::string m_Password, std::string m_AndroidID, DbResult<bool>& out) {
     std::string domain = Settings::Get("guest_email_domain", "guest.tarvona.local");
     return Write<GuestAccount>(
-        [password = m_Password, androidId = m_AndroidID, domain, date = Now()](PlayerDbForm& db) {
+        [password = m_Password, androidId = m_AndroidID, domain, date = backend::PlayerStore::Now()](PlayerDbForm& db) {
             return db.CreateGuest(androidId, password, domain, date);
         },
         {}, out,
@@ -373,7 +362,7 @@ Sequence DbControl::SaveDataToDatabaseBASEAsync(std::string m_Emails, DbResult<b
         values.coin = m_DataStorage->Coin;
         values.gem = m_DataStorage->Gem;
         if (auto* jsons = Jsons()) values.avatarParts = jsons->m_PlayerAvatarPartsJson;
-        values.modifiedDate = Now();
+        values.modifiedDate = backend::PlayerStore::Now();
         values.winCount = m_DataStorage->m_WinCount;
         values.lastLevelUnlock = m_DataStorage->m_LastLevelNum;
         save = [email = m_Emails, values](PlayerDbForm& db) { db.SaveBase(email, values); };

@@ -116,8 +116,6 @@ public:
 
     // The database-error notice, closing itself after a second.
     void ShowDatabaseNotice();
-    // The local time as the database keeps it, "YYYY-MM-DD HH:MM:SS".
-    static std::string Now();
 
 private:
     enum class CloseRule { Always, OnSuccess };
