@@ -14,6 +14,18 @@ def stretch(inset=(0, 0), pos=(0, 0)):
             "m_AnchoredPosition": list(pos), "m_SizeDelta": [-inset[0], -inset[1]]}
 
 
+def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
+    """A rect at an anchor (or stretched to anchor_max), pivoting about the anchor unless told."""
+    return {"type": "RectTransform", "m_AnchorMin": list(anchor), "m_AnchorMax": list(anchor_max or anchor),
+            "m_Pivot": list(pivot or anchor), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
+
+
+def canvas_root(name, component, children):
+    """A screen's root: a canvas over the whole screen with the screen's own component."""
+    return {"name": name, "components": [{"type": "Canvas", "m_SortingOrder": 0}, stretch(), component],
+            "children": children}
+
+
 def image_in(folder, sprite=None, color=None, slice_=0, raycast=False, aspect=False, **extra):
     """An Image; a sprite without a folder of its own is taken from `folder` under assets/art."""
     c = {"type": "Image", "m_RaycastTarget": raycast}

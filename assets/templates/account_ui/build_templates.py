@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, canvas_root, image_in, label, obj, rt, stretch, text, write as write_in  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = "account_ui/"
@@ -27,10 +27,6 @@ def write(name, template):
     write_in(HERE, name, template)
 
 
-def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
-    return {"type": "RectTransform", "m_AnchorMin": list(anchor), "m_AnchorMax": list(anchor_max or anchor),
-            "m_Pivot": list(pivot or anchor), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
-
 
 def button(name, handler, sprite, rect, kids=None, slice_=0.3, arg=None):
     b = {"type": "Button", "m_Handler": handler}
@@ -44,10 +40,6 @@ def wide_button(name, handler, sprite, pos, caption, width=420, height=104, size
     return button(name, handler, BATTLE + sprite, rt((0.5, 0.5), pos, (width, height)),
                   kids=[obj(name + "-text", stretch((40, 20), (0, 4)), text(caption, size))])
 
-
-def canvas_root(name, component, children):
-    return {"name": name, "components": [{"type": "Canvas", "m_SortingOrder": 0}, stretch(), component],
-            "children": children}
 
 
 def dim(alpha="A6"):

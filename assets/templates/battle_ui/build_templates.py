@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, canvas_root, image_in, label, obj, rt, stretch, text, write as write_in  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = "battle_ui/"
@@ -22,11 +22,6 @@ def image(sprite=None, **kw):
 def write(name, template):
     write_in(HERE, name, template)
 
-
-def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
-    return {"type": "RectTransform", "m_AnchorMin": list(anchor), "m_AnchorMax": list(anchor_max or anchor),
-            "m_Pivot": list(pivot or anchor),
-            "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
 
 
 def button(name, handler, sprite, rect, arg=None, kids=None, slice_=0.3):
@@ -44,11 +39,6 @@ def wide_button(name, handler, sprite, pos, caption, icon, width=440, height=110
                 text(caption, 46))]
     return button(name, handler, sprite, rt((0.5, 0.5), pos, (width, height)), kids=kids)
 
-
-def canvas_root(name, component, children):
-    return {"name": name,
-            "components": [{"type": "Canvas", "m_SortingOrder": 0}, stretch(), component],
-            "children": children}
 
 
 def dim(alpha="A6"):

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, image_in, obj, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, image_in, obj, rt, stretch, text, write as write_in  # noqa: E402
 import make_soccer  # noqa: E402  (the stands of the menu's stadium)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,10 +29,6 @@ def image(sprite=None, **kw):
 def write(name, template):
     write_in(HERE, name, template)
 
-
-def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
-    return {"type": "RectTransform", "m_AnchorMin": list(anchor), "m_AnchorMax": list(anchor_max or anchor),
-            "m_Pivot": list(pivot or anchor), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
 
 
 def button(name, handler, sprite, rect, arg=None, kids=None, slice_=0.0, target=None, extra=(), active=True):

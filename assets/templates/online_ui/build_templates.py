@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, canvas_root, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = "battle_ui/"
@@ -48,10 +48,6 @@ def caption_button(name, handler, sprite, pos, caption, size=(300, 100), icon=No
         kids.append(obj(name + "-icon", rt((1, 0.5), (-26, 4), (64, 64), pivot=(1, 0.5)), image(icon, aspect=True)))
     return button(name, handler, sprite, rt(anchor, pos, size), kids=kids)
 
-
-def canvas_root(name, component, children):
-    return {"name": name, "components": [{"type": "Canvas", "m_SortingOrder": 0}, stretch(), component],
-            "children": children}
 
 
 def dim(alpha="A6"):

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, canvas_root, image_in, label, obj, rt, stretch, text, write as write_in  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = "profile_ui/"
@@ -29,10 +29,6 @@ def image(sprite=None, **kw):
 def write(name, template):
     write_in(HERE, name, template)
 
-
-def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
-    return {"type": "RectTransform", "m_AnchorMin": list(anchor), "m_AnchorMax": list(anchor_max or anchor),
-            "m_Pivot": list(pivot or anchor), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
 
 
 def button(name, handler, sprite, rect, kids=None, slice_=0.3, arg=None):
@@ -52,10 +48,6 @@ def wide_button(name, handler, sprite, pos, caption, icon=None, width=420, heigh
     kids.append(obj(name + "-text", stretch(inset, (-30 if icon else 0, 4)), text(caption, size)))
     return button(name, handler, BATTLE + sprite, rt((0.5, 0.5), pos, (width, height)), kids=kids)
 
-
-def canvas_root(name, component, children):
-    return {"name": name, "components": [{"type": "Canvas", "m_SortingOrder": 0}, stretch(), component],
-            "children": children}
 
 
 def dim(name="dim", alpha="A6"):
