@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "battle/BattleSim.h"
+#include "core/Assets.h"
 #include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
-#include "platform/Assets.h"
 #include "platform/Templates.h"
 
 namespace {

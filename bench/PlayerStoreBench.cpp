@@ -7,8 +7,8 @@
 #include <map>
 
 #include "../tests/backend/MariaDbServer.h"
-#include "backend/store/PlayerStore.h"
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
+#include "core/store/PlayerStore.h"
 #include "schema/Migrations.h"
 
 namespace {

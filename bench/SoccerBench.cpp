@@ -2,8 +2,8 @@
 // plays it. Counter "sim_s_per_wall_s": simulated match seconds per second of wall time.
 #include <benchmark/benchmark.h>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "platform/Templates.h"
 #include "soccer/SoccerHooks.h"
 

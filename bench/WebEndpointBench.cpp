@@ -15,7 +15,7 @@
 #include <mutex>
 
 #include "../tests/server/ServerProcess.h"
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 #include "schema/Migrations.h"
 
 namespace {

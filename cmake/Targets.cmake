@@ -8,8 +8,10 @@ function(tarvona_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# Object libraries, so that every component's self-registration is linked in; a program
-# names each of them directly because objects are only linked into direct consumers.
+# Object libraries are linked only into their direct consumers, so a program of the game
+# names every layer's library.
 function(tarvona_link_game target)
-  target_link_libraries(${target} PRIVATE tarvona_platform tarvona_game tarvona_app)
+  foreach(layer ${TARVONA_LAYERS})
+    target_link_libraries(${target} PRIVATE tarvona_${layer})
+  endforeach()
 endfunction()

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/Settings.h"
-#include "platform/sql/Connection.h"
+#include "core/Settings.h"
+#include "core/sql/Connection.h"
 
 namespace tv::server {
 

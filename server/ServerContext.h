@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "backend/store/LoginThrottle.h"
-#include "backend/store/PlayerStore.h"
-#include "platform/sql/ConnectionPool.h"
+#include "core/sql/ConnectionPool.h"
+#include "core/store/LoginThrottle.h"
+#include "core/store/PlayerStore.h"
 
 namespace tv::server {
 

@@ -6,9 +6,9 @@
 #include <regex>
 
 #include "api/Sessions.h"
-#include "backend/store/PlayerStore.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "core/store/PlayerStore.h"
 
 namespace tv::server {
 

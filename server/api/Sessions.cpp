@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/crypto/Password.h"
+#include "core/crypto/Password.h"
 
 namespace tv::server {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 
 namespace tv::server {
 

@@ -4,7 +4,7 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::game {
 

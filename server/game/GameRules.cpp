@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::game {
 namespace {

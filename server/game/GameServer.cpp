@@ -13,7 +13,7 @@
 #include "Connection.h"
 #include "GameRules.h"
 #include "InProcessLobbyState.h"
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::game {
 

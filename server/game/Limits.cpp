@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Settings.h"
+#include "core/Settings.h"
 
 namespace tv::game {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::game {
 namespace {

@@ -2,7 +2,7 @@
 // Clans in the player database (tables clan and clanmember). Player ids are the decimal
 // user ids of base.m_ID. Failures of the database are logged and read as "no clan".
 #include "ClanStore.h"
-#include "platform/sql/ConnectionPool.h"
+#include "core/sql/ConnectionPool.h"
 
 namespace tv::game {
 

@@ -25,8 +25,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/Log.h"
 #include "net/UpgradeHandler.h"
-#include "platform/Log.h"
 
 namespace tv::server {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <set>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::server {
 

@@ -5,7 +5,7 @@
 // again changes nothing.
 #include <vector>
 
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 
 namespace tv::server {
 

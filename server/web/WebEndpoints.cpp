@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "api/Sessions.h"
+#include "core/Assets.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "net/Form.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
 
 namespace tv::server {
 

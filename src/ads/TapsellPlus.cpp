@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "ads/SimulatedAdSdk.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "data/DataStorage.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
 #include "ui/UISystem.h"
 
 namespace tv {

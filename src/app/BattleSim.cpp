@@ -7,10 +7,10 @@
 
 #include "app/Tools.h"
 #include "battle/BattleSim.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
 
 namespace tv::app {
 namespace {

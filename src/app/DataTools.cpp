@@ -8,11 +8,11 @@
 
 #include "app/Startup.h"
 #include "app/Tools.h"
-#include "data/ProgressReport.h"
+#include "core/Assets.h"
 #include "data/CatalogueLoader.h"
 #include "data/ContentCheck.h"
 #include "data/GameRecords.h"
-#include "platform/Assets.h"
+#include "data/ProgressReport.h"
 #include "platform/RecordIO.h"
 #include "platform/Templates.h"
 #include "platform/prefs/CredentialStore.h"

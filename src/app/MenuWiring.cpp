@@ -6,11 +6,11 @@
 #include "backend/DbControl.h"
 #include "backend/GameLoadingUI.h"
 #include "backend/WebClients.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "meta/MainMenu.h"
 #include "online/ClientControl.h"
 #include "platform/DeviceId.h"
-#include "platform/Log.h"
 
 namespace tv::app {
 namespace {

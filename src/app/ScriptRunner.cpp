@@ -5,10 +5,10 @@
 #include <map>
 #include <sstream>
 
-#include "platform/Assets.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptNumbers.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/Tools.h"
+#include "core/Log.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"

@@ -1,25 +1,25 @@
-#include "app/Startup.h"
 #include "app/MenuWiring.h"
+#include "app/Startup.h"
 
 #include <chrono>
 #include <filesystem>
 
-#include "platform/Assets.h"
+#include "core/Assets.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "data/GameRecords.h"
+#include "online/ClientControl.h"
 #include "platform/Async.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceId.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RecordIO.h"
 #include "platform/SceneManager.h"
-#include "platform/Settings.h"
 #include "platform/Templates.h"
 #include "platform/audio/Audio.h"
-#include "data/GameRecords.h"
-#include "online/ClientControl.h"
-#include "ui/Sound.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"
+#include "ui/Sound.h"
 
 namespace tv::app {
 namespace {

@@ -2,11 +2,12 @@
 
 #include "backend/DbControl.h"
 #include "backend/ExchangingJsons.h"
+#include "core/Log.h"
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
+#include "data/HubHooks.h"
 #include "data/PlayerData.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -342,10 +343,10 @@ Sequence PlayerRankingUI::Co_Pictures() {
             data.m_PlayerEmail == m_PlayerData->m_PlayerEmail) {
             line->m_PlayerAvatar->SetSprite(m_PlayerData->m_PlayerAvatarSprite);
         } else if (data.m_PlayerAvatarNum == -1) {
-            if (!ExchangingJsons::s_GenerateAvatar) continue;
-            ExchangingJsons::s_GenerateAvatar(data.m_AvatarData);
+            if (!HubHooks::CanGenerateAvatar()) continue;
+            HubHooks::GenerateAvatar(data.m_AvatarData);
             co_await NextFrame();
-            if (ExchangingJsons::s_GeneratedAvatar) line->m_PlayerAvatar->SetSprite(ExchangingJsons::s_GeneratedAvatar());
+            line->m_PlayerAvatar->SetSprite(HubHooks::GeneratedAvatar());
         } else if (m_Contents && data.m_PlayerAvatarNum >= 0 &&
                    size_t(data.m_PlayerAvatarNum) < m_Contents->m_PlayerAvatars.size()) {
             line->m_PlayerAvatar->SetSprite(m_Contents->m_PlayerAvatars[size_t(data.m_PlayerAvatarNum)]);

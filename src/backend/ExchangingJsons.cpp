@@ -1,10 +1,11 @@
 #include "backend/ExchangingJsons.h"
 
+#include "core/Log.h"
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
+#include "data/HubHooks.h"
 #include "data/PlayerData.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 
 namespace tv {
 
@@ -96,8 +97,8 @@ void ExchangingJsons::UpdatingAvatarData(std::string_view playeravatarparts) {
         // An account that never uploaded has no parts yet: keep the local ones.
     }
     if (m_PlayerData->m_PlayerImageNum == -1) {
-        if (s_GenerateAvatar) {
-            s_GenerateAvatar(m_PlayerData->m_PlayerAvatarParts);
+        if (HubHooks::CanGenerateAvatar()) {
+            HubHooks::GenerateAvatar(m_PlayerData->m_PlayerAvatarParts);
             m_AvatarPending = true;
             Invoke([this] { SetPlayerAvatar(); }, kAvatarBuildSeconds);
         }
@@ -112,7 +113,7 @@ void ExchangingJsons::UpdatingAvatarData(std::string_view playeravatarparts) {
 
 void ExchangingJsons::SetPlayerAvatar() {
     m_AvatarPending = false;
-    if (m_PlayerData && s_GeneratedAvatar) m_PlayerData->m_PlayerAvatarSprite = s_GeneratedAvatar();
+    if (m_PlayerData) m_PlayerData->m_PlayerAvatarSprite = HubHooks::GeneratedAvatar();
 }
 
 void ExchangingJsons::SendPasswordToEmail(const std::string& password) {

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/JsonRecord.h"
 #include "data/Catalogue.h"
 #include "platform/GameObject.h"
-#include "platform/JsonRecord.h"
 
 namespace tv {
 
@@ -28,10 +28,6 @@ class ExchangingJsons : public Component {
 public:
     static inline ExchangingJsons* m_Current = nullptr;
 
-    // The avatar builder (profile screen) plugs in here: build a picture from ten part
-    // numbers, and the picture it built last. Without one the profile picture stays.
-    static inline std::function<void(const std::vector<int>&)> s_GenerateAvatar;
-    static inline std::function<SpriteRef()> s_GeneratedAvatar;
     static constexpr float kAvatarBuildSeconds = 0.5f;
     static constexpr size_t kMinAvatarParts = 10;
 

@@ -2,12 +2,12 @@
 
 #include "backend/DbControl.h"
 #include "backend/ExchangingJsons.h"
+#include "core/Log.h"
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
 #include "data/PlayerData.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/DeviceId.h"
-#include "platform/Log.h"
 #include "ui/UIData.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"

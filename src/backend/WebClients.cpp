@@ -2,12 +2,12 @@
 
 #include <charconv>
 
+#include "core/JsonRecord.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "data/GameRecords.h"
 #include "data/PlayerData.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/JsonRecord.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
 #include "platform/net/Http.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::BattleFx {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

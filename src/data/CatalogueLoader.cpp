@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
+#include "core/Assets.h"
 #include "data/GameRecords.h"
-#include "platform/Assets.h"
 #include "platform/RecordIO.h"
 #include "platform/Templates.h"
 #include "platform/text/Shaper.h"

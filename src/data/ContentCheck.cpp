@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/Assets.h"
+#include "core/Assets.h"
 
 namespace tv::ContentCheck {
 namespace {

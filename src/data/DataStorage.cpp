@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/Counters.h"
 #include "data/PlayerData.h"
-#include "platform/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace tv {

@@ -1,8 +1,8 @@
 #include "data/DataStorageLoader.h"
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 
 namespace tv {
 

@@ -3,9 +3,9 @@
 #include <cassert>
 #include <memory>
 
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "data/CatalogueLoader.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
 
 namespace tv {
 

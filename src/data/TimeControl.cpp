@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/prefs/Prefs.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "data/ContentCheck.h"
 #include "data/Counters.h"
 #include "data/GameRecords.h"
@@ -12,9 +14,7 @@
 #include "exploration/ExplorationControl.h"
 #include "exploration/ExplorationUI.h"
 #include "exploration/LevelPoint.h"
-#include "platform/Assets.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Templates.h"
 #include "platform/anim/Animator.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "data/Helper.h"
 #include "exploration/Chest.h"
@@ -12,7 +13,6 @@
 #include "exploration/LevelPoint.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Layers.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/audio/Audio.h"

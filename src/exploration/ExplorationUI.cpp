@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "controls/Joystick.h"
+#include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
 #include "exploration/Chest.h"
@@ -11,14 +12,13 @@
 #include "exploration/ExplorationPawn.h"
 #include "exploration/LevelPoint.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
+#include "ui/PlayExits.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIMessage.h"
-#include "ui/PlayExits.h"
 #include "ui/UISystem.h"
 
 namespace tv {

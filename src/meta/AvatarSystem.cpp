@@ -1,12 +1,11 @@
 #include "meta/AvatarSystem.h"
 
-#include "backend/ExchangingJsons.h"
+#include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/HubHooks.h"
 #include "data/PlayerData.h"
-#include "online/OnlineLobbyControl.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/render/DrawBackend.h"
@@ -22,16 +21,14 @@ namespace {
 constexpr double kRasterTimeoutMs = 5000;
 constexpr float kPartBox = 128;  // every part picture is drawn in the same square box
 
-// The lobby, the leaderboard and the account loader reach the rig through their hooks.
+// The lobby, the leaderboard and the account loader reach the rig through the hub hooks.
 const bool kHooksSet = [] {
     auto generate = [](const std::vector<int>& parts) {
         if (auto* rig = AvatarSystem::Main()) rig->GenerateAvatar(parts);
     };
     auto generated = []() -> SpriteRef { return AvatarSystem::m_Main ? AvatarSystem::m_Main->m_GeneratedAvatar : SpriteRef{}; };
-    ExchangingJsons::s_GenerateAvatar = generate;
-    ExchangingJsons::s_GeneratedAvatar = generated;
-    OnlineLobbyControl::s_GenerateAvatar = generate;
-    OnlineLobbyControl::s_GeneratedAvatar = generated;
+    HubHooks::Current().generateAvatar = generate;
+    HubHooks::Current().generatedAvatar = generated;
     return true;
 }();
 

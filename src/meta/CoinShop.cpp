@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
-#include "meta/MetaContent.h"
 #include "meta/MainMenu.h"
+#include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
 #include "meta/SquadUI.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/ui/Graphics.h"

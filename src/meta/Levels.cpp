@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/HubHooks.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/Graphics.h"
@@ -26,6 +27,15 @@ TV_COMPONENT(LevelUpUI);
 TV_COMPONENT(AchievementsUI);
 TV_COMPONENT(AchievementBtn);
 TV_COMPONENT(PlayerProgressUI);
+
+// The modes below the hub grant experience and refresh the profile bar through its hooks.
+[[maybe_unused]] const bool kHubHooksSet = [] {
+    HubHooks::Current().earnXP = &XPBarAdd::EarnXP;
+    HubHooks::Current().profileChanged = [] {
+        if (XPBar::m_Current) XPBar::m_Current->UpdateInfo();
+    };
+    return true;
+}();
 TV_HANDLERS(XPBar, {"XPBarClick", &XPBar::XPBarClick});
 TV_HANDLERS(LevelUpUI, {"BtnClose", &LevelUpUI::BtnClose});
 TV_HANDLERS(AchievementsUI, {"BtnClose", &AchievementsUI::BtnClose});

@@ -1,7 +1,7 @@
 #include "meta/MetaContent.h"
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "platform/RecordIO.h"
 
 namespace tv {

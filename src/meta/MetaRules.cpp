@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/Log.h"
 #include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "meta/MetaContent.h"
-#include "platform/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace tv::MetaRules {

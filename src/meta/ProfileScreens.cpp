@@ -2,6 +2,7 @@
 
 #include "backend/AccountScreens.h"
 #include "backend/ExchangingJsons.h"
+#include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
@@ -10,7 +11,6 @@
 #include "meta/Levels.h"
 #include "meta/MainMenu.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Assets.h"
 #include "data/GameRecords.h"
 #include "meta/ProfileScreens.h"
-#include "platform/Assets.h"
 #include "platform/ScriptCommands.h"
 
 namespace tv {

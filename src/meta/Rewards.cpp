@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"

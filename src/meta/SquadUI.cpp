@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "battle/Pawn.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "meta/Levels.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaUI.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/anim/Animator.h"

@@ -1,5 +1,7 @@
 #include "online/ClientControl.h"
 
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "data/GameRecords.h"
 #include "online/ConnectLobbyUI.h"
 #include "online/EtihadLobby.h"
@@ -7,9 +9,7 @@
 #include "online/OnlineLobbyControl.h"
 #include "online/Wire.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/SceneManager.h"
-#include "platform/Settings.h"
 #include "platform/net/WebSocket.h"
 #include "platform/prefs/CredentialStore.h"
 #include "ui/UISystem.h"

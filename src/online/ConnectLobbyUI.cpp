@@ -2,16 +2,16 @@
 
 #include "backend/DbControl.h"
 #include "backend/ExchangingJsons.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "core/crypto/Password.h"
 #include "data/GameRecords.h"
-#include "meta/Levels.h"
+#include "data/HubHooks.h"
 #include "online/ClientControl.h"
 #include "online/OnlineLobbyControl.h"
 #include "online/OnlinePictures.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/Settings.h"
-#include "platform/crypto/Password.h"
 #include "platform/net/WebSocket.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -280,7 +280,7 @@ Sequence ConnectLobbyUI::Async_HandleSignupGuestUser() {
     }
     m_CreatingGuest = false;
     if (inserted.completed) {
-        if (XPBar::m_Current) XPBar::m_Current->UpdateInfo();
+        HubHooks::ProfileChanged();
         Show(m_WaitingPanel, false);
     }
 }

@@ -1,11 +1,11 @@
 #include "online/EtihadLobby.h"
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "online/ClientControl.h"
 #include "online/OnlineRecords.h"
 #include "online/Wire.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "ui/UISystem.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "online/ClientControl.h"
 #include "online/OnlineLobbyControl.h"
 #include "online/OnlineOffers.h"
 #include "online/OnlinePictures.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"

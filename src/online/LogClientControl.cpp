@@ -1,10 +1,10 @@
 #include "online/LogClientControl.h"
 
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "data/GameRecords.h"
 #include "online/OnlineRecords.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
 #include "platform/net/WebSocket.h"
 #include "platform/ui/Graphics.h"
 

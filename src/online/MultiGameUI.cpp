@@ -4,12 +4,12 @@
 
 #include "battle/BattleHooks.h"
 #include "battle/screens/BattleExits.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "online/ClientControl.h"
 #include "online/MatchControl.h"
 #include "online/OnlinePictures.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"

@@ -3,13 +3,13 @@
 #include "battle/BattleHooks.h"
 #include "battle/screens/BattleExits.h"
 #include "battle/screens/EndScreens.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/HubHooks.h"
 #include "online/ClientControl.h"
 #include "online/OnlineOffers.h"
 #include "online/OnlinePictures.h"
-#include "meta/Levels.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Graphics.h"
@@ -80,7 +80,7 @@ void OnlineGameEndUI::Start() {
     m_Won = setup.m_GameEndResult == setup.m_MyTeam;
     if (m_Won) {
         if (m_EndText) m_EndText->SetText(PickFrom(m_WinTexts));
-        XPBarAdd::EarnXP(kWinXP);
+        HubHooks::EarnXP(kWinXP);
         m_CoinNum = kWinCoins;
         storage.m_WinCount += 1;
         BattleHooks::Services().AddAchievement(kAchievementOnlineWins);
@@ -88,7 +88,7 @@ void OnlineGameEndUI::Start() {
         Sound("You Win (1)");
     } else {
         // A draw counts as a loss.
-        XPBarAdd::EarnXP(kLoseXP);
+        HubHooks::EarnXP(kLoseXP);
         m_CoinNum = kLoseCoins;
         if (m_EndText) m_EndText->SetText(PickFrom(m_LoseTexts));
         Sound("LevelLose");

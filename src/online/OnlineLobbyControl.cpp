@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "battle/GameControl.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/HubHooks.h"
 #include "online/ClientControl.h"
 #include "online/FindMatchUI.h"
 #include "online/Wire.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -202,8 +203,9 @@ void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
     o.m_CharactersWeapons = ThreeOf(profile->ChW);
     o.m_IconNum = profile->Im;
     o.m_AvatarParts = profile->AP;
-    if (o.m_IconNum != 0 && s_GenerateAvatar) {
-        s_GenerateAvatar(o.m_AvatarParts);
+    // Without the hub's avatar rig, opponents show picture 0.
+    if (o.m_IconNum != 0 && HubHooks::CanGenerateAvatar()) {
+        HubHooks::GenerateAvatar(o.m_AvatarParts);
         Invoke([this] { UpdateOpponentAvatar(); }, kAvatarDelay);
     } else {
         o.m_PlayerAvatarSprite = m_Contents && !m_Contents->m_PlayerAvatars.empty() ? m_Contents->m_PlayerAvatars[0] : SpriteRef{};
@@ -213,7 +215,7 @@ void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
 }
 
 void OnlineLobbyControl::UpdateOpponentAvatar() {
-    if (m_OpponentData && s_GeneratedAvatar) m_OpponentData->m_PlayerAvatarSprite = s_GeneratedAvatar();
+    if (m_OpponentData) m_OpponentData->m_PlayerAvatarSprite = HubHooks::GeneratedAvatar();
 }
 
 void OnlineLobbyControl::HandleStartMatch(const std::string& data) {

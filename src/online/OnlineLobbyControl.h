@@ -44,10 +44,6 @@ public:
     static constexpr int kAILevel = 4;
     static constexpr const char* kBattleScene = "FightScene-1";
 
-    // The avatar builder of the profile screens: builds a picture from ten part
-    // numbers, and gives the picture it built last. Without one, opponents show picture 0.
-    static inline std::function<void(const std::vector<int>& parts)> s_GenerateAvatar;
-    static inline std::function<SpriteRef()> s_GeneratedAvatar;
 
     std::string m_State = "Idle";
     bool m_FoundMatch = false;

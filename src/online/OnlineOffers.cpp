@@ -1,6 +1,6 @@
 #include "online/OnlineOffers.h"
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::OnlineOffers {
 namespace {

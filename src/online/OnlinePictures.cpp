@@ -1,7 +1,7 @@
 #include "online/OnlinePictures.h"
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
-#include "platform/Log.h"
 
 namespace tv::OnlinePictures {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv {
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "core/Log.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 
 namespace tv::ComponentRegistry {
 namespace {

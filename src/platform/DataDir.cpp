@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::DataDir {
 namespace {

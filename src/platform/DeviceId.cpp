@@ -6,7 +6,7 @@
 #include <cctype>
 #include <fstream>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv {
 namespace {

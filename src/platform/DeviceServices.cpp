@@ -1,6 +1,6 @@
 #include "platform/DeviceServices.h"
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::DeviceServices {
 namespace {

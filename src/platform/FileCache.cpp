@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Log.h"
 #include "platform/DataDir.h"
-#include "platform/Log.h"
 
 namespace tv::FileCache {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <typeinfo>
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace tv {

@@ -1,9 +1,9 @@
 #include "platform/JsonFields.h"
 
-#include "platform/Assets.h"
-#include "platform/JsonText.h"
-#include "platform/Templates.h"
+#include "core/Assets.h"
+#include "core/JsonText.h"
 #include "platform/RecordIO.h"
+#include "platform/Templates.h"
 
 namespace tv {
 using nlohmann::json;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::Layers {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/Require.h"
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Templates.h"
 
 namespace tv {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/Templates.h"
 #include "platform/Time.h"
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "platform/Scene.h"
 #include "platform/Templates.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 
 namespace tv {
 

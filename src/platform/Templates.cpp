@@ -6,12 +6,12 @@
 #include <set>
 #include <unordered_set>
 
-#include "platform/Assets.h"
+#include "core/Assets.h"
+#include "core/JsonText.h"
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/JsonFields.h"
-#include "platform/JsonText.h"
 #include "platform/Layers.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace tv::Templates {

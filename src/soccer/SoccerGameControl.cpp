@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/physics/Rigidbody2D.h"

@@ -1,9 +1,9 @@
 #include "ui/ImageManager.h"
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/FileCache.h"
-#include "platform/Log.h"
 #include "platform/render/Screenshot.h"
 
 namespace tv {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <map>
 
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
-#include "platform/Assets.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Button.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/render/ParticleBurst.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "data/ContentCheck.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
 #include "platform/RecordIO.h"
 #include "platform/text/Shaper.h"
 

@@ -1,7 +1,7 @@
 #include "ui/UIMessage.h"
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "ui/Sound.h"

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/ui/Graphics.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"

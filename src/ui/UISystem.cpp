@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Require.h"
 #include "platform/Scene.h"
 #include "platform/Templates.h"

@@ -1,8 +1,8 @@
 #include "ui/UIWidgets.h"
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"

@@ -5,8 +5,8 @@
 #include "SceneFixture.h"
 #include "ads/SimulatedAdSdk.h"
 #include "ads/TapsellPlus.h"
+#include "core/Assets.h"
 #include "data/DataStorage.h"
-#include "platform/Assets.h"
 #include "platform/Templates.h"
 #include "ui/UISystem.h"
 

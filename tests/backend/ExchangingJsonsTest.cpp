@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/HubHooks.h"
 #include "BackendTestSupport.h"
 #include "backend/ExchangingJsons.h"
 
@@ -91,8 +92,8 @@ TEST_F(ExchangingJsonsTest, AvatarPartsNeedTenAndThePictureFollowsThePictureNumb
     EXPECT_EQ(player.m_PlayerAvatarSprite, contents().m_PlayerAvatars[3]) << "a stock picture comes at once";
 
     std::vector<int> built;
-    ExchangingJsons::s_GenerateAvatar = [&](const std::vector<int>& parts) { built = parts; };
-    ExchangingJsons::s_GeneratedAvatar = [] { return SpriteRef{"built.png"}; };
+    HubHooks::Current().generateAvatar = [&](const std::vector<int>& parts) { built = parts; };
+    HubHooks::Current().generatedAvatar = [] { return SpriteRef{"built.png"}; };
     player.m_PlayerImageNum = -1;
     jsons->UpdatingAvatarData(R"({"m_PlayerAvatarParts":[1,2,3,4,5,6,7,8,9,10,11,12]})");
     EXPECT_EQ(player.m_PlayerAvatarParts.size(), 12u);
@@ -106,8 +107,8 @@ TEST_F(ExchangingJsonsTest, AvatarPartsNeedTenAndThePictureFollowsThePictureNumb
     // An account that never uploaded its parts keeps the local ones.
     jsons->UpdatingAvatarData("");
     EXPECT_EQ(player.m_PlayerAvatarParts.size(), 12u);
-    ExchangingJsons::s_GenerateAvatar = {};
-    ExchangingJsons::s_GeneratedAvatar = {};
+    HubHooks::Current().generateAvatar = {};
+    HubHooks::Current().generatedAvatar = {};
 }
 
 }  // namespace

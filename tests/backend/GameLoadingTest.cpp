@@ -6,8 +6,8 @@
 #include "BackendTestSupport.h"
 #include "backend/DbControl.h"
 #include "backend/GameLoadingUI.h"
+#include "core/Settings.h"
 #include "data/DataStorage.h"
-#include "platform/Settings.h"
 #include "schema/Migrations.h"
 #include "ui/UIMessage.h"
 

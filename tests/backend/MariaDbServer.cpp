@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 
 extern char** environ;
 

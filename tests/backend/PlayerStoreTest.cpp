@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "MariaDbServer.h"
-#include "backend/store/PlayerStore.h"
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
+#include "core/store/PlayerStore.h"
 #include "schema/Migrations.h"
 
 namespace tv {

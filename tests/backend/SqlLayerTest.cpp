@@ -3,7 +3,7 @@
 #include <iterator>
 #include <limits>
 
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 
 namespace tv {
 namespace {

@@ -3,7 +3,7 @@
 #include "BackendTestSupport.h"
 #include "WebStub.h"
 #include "backend/WebClients.h"
-#include "platform/Settings.h"
+#include "core/Settings.h"
 #include "platform/ui/Graphics.h"
 
 #include <fstream>

@@ -11,9 +11,9 @@
 #include "battle/BattleHooks.h"
 #include "battle/GameControl.h"
 #include "battle/screens/ScreenHooks.h"
+#include "core/Assets.h"
 #include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
-#include "platform/Assets.h"
 #include "platform/Templates.h"
 #include "ui/UISystem.h"
 

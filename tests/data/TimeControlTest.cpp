@@ -2,9 +2,9 @@
 
 #include "DataTestSupport.h"
 #include "SceneFixture.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "data/TimeControl.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace tv {

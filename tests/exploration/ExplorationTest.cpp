@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "SceneFixture.h"
+#include "core/Assets.h"
 #include "data/CatalogueLoader.h"
 #include "data/ContentCheck.h"
 #include "data/GameRecords.h"
@@ -17,7 +18,6 @@
 #include "exploration/ExplorationUI.h"
 #include "exploration/LevelPoint.h"
 #include "exploration/MapLabel.h"
-#include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "platform/Templates.h"

@@ -8,10 +8,10 @@
 
 #include "SceneFixture.h"
 #include "ads/TapsellPlus.h"
+#include "core/Assets.h"
 #include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
 #include "meta/MetaRules.h"
-#include "platform/Assets.h"
 #include "platform/Templates.h"
 #include "platform/prefs/Prefs.h"
 #include "ui/UISystem.h"

@@ -8,11 +8,11 @@
 #include "battle/GameControl.h"
 #include "battle/Pawn.h"
 #include "battle/Team.h"
+#include "core/Log.h"
 #include "online/MatchControl.h"
-#include "online/OnlineLobbyControl.h"
 #include "online/OnlineGameEndUI.h"
+#include "online/OnlineLobbyControl.h"
 #include "online/OnlineRecords.h"
-#include "platform/Log.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/ui/Handlers.h"
 

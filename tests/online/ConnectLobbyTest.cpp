@@ -6,9 +6,9 @@
 
 #include "OnlineTestSupport.h"
 #include "backend/DbControl.h"
+#include "core/sql/Connection.h"
 #include "online/ConnectLobbyUI.h"
 #include "online/OnlineLobbyControl.h"
-#include "platform/sql/Connection.h"
 #include "schema/Migrations.h"
 
 namespace tv::test {

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "SceneFixture.h"
-#include "platform/Assets.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Templates.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "platform/audio/Audio.h"
 
 namespace tv {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"
 

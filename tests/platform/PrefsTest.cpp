@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace tv {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "core/Log.h"
 #include "platform/Layers.h"
-#include "platform/Log.h"
 #include "platform/render/DrawBackend.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Screenshot.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "SceneFixture.h"
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/RecordIO.h"
 #include "platform/Require.h"
 #include "platform/Templates.h"

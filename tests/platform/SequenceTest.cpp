@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "SceneFixture.h"
+#include "core/Log.h"
 #include "platform/Async.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 
 namespace tv {
 namespace {

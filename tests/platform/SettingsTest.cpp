@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 
 namespace tv {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "ServerProcess.h"
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 
 namespace tv {
 namespace {

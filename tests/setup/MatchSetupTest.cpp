@@ -3,15 +3,15 @@
 #include <filesystem>
 
 #include "../meta/MetaTestSupport.h"
-#include "platform/prefs/Prefs.h"
 #include "data/CatalogueLoader.h"
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphics.h"
 #include <unistd.h>
 #include <cmath>
 #include <set>
-#include "platform/Assets.h"
+#include "core/Assets.h"
 #include "platform/Templates.h"
 #include "soccer/setup/Cups.h"
 #include "soccer/setup/MatchLook.h"

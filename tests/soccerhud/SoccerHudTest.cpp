@@ -7,9 +7,9 @@
 
 #include "SceneFixture.h"
 #include "controls/Joystick.h"
+#include "core/Assets.h"
 #include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
-#include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "platform/Templates.h"

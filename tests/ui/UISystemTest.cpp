@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "UITestSupport.h"
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/Time.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/Button.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "SceneFixture.h"
-#include "platform/Assets.h"
+#include "core/Assets.h"
 #include "platform/Templates.h"
 #include "ui/UIData.h"
 #include "ui/UISystem.h"

@@ -1,7 +1,7 @@
 #include "app/demo/DemoControl.h"
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/anim/Animator.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "backend/db/PlayerDbForm.h"
+#include "core/Settings.h"
 #include "platform/DeviceId.h"
-#include "platform/Settings.h"
 
 namespace tv {
 namespace {

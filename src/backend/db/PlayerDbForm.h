@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "backend/store/PlayerStore.h"
+#include "core/store/PlayerStore.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 // operations send it as "Authorization: Bearer TOKEN" and, when it has run out, sign in
 // again once with the account the device holds.
 #include "backend/db/PlayerDbForm.h"
-#include "platform/JsonRecord.h"
+#include "core/JsonRecord.h"
 #include "platform/net/Http.h"
 
 namespace tv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "battle/BattleHooks.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
-#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "ui/PlayExits.h"
 

@@ -6,11 +6,11 @@
 #include "battle/GameControl.h"
 #include "battle/screens/BattleExits.h"
 #include "battle/screens/RewardedOffers.h"
+#include "core/Log.h"
 #include "data/Counters.h"
 #include "data/GameRecords.h"
-#include "meta/Levels.h"
+#include "data/HubHooks.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
@@ -97,7 +97,7 @@ void LevelEndUI::Start() {
     if (m_ReplayText) m_ReplayText->SetActive(!first);
     if (!first) return;
     DataStorage& storage = r->m_DataStorage;
-    XPBarAdd::EarnXP(kFirstWinXP);
+    HubHooks::EarnXP(kFirstWinXP);
     m_CoinNum = kFirstWinCoins;
     Grant(storage.Coin, m_CoinNum);
     Grant(storage.m_WinCount, 1);

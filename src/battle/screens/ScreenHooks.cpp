@@ -4,7 +4,7 @@
 #include "battle/GameControl.h"
 #include "battle/screens/GameUI.h"
 #include "battle/screens/Tutorial.h"
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "ui/UISystem.h"

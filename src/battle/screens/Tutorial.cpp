@@ -2,8 +2,8 @@
 
 #include "battle/GameControl.h"
 #include "battle/screens/GameUI.h"
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Require.h"
 #include "platform/ui/Graphics.h"
 #include "ui/UISystem.h"

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/Assets.h"
-#include "platform/JsonText.h"
-#include "platform/Log.h"
+#include "core/Assets.h"
+#include "core/JsonText.h"
+#include "core/Log.h"
 
 namespace tv::anim {
 using nlohmann::json;

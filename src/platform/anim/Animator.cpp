@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/render/SpriteRenderer.h"
 

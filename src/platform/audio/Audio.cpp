@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 
 namespace tv {
 namespace {

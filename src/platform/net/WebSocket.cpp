@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Log.h"
 #include "platform/DataDir.h"
-#include "platform/Log.h"
 #include "platform/prefs/SqliteFile.h"
 
 namespace tv {

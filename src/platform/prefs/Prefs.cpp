@@ -7,8 +7,8 @@
 #include <set>
 #include <variant>
 
+#include "core/Log.h"
 #include "platform/DataDir.h"
-#include "platform/Log.h"
 #include "platform/prefs/SqliteFile.h"
 
 namespace tv {

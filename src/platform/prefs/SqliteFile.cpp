@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::prefs {
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/SpriteFiles.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace tv::Fonts {
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <numeric>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/render/DrawBackend.h"

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "core/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/render/DrawBackend.h"
 #include "platform/render/RenderScene.h"
 

@@ -11,7 +11,7 @@
 #include <malloc.h>
 #endif
 
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/render/PictureRaster.h"
 #include "platform/render/SpriteFiles.h"
 

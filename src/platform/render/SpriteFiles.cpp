@@ -6,8 +6,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 
 namespace tv::SpriteFiles {
 namespace {

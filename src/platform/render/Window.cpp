@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <map>
 
+#include "core/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/render/DrawBackend.h"
 #include "platform/render/RenderScene.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/text/Shaper.h"
 
 namespace tv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "controls/Joystick.h"
+#include "core/Log.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Templates.h"

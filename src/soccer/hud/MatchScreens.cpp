@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "data/GameRecords.h"
-#include "platform/Assets.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/RecordIO.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"

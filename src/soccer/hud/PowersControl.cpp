@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "soccer/SoccerGameControl.h"
 #include "soccer/TeamControl.h"
 #include "soccer/hud/SoccerInGameUI.h"

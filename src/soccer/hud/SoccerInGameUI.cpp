@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/Log.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/Assets.h"
+#include "core/Log.h"
 #include "data/Counters.h"
 #include "data/DataStorage.h"
 #include "meta/MetaRules.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
 #include "platform/RecordIO.h"
 #include "platform/prefs/Prefs.h"
 

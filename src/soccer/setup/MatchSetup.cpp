@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
 #include "meta/Levels.h"
@@ -11,7 +12,6 @@
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
 #include "meta/Levels.h"
@@ -10,7 +11,6 @@
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"

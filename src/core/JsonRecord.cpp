@@ -1,4 +1,4 @@
-#include "platform/JsonRecord.h"
+#include "core/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "backend/store/LoginThrottle.h"
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
+#include "core/store/LoginThrottle.h"
 
 namespace tv::backend {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

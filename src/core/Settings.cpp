@@ -1,4 +1,4 @@
-#include "platform/Settings.h"
+#include "core/Settings.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/crypto/Password.h"
+#include "core/crypto/Password.h"
 
 #include <sodium.h>
 

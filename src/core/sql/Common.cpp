@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/sql/Connection.h"
-#include "platform/sql/MariaDbConnection.h"
-#include "platform/sql/SqliteConnection.h"
+#include "core/sql/Connection.h"
+#include "core/sql/MariaDbConnection.h"
+#include "core/sql/SqliteConnection.h"
 
 namespace tv::sql {
 

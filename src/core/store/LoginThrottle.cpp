@@ -1,4 +1,4 @@
-#include "backend/store/LoginThrottle.h"
+#include "core/store/LoginThrottle.h"
 
 namespace tv::backend {
 

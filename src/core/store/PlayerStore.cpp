@@ -1,8 +1,8 @@
-#include "backend/store/PlayerStore.h"
+#include "core/store/PlayerStore.h"
 
 #include <ctime>
 
-#include "platform/crypto/Password.h"
+#include "core/crypto/Password.h"
 
 namespace tv::backend {
 

@@ -1,4 +1,4 @@
-#include "platform/sql/SqliteConnection.h"
+#include "core/sql/SqliteConnection.h"
 
 #include <sqlite3.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 
 struct st_mysql;
 struct st_mysql_stmt;

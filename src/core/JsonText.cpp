@@ -1,4 +1,4 @@
-#include "platform/JsonText.h"
+#include "core/JsonText.h"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sql/Connection.h"
+#include "core/sql/Connection.h"
 
 namespace tv::sql {
 

@@ -1,4 +1,4 @@
-#include "platform/Assets.h"
+#include "core/Assets.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/sql/MariaDbConnection.h"
+#include "core/sql/MariaDbConnection.h"
 
 #include <mysql.h>
 #include <mysqld_error.h>
