@@ -19,14 +19,6 @@ bool EndsWith(const std::string& s, std::string_view end) {
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 // The value of attribute `name` inside the element text `tag` ("" when absent).
 std::string Attribute(std::string_view tag, std::string_view name) {
@@ -120,7 +112,7 @@ const Info& Find(const SpriteRef& sprite) {
         if (!info.path.empty()) {
             info.svg = EndsWith(info.path, ".svg");
             if (info.svg) {
-                if (ReadFile(info.path, info.bytes)) info.size = ParseSvgSize(info.bytes);
+                if (Assets::ReadText(info.path, info.bytes)) info.size = ParseSvgSize(info.bytes);
             } else {
                 info.size = PngSize(info.path);
             }
