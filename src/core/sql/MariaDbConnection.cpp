@@ -3,8 +3,11 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+
+#include "core/Settings.h"
 
 namespace tv::sql {
 
@@ -49,6 +52,11 @@ void MariaDbConnection::Open() {
     if (!db) throw Error("cannot create a MariaDB connection");
     unsigned timeout = 10;
     mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // Without these a frozen server holds a statement (and its caller) for as long as it is frozen.
+    unsigned readTimeout = unsigned(std::max(1, Settings::GetInt("db_read_timeout_seconds", 10)));
+    unsigned writeTimeout = unsigned(std::max(1, Settings::GetInt("db_write_timeout_seconds", 10)));
+    mysql_optionsv(db, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_optionsv(db, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     if (!mysql_real_connect(db, m_Url.host.c_str(), m_Url.user.c_str(), m_Url.password.c_str(), m_Url.database.c_str(),
                             unsigned(m_Url.port), nullptr, 0)) {
