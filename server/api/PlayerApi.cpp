@@ -110,6 +110,11 @@ public:
     }
 
     Sessions& SessionTable() { return *m_Context.sessions; }
+    // A new session outside any transaction, clearing ended ones first.
+    std::string NewSession(int userId) {
+        SessionTable().RemoveEnded(Db());
+        return SessionTable().Create(Db(), userId);
+    }
 
 private:
     const HttpRequest& m_Request;
@@ -141,8 +146,9 @@ backend::BaseUpload ReadUpload(const Call& c) {
     return v;
 }
 
-// A new session written in the transaction that makes or changes the account.
+// A new session written in the transaction that makes the account.
 backend::PlayerStore::SameTransaction StartSession(Call& c, std::string& token) {
+    c.SessionTable().RemoveEnded(c.Db());
     return [&c, &token](sql::Connection& db, int id) { token = c.SessionTable().Create(db, id); };
 }
 
@@ -197,7 +203,7 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
         if (!email) throw Refusal{404, "no account for this device"};
         auto row = c.Store().GetDataFromDatabase(*email);
         if (!row) throw Refusal{404, "no account for this device"};
-        return json{{"email", *email}, {"id", row->id}, {"token", c.SessionTable().Create(c.Db(), row->id)}};
+        return json{{"email", *email}, {"id", row->id}, {"token", c.NewSession(row->id)}};
     });
     Route(server, ctx, "/api/login", [](Call& c) {
         std::string email = c.Text("email");
@@ -207,7 +213,7 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
         if (result != backend::LoginResult::Valid) return json{{"valid", false}};
         auto row = c.Store().GetDataFromDatabase(email);
         if (!row) return json{{"valid", false}};
-        return json{{"valid", true}, {"id", row->id}, {"token", c.SessionTable().Create(c.Db(), row->id)}};
+        return json{{"valid", true}, {"id", row->id}, {"token", c.NewSession(row->id)}};
     });
 
     Route(server, ctx, "/api/logout", [](Call& c) {

@@ -21,8 +21,13 @@ std::optional<std::string> DigestOf(std::string_view token) {
 
 std::string Sessions::At(std::chrono::seconds offset) const { return UtcDateTime(m_Clock() + std::time_t(offset.count())); }
 
-std::string Sessions::Create(sql::Connection& c, int userId) {
+void Sessions::RemoveEnded(sql::Connection& c) {
+    std::time_t now = m_Clock(), last = m_LastRemoval.load();
+    if (now - last < 60 || !m_LastRemoval.compare_exchange_strong(last, now)) return;
     c.Execute("DELETE FROM session WHERE m_Expires <= @now", {{"now", At()}});
+}
+
+std::string Sessions::Create(sql::Connection& c, int userId) {
     std::string token = crypto::RandomHex(32);
     c.Execute("INSERT INTO session (m_TokenDigest, m_ID, m_Created, m_Expires) VALUES (@digest, @id, @created, @expires)",
               {{"digest", crypto::DigestHex(token)}, {"id", userId}, {"created", At()}, {"expires", At(m_Lifetime)}});

@@ -19,37 +19,16 @@ namespace {
 
 using backend::LoginResult;
 using backend::PlayerStore;
-namespace fs = std::filesystem;
 
 // Cheap hashes: the tests check behaviour, not cost.
 constexpr backend::PasswordHashCost kTestCost{1, 8192};
 
-std::string NewSqliteUrl() {
-    static int n = 0;
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid())), ec);
-        });
-        return d;
-    }();
-    fs::path file = dir / ("db" + std::to_string(++n) + ".sqlite");
-    fs::remove(file);
-    return "sqlite:" + file.string();
-}
-
 class PlayerStoreTest : public ::testing::TestWithParam<sql::Engine> {
 protected:
     void SetUp() override {
-        if (GetParam() == sql::Engine::MariaDb) {
-            auto* server = test::MariaDbServer::Get();
-            ASSERT_NE(server, nullptr) << test::MariaDbServer::Reason();
-            m_Url = server->NewDatabase();
-        } else {
-            m_Url = NewSqliteUrl();
-        }
+        std::string why;
+        m_Url = test::NewTestDatabase(GetParam(), &why);
+        ASSERT_FALSE(m_Url.empty()) << why;
         m_Conn = sql::Connection::Create(m_Url);
         m_Conn->Open();
         server::Migrate(*m_Conn);
@@ -276,7 +255,7 @@ TEST(MigrationListTest, BothEnginesHaveTheSameUniqueNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlayerStoreTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),
-                         [](const auto& info) { return info.param == sql::Engine::Sqlite ? "Sqlite" : "MariaDb"; });
+                         [](const auto& info) { return test::EngineName(info.param); });
 
 TEST(LoginThrottleTest, WindowEndsTheLockout) {
     using namespace std::chrono;

@@ -58,8 +58,10 @@ void MariaDbConnection::Open() {
     mysql_optionsv(db, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     mysql_optionsv(db, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // CLIENT_FOUND_ROWS: an UPDATE counts the rows it matched, as SQLite does, so that writing
+    // the values a row already holds still reports the row as found.
     if (!mysql_real_connect(db, m_Url.host.c_str(), m_Url.user.c_str(), m_Url.password.c_str(), m_Url.database.c_str(),
-                            unsigned(m_Url.port), nullptr, 0)) {
+                            unsigned(m_Url.port), nullptr, CLIENT_FOUND_ROWS)) {
         std::string message = mysql_error(db);
         mysql_close(db);
         throw Error("cannot connect to " + m_Url.Redacted() + ": " + message);
