@@ -86,6 +86,12 @@ TEST_P(PlayerApiTest, ASessionReachesOnlyItsOwnRow) {
     EXPECT_EQ(rowB["name"], "guest2");
     EXPECT_EQ(rowB["winCount"], 0);
     EXPECT_FALSE(rowA.contains("password"));
+    std::set<std::string> members;
+    for (auto& [key, value] : rowA.items()) members.insert(key);
+    EXPECT_EQ(members, (std::set<std::string>{"id", "name", "email", "hasPassword", "photoNum", "playerLevel", "playerXP",
+                                              "coin", "gem", "avatarParts", "winCount", "lastLevelUnlock", "players",
+                                              "androidId", "modifiedDate"}))
+        << "devices read these members by name";
     EXPECT_EQ(api.Ok("/api/account/playerdata", json::object(), tb)["characters"], "");
     EXPECT_EQ(api.Ok("/api/account/playerdata", json::object(), ta)["characters"], "A");
 
