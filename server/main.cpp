@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
 
     backend::LoginThrottle throttle(Settings::GetInt("login_lockout_failures", 5),
                                     std::chrono::seconds(Settings::GetInt("login_lockout_seconds", 300)));
-    Sessions sessions(std::chrono::hours(24 * std::max(1, Settings::GetInt("session_days", 365))));
+    Sessions sessions(std::chrono::hours(24 * std::max(1, Settings::GetInt("session_days", 30))));
     ServerContext context;
     context.pool = &pool;
     context.throttle = &throttle;

@@ -4,8 +4,10 @@
 
 #include <limits>
 #include <regex>
+#include <type_traits>
 
 #include "api/Sessions.h"
+#include "core/DateTime.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/store/PlayerStore.h"
@@ -82,28 +84,37 @@ public:
         return int(v);
     }
 
-    // The device's local time, or the server's when the device sent none or a malformed one.
+    // The device's local time, or the server's UTC time when the device sent none or a malformed one.
     std::string Date(const char* name) const {
         auto it = m_Body.find(name);
         if (it != m_Body.end() && it->is_string() && IsDateTime(it->get_ref<const std::string&>()))
             return it->get<std::string>();
-        return PlayerStore::Now();
+        return UtcDateTime();
     }
 
     sql::Connection& Db() { return *m_Lease; }
     PlayerStore& Store() { return m_Store; }
 
-    // The account of the caller's session; 401 without a live one.
-    int Account() {
+    // The token the caller sent as "Authorization: Bearer TOKEN"; empty without one.
+    std::string_view Token() const {
         std::string_view auth = m_Request.Header("authorization");
         constexpr std::string_view bearer = "Bearer ";
-        if (auth.substr(0, bearer.size()) != bearer) throw Refusal{401, "no session"};
-        auto id = m_Context.sessions->Resolve(Db(), auth.substr(bearer.size()));
+        return auth.substr(0, bearer.size()) == bearer ? auth.substr(bearer.size()) : std::string_view();
+    }
+
+    // The account of the caller's session; 401 without a live one.
+    int Account() {
+        auto id = m_Context.sessions->Resolve(Db(), Token());
         if (!id) throw Refusal{401, "no session"};
         return *id;
     }
 
-    std::string NewSession(int userId) { return m_Context.sessions->Create(Db(), userId); }
+    Sessions& SessionTable() { return *m_Context.sessions; }
+    // A new session outside any transaction, clearing ended ones first.
+    std::string NewSession(int userId) {
+        SessionTable().RemoveEnded(Db());
+        return SessionTable().Create(Db(), userId);
+    }
 
 private:
     const HttpRequest& m_Request;
@@ -116,21 +127,29 @@ private:
 constexpr size_t kJsonTextLimit = 60000;
 
 json BaseJson(const backend::BaseRow& r) {
-    return {{"id", r.id},
-            {"name", r.name},
-            {"email", r.email},
-            {"hasPassword", r.hasPassword},
-            {"photoNum", r.photoNum},
-            {"playerLevel", r.playerLevel},
-            {"playerXP", r.playerXP},
-            {"coin", r.coin},
-            {"gem", r.gem},
-            {"avatarParts", r.avatarParts},
-            {"winCount", r.winCount},
-            {"lastLevelUnlock", r.lastLevelUnlock},
-            {"players", r.players},
-            {"androidId", r.androidId},
-            {"modifiedDate", r.modifiedDate}};
+    json body = json::object();
+    backend::ForEachAccountField(r, [&](const backend::AccountColumn& c, const auto& field) { body[c.json] = field; });
+    return body;
+}
+
+backend::BaseUpload ReadUpload(const Call& c) {
+    backend::BaseUpload v;
+    backend::ForEachAccountField(v, [&](const backend::AccountColumn& column, auto& field) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int>) {
+            field = c.Int(column.json);
+        } else if (column.kind == backend::AccountFieldKind::DateTime) {
+            field = c.Date(column.json);
+        } else {
+            field = c.Text(column.json, column.kind == backend::AccountFieldKind::LongText ? kJsonTextLimit : 255, true);
+        }
+    });
+    return v;
+}
+
+// A new session written in the transaction that makes the account.
+backend::PlayerStore::SameTransaction StartSession(Call& c, std::string& token) {
+    c.SessionTable().RemoveEnded(c.Db());
+    return [&c, &token](sql::Connection& db, int id) { token = c.SessionTable().Create(db, id); };
 }
 
 using Operation = std::function<json(Call&)>;
@@ -166,15 +185,17 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
 
     Route(server, ctx, "/api/guest", [](Call& c) {
         std::string domain = Settings::Get("guest_email_domain", "guest.tarvona.local");
-        auto guest = c.Store().CreateGuest(c.Text("androidId"), c.Text("password", 1024), domain, c.Date("modifiedDate"));
-        return json{{"id", guest.id}, {"name", guest.name}, {"email", guest.email}, {"token", c.NewSession(guest.id)}};
+        std::string token;
+        auto guest = c.Store().CreateGuest(c.Text("androidId"), c.Text("password", 1024), domain, c.Date("modifiedDate"),
+                                           StartSession(c, token));
+        return json{{"id", guest.id}, {"name", guest.name}, {"email", guest.email}, {"token", token}};
     });
     Route(server, ctx, "/api/signup", [](Call& c) {
         std::string email = c.Text("email");
-        int id = c.Store().InsertData(c.Text("name", 255, true), email, c.Text("password", 1024), c.Text("androidId", 255, true),
-                                      c.Date("modifiedDate"));
-        c.Store().InsertDataToPlayerData(id);
-        return json{{"id", id}, {"email", email}, {"token", c.NewSession(id)}};
+        std::string token;
+        int id = c.Store().CreateAccount(c.Text("name", 255, true), email, c.Text("password", 1024),
+                                         c.Text("androidId", 255, true), c.Date("modifiedDate"), StartSession(c, token));
+        return json{{"id", id}, {"email", email}, {"token", token}};
     });
     Route(server, ctx, "/api/restore", [](Call& c) {
         std::string androidId = c.Text("androidId");
@@ -195,6 +216,11 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
         return json{{"valid", true}, {"id", row->id}, {"token", c.NewSession(row->id)}};
     });
 
+    Route(server, ctx, "/api/logout", [](Call& c) {
+        c.Account();
+        return json{{"ended", c.SessionTable().End(c.Db(), c.Token())}};
+    });
+
     Route(server, ctx, "/api/account/base", [](Call& c) {
         auto row = c.Store().GetDataById(c.Account());
         if (!row) throw Refusal{404, "the account is gone"};
@@ -213,18 +239,7 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
     });
     Route(server, ctx, "/api/account/save-base", [](Call& c) {
         int id = c.Account();
-        backend::BaseUpload v;
-        v.name = c.Text("name", 255, true);
-        v.photoNum = c.Int("photoNum");
-        v.playerLevel = c.Int("playerLevel");
-        v.playerXP = c.Int("playerXP");
-        v.coin = c.Int("coin");
-        v.gem = c.Int("gem");
-        v.avatarParts = c.Text("avatarParts", kJsonTextLimit, true);
-        v.modifiedDate = c.Date("modifiedDate");
-        v.winCount = c.Int("winCount");
-        v.lastLevelUnlock = c.Int("lastLevelUnlock");
-        return json{{"saved", c.Store().SaveBaseById(id, v)}};
+        return json{{"saved", c.Store().SaveBaseById(id, ReadUpload(c))}};
     });
     Route(server, ctx, "/api/account/save-playerdata", [](Call& c) {
         int id = c.Account();
@@ -240,7 +255,10 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
     });
     Route(server, ctx, "/api/account/email-password", [](Call& c) {
         int id = c.Account();
-        return json{{"saved", c.Store().UpdateEmailPasswordById(id, c.Text("email"), c.Text("password", 1024))}};
+        // A changed password ends the account's other sessions, in the same transaction.
+        std::string keep(c.Token());
+        auto endOthers = [&c, &keep](sql::Connection& db, int account) { c.SessionTable().EndOthers(db, account, keep); };
+        return json{{"saved", c.Store().UpdateEmailPasswordById(id, c.Text("email"), c.Text("password", 1024), endOthers)}};
     });
     Route(server, ctx, "/api/account/name", [](Call& c) {
         int id = c.Account();

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
-#include <ctime>
 
+#include "core/DateTime.h"
 #include "core/Log.h"
 
 namespace tv::game {
@@ -15,15 +15,6 @@ std::optional<int64_t> PlayerNumber(std::string_view id) {
     auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
     if (id.empty() || ec != std::errc() || end != id.data() + id.size() || value <= 0) return std::nullopt;
     return value;
-}
-
-std::string Now() {
-    std::time_t t = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
 }
 
 // Joining order within a clan, unique enough across a process and its restarts.
@@ -57,7 +48,7 @@ ClanResult AddMember(sql::Connection& db, int64_t clanId, int64_t player) {
                    {{"c", clanId}, {"max", int(MaxClanMembers)}}) == 0)
         return ClanResult::ClanFull;
     db.Execute("INSERT INTO clanmember (m_ID, m_ClanID, m_Joined, m_Order) VALUES (@p, @c, @t, @o)",
-               {{"p", player}, {"c", clanId}, {"t", Now()}, {"o", NextOrder()}});
+               {{"p", player}, {"c", clanId}, {"t", UtcDateTime()}, {"o", NextOrder()}});
     return ClanResult::Ok;
 }
 
@@ -94,7 +85,7 @@ ClanResult SqlClanStore::Create(std::string_view name, std::string_view founderI
         sql::Transaction transaction(*db);
         if (db->Scalar("SELECT m_ClanID FROM clanmember WHERE m_ID = @p", {{"p", *founder}}).index() != 0)
             return ClanResult::AlreadyInClan;
-        db->Execute("INSERT INTO clan (m_Name, m_Members, m_Created) VALUES (@n, 0, @t)", {{"n", name}, {"t", Now()}});
+        db->Execute("INSERT INTO clan (m_Name, m_Members, m_Created) VALUES (@n, 0, @t)", {{"n", name}, {"t", UtcDateTime()}});
         ClanResult result = AddMember(*db, db->LastInsertId(), *founder);
         if (result == ClanResult::Ok) transaction.Commit();
         return result;

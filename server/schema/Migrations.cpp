@@ -1,9 +1,9 @@
 #include "schema/Migrations.h"
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 
+#include "core/DateTime.h"
 #include "core/Log.h"
 
 namespace tv::server {
@@ -65,13 +65,8 @@ int Migrate(sql::Connection& c) {
         if (applied.count(m.version)) continue;
         Log::Infof("schema: applying {} {}", m.version, m.name);
         c.ExecuteScript(m.script);
-        std::time_t t = std::time(nullptr);
-        std::tm utc{};
-        gmtime_r(&t, &utc);
-        char when[32];
-        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &utc);
         c.Execute("INSERT INTO schema_version (version, name, applied) VALUES (@v, @n, @t)",
-                  {{"v", m.version}, {"n", m.name}, {"t", when}});
+                  {{"v", m.version}, {"n", m.name}, {"t", UtcDateTime()}});
         applied.insert(m.version);
         ++ran;
     }

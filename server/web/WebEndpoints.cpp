@@ -13,6 +13,7 @@
 
 #include "api/Sessions.h"
 #include "core/Assets.h"
+#include "core/DateTime.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "net/Form.h"
@@ -28,7 +29,7 @@ struct Refusal {
     std::string reason;
 };
 
-std::string Today() { return UtcText().substr(0, 10); }
+std::string Today() { return UtcDateTime().substr(0, 10); }
 
 FormFields Form(const HttpRequest& request) {
     if (request.method != "POST") throw Refusal{405, "use POST"};
@@ -130,10 +131,10 @@ void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
         sql::Transaction tx(db);
         db.Execute("DELETE FROM dailycup WHERE m_Day < @today", {{"today", today}});
         int64_t changed = db.Execute("UPDATE dailycup SET m_Wins = m_Wins + 1, m_Updated = @now WHERE m_Day = @today AND m_ID = @id",
-                                     {{"now", UtcText()}, {"today", today}, {"id", id}});
+                                     {{"now", UtcDateTime()}, {"today", today}, {"id", id}});
         if (changed == 0)
             db.Execute("INSERT INTO dailycup (m_Day, m_ID, m_Wins, m_Updated) VALUES (@today, @id, 1, @now)",
-                       {{"today", today}, {"id", id}, {"now", UtcText()}});
+                       {{"today", today}, {"id", id}, {"now", UtcDateTime()}});
         tx.Commit();
         return HttpResponse::Text(200, "ok");
     });

@@ -1,6 +1,7 @@
 #include "backend/DbControl.h"
 
 #include "backend/ExchangingJsons.h"
+#include "core/DateTime.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "data/DataStorage.h"
@@ -318,7 +319,7 @@ Sequence DbControl::InsertDataAsync(std::string m_Name, std::string m_Emails, st
                                     std::string m_AndroidID, DbResult<bool>& out) {
     return Write<int>(
         [name = m_Name, email = m_Emails, password = m_Password, androidId = m_AndroidID,
-         date = backend::PlayerStore::Now()](PlayerDbForm& db) { return db.InsertData(name, email, password, androidId, date); },
+         date = LocalDateTime()](PlayerDbForm& db) { return db.InsertData(name, email, password, androidId, date); },
         {}, out,
         [this, name = m_Name, email = m_Emails, password = m_Password](const int* id) {
             if (!m_PlayerData) return;
@@ -337,7 +338,7 @@ Sequence DbControl::InsertDataToPlayerDataAsync(int m_Userid, DbResult<bool>& ou
 Sequence DbControl::CreateGuestAsync(std::string m_Password, std::string m_AndroidID, DbResult<bool>& out) {
     std::string domain = Settings::Get("guest_email_domain", "guest.tarvona.local");
     return Write<GuestAccount>(
-        [password = m_Password, androidId = m_AndroidID, domain, date = backend::PlayerStore::Now()](PlayerDbForm& db) {
+        [password = m_Password, androidId = m_AndroidID, domain, date = LocalDateTime()](PlayerDbForm& db) {
             return db.CreateGuest(androidId, password, domain, date);
         },
         {}, out,
@@ -362,7 +363,7 @@ Sequence DbControl::SaveDataToDatabaseBASEAsync(std::string m_Emails, DbResult<b
         values.coin = m_DataStorage->Coin;
         values.gem = m_DataStorage->Gem;
         if (auto* jsons = Jsons()) values.avatarParts = jsons->m_PlayerAvatarPartsJson;
-        values.modifiedDate = backend::PlayerStore::Now();
+        values.modifiedDate = LocalDateTime();
         values.winCount = m_DataStorage->m_WinCount;
         values.lastLevelUnlock = m_DataStorage->m_LastLevelNum;
         save = [email = m_Emails, values](PlayerDbForm& db) { db.SaveBase(email, values); };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BackendTestSupport.h"
+#include "core/DateTime.h"
 #include "WebStub.h"
 #include "backend/AccountScreens.h"
 #include "backend/DbControl.h"
@@ -132,7 +133,7 @@ protected:
         conn->Open();
         server::Migrate(*conn);
         backend::PlayerStore store(*conn);
-        int id = store.InsertData("Leyla", "leyla@farm.io", "Sesame7", "old-phone", backend::PlayerStore::Now());
+        int id = store.InsertData("Leyla", "leyla@farm.io", "Sesame7", "old-phone", LocalDateTime());
         store.InsertDataToPlayerData(id);
         backend::BaseUpload up;
         up.name = "Leyla";

@@ -200,4 +200,28 @@ std::string MariaDbServer::NewDatabase() {
     return "mysql://root@127.0.0.1:" + std::to_string(m_Port) + "/" + name;
 }
 
+std::string NewTestDatabase(sql::Engine engine, std::string* why) {
+    if (engine == sql::Engine::MariaDb) {
+        auto* server = MariaDbServer::Get();
+        if (!server) {
+            if (why) *why = MariaDbServer::Reason();
+            return {};
+        }
+        return server->NewDatabase();
+    }
+    static int n = 0;
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tarvona-testdb-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("tarvona-testdb-" + std::to_string(getpid())), ec);
+        });
+        return d;
+    }();
+    fs::path file = dir / ("db" + std::to_string(++n) + ".sqlite");
+    fs::remove(file);
+    return "sqlite:" + file.string();
+}
+
 }  // namespace tv::test

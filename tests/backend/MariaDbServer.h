@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "core/sql/Connection.h"
+
 namespace tv::test {
 
 class MariaDbServer {
@@ -17,6 +19,7 @@ public:
 
     ~MariaDbServer();
     int Port() const { return m_Port; }
+    int Pid() const { return m_Pid; }
     // A URL of a new, empty database on this server (root login).
     std::string NewDatabase();
 
@@ -29,5 +32,12 @@ private:
     int m_Pid = 0;
     int m_Databases = 0;
 };
+
+// A new, empty database of `engine` for one test: an SQLite file in a folder of this process
+// (removed at exit), or a database on this process's MariaDB server. Empty, with the reason
+// in `why`, when MariaDB cannot start.
+std::string NewTestDatabase(sql::Engine engine, std::string* why = nullptr);
+// "Sqlite" or "MariaDb", to name the cases of a test run on each engine.
+inline const char* EngineName(sql::Engine engine) { return engine == sql::Engine::Sqlite ? "Sqlite" : "MariaDb"; }
 
 }  // namespace tv::test

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "MariaDbServer.h"
+#include "core/DateTime.h"
 #include "core/sql/Connection.h"
 #include "core/store/PlayerStore.h"
 #include "schema/Migrations.h"
@@ -18,37 +19,16 @@ namespace {
 
 using backend::LoginResult;
 using backend::PlayerStore;
-namespace fs = std::filesystem;
 
 // Cheap hashes: the tests check behaviour, not cost.
 constexpr backend::PasswordHashCost kTestCost{1, 8192};
 
-std::string NewSqliteUrl() {
-    static int n = 0;
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(fs::temp_directory_path() / ("tarvona-store-" + std::to_string(getpid())), ec);
-        });
-        return d;
-    }();
-    fs::path file = dir / ("db" + std::to_string(++n) + ".sqlite");
-    fs::remove(file);
-    return "sqlite:" + file.string();
-}
-
 class PlayerStoreTest : public ::testing::TestWithParam<sql::Engine> {
 protected:
     void SetUp() override {
-        if (GetParam() == sql::Engine::MariaDb) {
-            auto* server = test::MariaDbServer::Get();
-            ASSERT_NE(server, nullptr) << test::MariaDbServer::Reason();
-            m_Url = server->NewDatabase();
-        } else {
-            m_Url = NewSqliteUrl();
-        }
+        std::string why;
+        m_Url = test::NewTestDatabase(GetParam(), &why);
+        ASSERT_FALSE(m_Url.empty()) << why;
         m_Conn = sql::Connection::Create(m_Url);
         m_Conn->Open();
         server::Migrate(*m_Conn);
@@ -76,7 +56,7 @@ TEST_P(PlayerStoreTest, EmptyTableAnswers) {
 }
 
 TEST_P(PlayerStoreTest, EmailAndPasswordComparisonsAreExact) {
-    int id = m_Store->InsertData("Sara", "Sara.K@Mail.com", "Secret-Pw", "dev-1", PlayerStore::Now());
+    int id = m_Store->InsertData("Sara", "Sara.K@Mail.com", "Secret-Pw", "dev-1", LocalDateTime());
     m_Store->InsertDataToPlayerData(id);
     struct Case {
         const char* email;
@@ -99,8 +79,8 @@ TEST_P(PlayerStoreTest, EmailAndPasswordComparisonsAreExact) {
 }
 
 TEST_P(PlayerStoreTest, NoRowHoldsAPasswordInTheClear) {
-    m_Store->InsertData("A", "a@mail.com", "first-password", "dev-a", PlayerStore::Now());
-    auto guest = m_Store->CreateGuest("dev-b", "guest-password", "guest.example", PlayerStore::Now());
+    m_Store->InsertData("A", "a@mail.com", "first-password", "dev-a", LocalDateTime());
+    auto guest = m_Store->CreateGuest("dev-b", "guest-password", "guest.example", LocalDateTime());
     m_Store->UpdateEmailPassword("b@mail.com", "second-password", guest.email);
     m_Store->UpdateEmailPasswordById(1, "a2@mail.com", "third-password");
 
@@ -122,7 +102,7 @@ TEST_P(PlayerStoreTest, NoRowHoldsAPasswordInTheClear) {
 
 TEST_P(PlayerStoreTest, ClearPasswordsOfOlderRowsAreHashed) {
     m_Conn->Execute("INSERT INTO base (m_Name, m_Email, m_Password) VALUES ('old', 'old@mail.com', 'Old-Pass')");
-    m_Store->InsertData("new", "new@mail.com", "New-Pass", "d", PlayerStore::Now());
+    m_Store->InsertData("new", "new@mail.com", "New-Pass", "d", LocalDateTime());
     EXPECT_EQ(m_Store->HashClearPasswords(), 1);
     EXPECT_EQ(m_Store->HashClearPasswords(), 0);
     auto stored = m_Conn->Query("SELECT m_Password FROM base WHERE m_Email = 'old@mail.com'");
@@ -135,7 +115,7 @@ TEST_P(PlayerStoreTest, ClearPasswordsOfOlderRowsAreHashed) {
 TEST_P(PlayerStoreTest, HostileTextIsStoredAsText) {
     const std::string name = "'; DROP TABLE base; --";
     const std::string email = "x'@mail.com\" OR 1=1 --";
-    int id = m_Store->InsertData(name, email, "pw", "@androidid", PlayerStore::Now());
+    int id = m_Store->InsertData(name, email, "pw", "@androidid", LocalDateTime());
     m_Store->InsertDataToPlayerData(id);
     EXPECT_TRUE(m_Store->UpdateName(email, name + " @newname"));
     auto row = m_Store->GetDataFromDatabase(email);
@@ -147,7 +127,7 @@ TEST_P(PlayerStoreTest, HostileTextIsStoredAsText) {
 }
 
 TEST_P(PlayerStoreTest, GuestIdsComeFromTheDatabase) {
-    auto first = m_Store->CreateGuest("dev-1", "pw1", "guest.example", PlayerStore::Now());
+    auto first = m_Store->CreateGuest("dev-1", "pw1", "guest.example", LocalDateTime());
     EXPECT_EQ(first.id, 1);
     EXPECT_EQ(first.name, "guest1");
     EXPECT_EQ(first.email, "guest1@guest.example");
@@ -161,7 +141,7 @@ TEST_P(PlayerStoreTest, GuestIdsComeFromTheDatabase) {
             auto c = OtherConnection();
             PlayerStore store(*c, nullptr, kTestCost);
             for (int i = 0; i < kEach; ++i)
-                made[t].push_back(store.CreateGuest("dev-t" + std::to_string(t), "pw", "guest.example", PlayerStore::Now()));
+                made[t].push_back(store.CreateGuest("dev-t" + std::to_string(t), "pw", "guest.example", LocalDateTime()));
         });
     for (auto& t : threads) t.join();
     std::set<int> ids = {first.id};
@@ -219,9 +199,9 @@ TEST_P(PlayerStoreTest, NewRowsReadAsNumbersAndUploadsReadBack) {
 }
 
 TEST_P(PlayerStoreTest, TakenEmailIsRefusedAndRankCountsLevelsAtLeastEqual) {
-    auto a = m_Store->CreateGuest("d1", "pw", "g.example", PlayerStore::Now());
-    auto b = m_Store->CreateGuest("d2", "pw", "g.example", PlayerStore::Now());
-    auto c = m_Store->CreateGuest("d3", "pw", "g.example", PlayerStore::Now());
+    auto a = m_Store->CreateGuest("d1", "pw", "g.example", LocalDateTime());
+    auto b = m_Store->CreateGuest("d2", "pw", "g.example", LocalDateTime());
+    auto c = m_Store->CreateGuest("d3", "pw", "g.example", LocalDateTime());
     EXPECT_THROW(m_Store->UpdateEmailPassword(a.email, "pw", b.email), sql::DuplicateKey);
     EXPECT_TRUE(m_Store->CheckRepeatedEmail(b.email));  // unchanged
 
@@ -235,8 +215,8 @@ TEST_P(PlayerStoreTest, TakenEmailIsRefusedAndRankCountsLevelsAtLeastEqual) {
 TEST_P(PlayerStoreTest, RepeatedFailedLoginsLockTheAddressOut) {
     backend::LoginThrottle throttle(3, std::chrono::seconds(300));
     PlayerStore store(*m_Conn, &throttle, kTestCost);
-    store.InsertData("A", "a@mail.com", "right", "d", PlayerStore::Now());
-    store.InsertData("B", "b@mail.com", "right", "d", PlayerStore::Now());
+    store.InsertData("A", "a@mail.com", "right", "d", LocalDateTime());
+    store.InsertData("B", "b@mail.com", "right", "d", LocalDateTime());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(store.CheckCredentials("a@mail.com", "wrong"), LoginResult::Invalid);
     EXPECT_EQ(store.CheckCredentials("a@mail.com", "right"), LoginResult::LockedOut);
     EXPECT_EQ(store.CheckCredentials("b@mail.com", "right"), LoginResult::Valid);  // other addresses unaffected
@@ -275,7 +255,7 @@ TEST(MigrationListTest, BothEnginesHaveTheSameUniqueNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlayerStoreTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),
-                         [](const auto& info) { return info.param == sql::Engine::Sqlite ? "Sqlite" : "MariaDb"; });
+                         [](const auto& info) { return test::EngineName(info.param); });
 
 TEST(LoginThrottleTest, WindowEndsTheLockout) {
     using namespace std::chrono;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 
+#include "MariaDbServer.h"
+#include "core/Settings.h"
 #include "core/sql/Connection.h"
 
 namespace tv {
@@ -78,6 +84,34 @@ TEST(SqlRowsTest, RealValuesReadAsWholeNumbersOnlyInRange) {
         if (kase.whole) EXPECT_EQ(rows.GetInt64("v"), kase.expected) << kase.value;
         else EXPECT_THROW(rows.GetInt64("v"), sql::Error) << kase.value;
     }
+}
+
+// A frozen MariaDB (SIGSTOP) fails a statement after the read timeout instead of holding
+// its caller for as long as the freeze lasts.
+TEST(MariaDbTimeoutTest, AStatementToAFrozenServerFailsWithinTheReadTimeout) {
+    auto* server = test::MariaDbServer::Get();
+    ASSERT_NE(server, nullptr) << test::MariaDbServer::Reason();
+    setenv("TARVONA_DB_READ_TIMEOUT_SECONDS", "1", 1);
+    setenv("TARVONA_DB_WRITE_TIMEOUT_SECONDS", "1", 1);
+    Settings::Load("");
+    auto db = sql::Connection::Create(server->NewDatabase());
+    db->Open();
+    db->Execute("CREATE TABLE t (a INT)");
+
+    ASSERT_EQ(kill(server->Pid(), SIGSTOP), 0);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(db->Execute("INSERT INTO t (a) VALUES (1)"), sql::Error);
+    auto waited = std::chrono::steady_clock::now() - started;
+    kill(server->Pid(), SIGCONT);
+    EXPECT_LT(waited, std::chrono::seconds(8)) << "the statement waited for the frozen server";
+
+    unsetenv("TARVONA_DB_READ_TIMEOUT_SECONDS");
+    unsetenv("TARVONA_DB_WRITE_TIMEOUT_SECONDS");
+    Settings::Load("");
+    // Once it thaws, a new connection works again.
+    auto again = sql::Connection::Create(server->NewDatabase());
+    again->Open();
+    EXPECT_EQ(std::get<int64_t>(again->Scalar("SELECT 1")), 1);
 }
 
 }  // namespace

@@ -1,18 +1,18 @@
-// Clans kept in the player database (SQLite through the server's own schema).
+// Clans kept in the player database, through the server's own schema on each engine.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "MariaDbServer.h"
 #include "SqlClanStore.h"
 #include "schema/Migrations.h"
 
 using tv::game::ClanResult;
 
-TEST(SqlClanStoreTest, CreateJoinLeaveWithinFiveMembers) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("tarvona-clans-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path);
-    tv::sql::ConnectionPool pool(tv::sql::Url::Parse("sqlite:" + path.string()));
+class SqlClanStoreTest : public ::testing::TestWithParam<tv::sql::Engine> {};
+
+TEST_P(SqlClanStoreTest, CreateJoinLeaveWithinFiveMembers) {
+    std::string why, url = tv::test::NewTestDatabase(GetParam(), &why);
+    ASSERT_FALSE(url.empty()) << why;
+    tv::sql::ConnectionPool pool(tv::sql::Url::Parse(url));
     {
         auto db = pool.Acquire();
         tv::server::Migrate(*db);
@@ -45,5 +45,7 @@ TEST(SqlClanStoreTest, CreateJoinLeaveWithinFiveMembers) {
     EXPECT_EQ(clans.Leave("7"), ClanResult::Ok);
     EXPECT_FALSE(clans.ClanNamed("Solo"));
     EXPECT_EQ(clans.Create("Solo", "3"), ClanResult::Ok);
-    std::filesystem::remove(path);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqlClanStoreTest, ::testing::Values(tv::sql::Engine::Sqlite, tv::sql::Engine::MariaDb),
+                         [](const auto& info) { return tv::test::EngineName(info.param); });

@@ -8,6 +8,7 @@
 #include "../backend/WebStub.h"
 #include "backend/AccountScreens.h"
 #include "backend/DbControl.h"
+#include "core/DateTime.h"
 #include "core/sql/Connection.h"
 #include "core/store/PlayerStore.h"
 #include "data/DataStorage.h"
@@ -41,8 +42,8 @@ protected:
         conn->Open();
         server::Migrate(*conn);
         backend::PlayerStore store(*conn);
-        store.InsertDataToPlayerData(store.InsertData("Leyla", kTaken, "Sesame7", "old-phone", backend::PlayerStore::Now()));
-        guestId = store.InsertData("guest7", kGuest, "guest-secret", "this-phone", backend::PlayerStore::Now());
+        store.InsertDataToPlayerData(store.InsertData("Leyla", kTaken, "Sesame7", "old-phone", LocalDateTime()));
+        guestId = store.InsertData("guest7", kGuest, "guest-secret", "this-phone", LocalDateTime());
         store.InsertDataToPlayerData(guestId);
 
         auto& p = records->m_PlayerData;

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "MariaDbServer.h"
 #include "ServerProcess.h"
 
 namespace tv {
@@ -31,13 +32,30 @@ struct Api {
     }
 };
 
+// The cases that reach the database run on each engine; Db() is a new database of the case's.
+class PlayerApiTest : public ::testing::TestWithParam<sql::Engine> {
+protected:
+    std::string Db() {
+        std::string why, url = test::NewTestDatabase(GetParam(), &why);
+        EXPECT_FALSE(url.empty()) << why;
+        return url;
+    }
+};
+class PlayerApiConcurrencyTest : public PlayerApiTest {};
+class PlayerApiValuesTest : public PlayerApiTest {};
+class PlayerApiSessionsTest : public PlayerApiTest {};
+
+#define TV_ON_EACH_ENGINE(suite)                                                                                     \
+    INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb), \
+                             [](const auto& info) { return test::EngineName(info.param); })
+
 json Upload(const std::string& name, int wins, int level) {
     return {{"name", name}, {"photoNum", 2},  {"playerLevel", level}, {"playerXP", 10},     {"coin", 100},
             {"gem", 5},     {"avatarParts", "{}"}, {"winCount", wins}, {"lastLevelUnlock", 3}, {"modifiedDate", "2026-01-01 10:00:00"}};
 }
 
-TEST(PlayerApiTest, ASessionReachesOnlyItsOwnRow) {
-    ServerProcess server;
+TEST_P(PlayerApiTest, ASessionReachesOnlyItsOwnRow) {
+    ServerProcess server({}, Db());
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     Api api{server};
     json a = api.Ok("/api/guest", {{"androidId", "device-a"}, {"password", "pa"}});
@@ -68,6 +86,12 @@ TEST(PlayerApiTest, ASessionReachesOnlyItsOwnRow) {
     EXPECT_EQ(rowB["name"], "guest2");
     EXPECT_EQ(rowB["winCount"], 0);
     EXPECT_FALSE(rowA.contains("password"));
+    std::set<std::string> members;
+    for (auto& [key, value] : rowA.items()) members.insert(key);
+    EXPECT_EQ(members, (std::set<std::string>{"id", "name", "email", "hasPassword", "photoNum", "playerLevel", "playerXP",
+                                              "coin", "gem", "avatarParts", "winCount", "lastLevelUnlock", "players",
+                                              "androidId", "modifiedDate"}))
+        << "devices read these members by name";
     EXPECT_EQ(api.Ok("/api/account/playerdata", json::object(), tb)["characters"], "");
     EXPECT_EQ(api.Ok("/api/account/playerdata", json::object(), ta)["characters"], "A");
 
@@ -83,8 +107,8 @@ TEST(PlayerApiTest, ASessionReachesOnlyItsOwnRow) {
     EXPECT_EQ(api.Ok("/api/account/base", json::object(), tb)["name"], "guest2");
 }
 
-TEST(PlayerApiTest, LoginRestoreAndLockout) {
-    ServerProcess server(std::map<std::string, std::string>{{"LOGIN_LOCKOUT_FAILURES", "3"}});
+TEST_P(PlayerApiTest, LoginRestoreAndLockout) {
+    ServerProcess server(std::map<std::string, std::string>{{"LOGIN_LOCKOUT_FAILURES", "3"}}, Db());
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     Api api{server};
     json g = api.Ok("/api/guest", {{"androidId", "phone-1"}, {"password", "guestpw"}});
@@ -111,7 +135,7 @@ TEST(PlayerApiTest, LoginRestoreAndLockout) {
     EXPECT_EQ(api.Ok("/api/login", {{"email", "nobody@example.com"}, {"password", "x"}})["valid"], false);
 }
 
-TEST(PlayerApiTest, MalformedRequestsGetClearErrors) {
+TEST(PlayerApiRequestTest, MalformedRequestsGetClearErrors) {
     ServerProcess server(std::map<std::string, std::string>{{"SERVER_BODY_LIMIT", "4096"}});
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     Api api{server};
@@ -175,8 +199,8 @@ TEST(ServerCommandLineTest, DbInitIsRepeatableAndBadOptionsAreRefused) {
 namespace tv {
 namespace {
 
-TEST(PlayerApiConcurrencyTest, GuestsCreatedAtOnceGetTheirOwnIds) {
-    test::ServerProcess server;
+TEST_P(PlayerApiConcurrencyTest, GuestsCreatedAtOnceGetTheirOwnIds) {
+    test::ServerProcess server({}, Db());
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     constexpr int kThreads = 8, kEach = 10;
     std::vector<std::vector<int>> ids(kThreads);
@@ -209,8 +233,8 @@ using nlohmann::json;
 
 // Numbers the JSON parser keeps as unsigned or as fractions, and dates of the right shape
 // that name no real moment: the first are refused, the second replaced by the server's time.
-TEST(PlayerApiValuesTest, OutOfRangeNumbersAreRefusedAndImpossibleDatesReplaced) {
-    test::ServerProcess server;
+TEST_P(PlayerApiValuesTest, OutOfRangeNumbersAreRefusedAndImpossibleDatesReplaced) {
+    test::ServerProcess server({}, Db());
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     Api api{server};
     json g = api.Ok("/api/guest", {{"androidId", "d"}, {"password", "p"}});
@@ -251,6 +275,40 @@ TEST(PlayerApiValuesTest, OutOfRangeNumbersAreRefusedAndImpossibleDatesReplaced)
     api.Ok("/api/account/save-base", up, token);
     EXPECT_EQ(api.Ok("/api/account/base", json::object(), token)["modifiedDate"], "2024-02-29 23:59:59");
 }
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+using nlohmann::json;
+
+TEST_P(PlayerApiSessionsTest, APasswordChangeEndsTheOtherSessionsAndLogoutEndsOwn) {
+    test::ServerProcess server({}, Db());
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    Api api{server};
+    json g = api.Ok("/api/guest", {{"androidId", "phone"}, {"password", "old-pw"}});
+    std::string here = g["token"];
+    std::string elsewhere = api.Ok("/api/login", {{"email", g["email"]}, {"password", "old-pw"}})["token"];
+    std::string stranger = api.Ok("/api/guest", {{"androidId", "other"}, {"password", "x"}})["token"];
+    EXPECT_EQ(api.Call("/api/account/base", json::object(), elsewhere).status, 200);
+
+    api.Ok("/api/account/email-password", {{"email", "owner@mail.example"}, {"password", "new-pw"}}, here);
+    EXPECT_EQ(api.Call("/api/account/base", json::object(), elsewhere).status, 401) << "the old session still reads the account";
+    EXPECT_EQ(api.Ok("/api/account/base", json::object(), here)["email"], "owner@mail.example");
+    EXPECT_EQ(api.Call("/api/account/base", json::object(), stranger).status, 200);
+
+    EXPECT_EQ(api.Ok("/api/logout", json::object(), here)["ended"], true);
+    EXPECT_EQ(api.Call("/api/account/base", json::object(), here).status, 401);
+    EXPECT_EQ(api.Call("/api/logout", json::object(), here).status, 401);
+    EXPECT_EQ(api.Call("/api/account/base", json::object(), stranger).status, 200);
+}
+
+TV_ON_EACH_ENGINE(PlayerApiTest);
+TV_ON_EACH_ENGINE(PlayerApiConcurrencyTest);
+TV_ON_EACH_ENGINE(PlayerApiValuesTest);
+TV_ON_EACH_ENGINE(PlayerApiSessionsTest);
 
 }  // namespace
 }  // namespace tv

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "MariaDbServer.h"
 #include "ServerProcess.h"
 #include "core/sql/Connection.h"
 
@@ -24,12 +25,20 @@ struct Player {
     std::string email, token;
 };
 
-class WebEndpointsTest : public ::testing::Test {
+// On each engine.
+class WebEndpointsTest : public ::testing::TestWithParam<sql::Engine> {
 protected:
     WebEndpointsTest()
         : server(std::map<std::string, std::string>{{"DAILY_MATCH_TEAMS", "4,7"},
                                                     {"SERVER_MESSAGE", "12,http://pics.example/a.png"},
-                                                    {"BUILD_VERSION", "1.2.3"}}) {}
+                                                    {"BUILD_VERSION", "1.2.3"}},
+                 Db(GetParam())) {}
+
+    static std::string Db(sql::Engine engine) {
+        std::string why, url = test::NewTestDatabase(engine, &why);
+        if (url.empty()) ADD_FAILURE() << why;
+        return url;
+    }
 
     Player Make(const std::string& name, int wins, int level) {
         json g = json::parse(server.Post("/api/guest", json{{"androidId", name}, {"password", "p"}}.dump(), "application/json").body);
@@ -57,7 +66,7 @@ std::vector<json> Pieces(const std::string& body) {
     return out;
 }
 
-TEST_F(WebEndpointsTest, SettingsAnswersAreExact) {
+TEST_P(WebEndpointsTest, SettingsAnswersAreExact) {
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     EXPECT_EQ(Form("/Quorrel/CheckVersion_Quorrel.php").body, "1.2.3");
     EXPECT_EQ(Form("/Pitchora_GetDailyMatch.php").body, "4,7");
@@ -70,7 +79,7 @@ TEST_F(WebEndpointsTest, SettingsAnswersAreExact) {
     EXPECT_EQ(Form("/CheckVersion_Quorrel.php").status, 404);
 }
 
-TEST_F(WebEndpointsTest, RanksByWinsThenLevelAndCountsPlayersStrictlyAhead) {
+TEST_P(WebEndpointsTest, RanksByWinsThenLevelAndCountsPlayersStrictlyAhead) {
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     EXPECT_EQ(Form("/Quorrel/GetRanks.php").body, "");
     std::vector<Player> p;
@@ -109,7 +118,7 @@ TEST_F(WebEndpointsTest, RanksByWinsThenLevelAndCountsPlayersStrictlyAhead) {
     EXPECT_EQ(server.Post("/Quorrel/GetPlayerRank.php", multipart, "multipart/form-data; boundary=XyZ").body, "3");
 }
 
-TEST_F(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
+TEST_P(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     Player a = Make("Ali", 0, 0), b = Make("Bita", 0, 0);
     EXPECT_EQ(Form("/GetCupRanks.php").body, "");
@@ -126,6 +135,9 @@ TEST_F(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
     EXPECT_EQ(pieces[0], (json{{"name", "Bita"}, {"email", b.email}, {"wins", 2}}));
     EXPECT_EQ(pieces[1], (json{{"name", "Ali"}, {"email", a.email}, {"wins", 1}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, WebEndpointsTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),
+                         [](const auto& info) { return test::EngineName(info.param); });
 
 // Text columns written around the API (the device's direct form, a hand edit) may hold
 // bytes that are not UTF-8: the answers carry U+FFFD in their place instead of failing.

@@ -4,6 +4,8 @@
 // by device identifier and a valid login hand out the session token; the account
 // operations send it as "Authorization: Bearer TOKEN" and, when it has run out, sign in
 // again once with the account the device holds.
+#include <type_traits>
+
 #include "backend/db/PlayerDbForm.h"
 #include "core/JsonRecord.h"
 #include "platform/net/Http.h"
@@ -55,21 +57,15 @@ public:
         if (a.status == 404) return std::nullopt;
         JsonObjectReader r(a.body);
         BaseRow row;
-        row.id = r.Int("id").value_or(0);
-        row.name = r.String("name").value_or("");
-        row.email = r.String("email").value_or("");
-        row.hasPassword = r.Bool("hasPassword").value_or(false);
-        row.photoNum = r.Int("photoNum").value_or(0);
-        row.playerLevel = r.Int("playerLevel").value_or(0);
-        row.playerXP = r.Int("playerXP").value_or(0);
-        row.coin = r.Int("coin").value_or(0);
-        row.gem = r.Int("gem").value_or(0);
-        row.avatarParts = r.String("avatarParts").value_or("");
-        row.winCount = r.Int("winCount").value_or(0);
-        row.lastLevelUnlock = r.Int("lastLevelUnlock").value_or(0);
-        row.players = r.String("players").value_or("");
-        row.androidId = r.String("androidId").value_or("");
-        row.modifiedDate = r.String("modifiedDate").value_or("");
+        backend::ForEachAccountField(row, [&](const backend::AccountColumn& c, auto& field) {
+            using T = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                field = r.String(c.json).value_or("");
+            else if constexpr (std::is_same_v<T, bool>)
+                field = r.Bool(c.json).value_or(false);
+            else
+                field = r.Int(c.json).value_or(0);
+        });
         // The session's own row: a request for another address finds nothing.
         if (row.email != email) return std::nullopt;
         return row;
@@ -131,17 +127,9 @@ public:
     }
 
     void SaveBase(const std::string&, const BaseUpload& v) override {
-        Account("api/account/save-base", JsonObjectWriter()
-                                             .Add("name", v.name)
-                                             .Add("photoNum", v.photoNum)
-                                             .Add("playerLevel", v.playerLevel)
-                                             .Add("playerXP", v.playerXP)
-                                             .Add("coin", v.coin)
-                                             .Add("gem", v.gem)
-                                             .Add("avatarParts", v.avatarParts)
-                                             .Add("modifiedDate", v.modifiedDate)
-                                             .Add("winCount", v.winCount)
-                                             .Add("lastLevelUnlock", v.lastLevelUnlock));
+        JsonObjectWriter body;
+        backend::ForEachAccountField(v, [&](const backend::AccountColumn& c, const auto& field) { body.Add(c.json, field); });
+        Account("api/account/save-base", body);
     }
     void SavePlayerData(int, const PlayerDataRow& v) override {
         Account("api/account/save-playerdata", JsonObjectWriter()

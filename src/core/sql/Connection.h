@@ -107,7 +107,8 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 
-    // A statement without rows; returns the number of rows it changed.
+    // A statement without rows; returns the number of rows it matched (an UPDATE that writes
+    // the values a row already holds counts it, on both engines).
     virtual int64_t Execute(std::string_view statement, const Params& params = {}) = 0;
     virtual Rows Query(std::string_view statement, const Params& params = {}) = 0;
     // The first column of the first row; Null when there is no row.

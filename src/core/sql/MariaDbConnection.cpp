@@ -3,8 +3,11 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+
+#include "core/Settings.h"
 
 namespace tv::sql {
 
@@ -49,9 +52,16 @@ void MariaDbConnection::Open() {
     if (!db) throw Error("cannot create a MariaDB connection");
     unsigned timeout = 10;
     mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // Without these a frozen server holds a statement (and its caller) for as long as it is frozen.
+    unsigned readTimeout = unsigned(std::max(1, Settings::GetInt("db_read_timeout_seconds", 10)));
+    unsigned writeTimeout = unsigned(std::max(1, Settings::GetInt("db_write_timeout_seconds", 10)));
+    mysql_optionsv(db, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_optionsv(db, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // CLIENT_FOUND_ROWS: an UPDATE counts the rows it matched, as SQLite does, so that writing
+    // the values a row already holds still reports the row as found.
     if (!mysql_real_connect(db, m_Url.host.c_str(), m_Url.user.c_str(), m_Url.password.c_str(), m_Url.database.c_str(),
-                            unsigned(m_Url.port), nullptr, 0)) {
+                            unsigned(m_Url.port), nullptr, CLIENT_FOUND_ROWS)) {
         std::string message = mysql_error(db);
         mysql_close(db);
         throw Error("cannot connect to " + m_Url.Redacted() + ": " + message);

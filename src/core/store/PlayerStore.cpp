@@ -1,6 +1,6 @@
 #include "core/store/PlayerStore.h"
 
-#include <ctime>
+#include <type_traits>
 
 #include "core/crypto/Password.h"
 
@@ -10,9 +10,18 @@ using sql::Param;
 
 namespace {
 
-const char* kBaseColumns =
-    "SELECT m_ID, m_Name, m_Email, m_Password IS NOT NULL AS has_password, m_PhotoNum, m_PlayerLevel, m_PlayerXP, "
-    "m_Coin, m_Gem, m_AvatarParts, m_WinCount, m_LastLevelUnlock, m_Players, m_AndroidID, m_ModifiedDate FROM base ";
+// The SELECT of every BaseRow field, each under its column's name.
+const std::string& BaseSelect() {
+    static const std::string text = [] {
+        std::string select;
+        for (const AccountColumn& c : kAccountColumns) {
+            select += select.empty() ? "SELECT " : ", ";
+            select += c.derived ? std::string(c.derived) + " AS " + c.column : c.column;
+        }
+        return select + " FROM base ";
+    }();
+    return text;
+}
 
 std::string TextOrEmpty(const sql::Rows& rows, std::string_view column) {
     return rows.GetOptionalText(column).value_or("");
@@ -20,41 +29,37 @@ std::string TextOrEmpty(const sql::Rows& rows, std::string_view column) {
 
 BaseRow ReadBase(const sql::Rows& rows) {
     BaseRow r;
-    r.id = rows.GetInt("m_ID");
-    r.name = TextOrEmpty(rows, "m_Name");
-    r.email = TextOrEmpty(rows, "m_Email");
-    r.hasPassword = rows.GetInt("has_password") != 0;
-    r.photoNum = rows.GetInt("m_PhotoNum");
-    r.playerLevel = rows.GetInt("m_PlayerLevel");
-    r.playerXP = rows.GetInt("m_PlayerXP");
-    r.coin = rows.GetInt("m_Coin");
-    r.gem = rows.GetInt("m_Gem");
-    r.avatarParts = TextOrEmpty(rows, "m_AvatarParts");
-    r.winCount = rows.GetInt("m_WinCount");
-    r.lastLevelUnlock = rows.GetInt("m_LastLevelUnlock");
-    r.players = TextOrEmpty(rows, "m_Players");
-    r.androidId = TextOrEmpty(rows, "m_AndroidID");
-    r.modifiedDate = TextOrEmpty(rows, "m_ModifiedDate");
+    ForEachAccountField(r, [&](const AccountColumn& c, auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, std::string>)
+            field = TextOrEmpty(rows, c.column);
+        else if constexpr (std::is_same_v<T, bool>)
+            field = rows.GetInt(c.column) != 0;
+        else
+            field = rows.GetInt(c.column);
+    });
     return r;
 }
 
+// Each written column's parameter is named after the column.
 sql::Params UploadParams(const BaseUpload& v) {
-    return {{"newname", v.name},
-            {"photonum", v.photoNum},
-            {"playerlevel", v.playerLevel},
-            {"playerxp", v.playerXP},
-            {"playercoin", v.coin},
-            {"playergem", v.gem},
-            {"newplayeravatarparts", v.avatarParts},
-            {"modifieddate", v.modifiedDate},
-            {"wincount", v.winCount},
-            {"lastlevelunlock", v.lastLevelUnlock}};
+    sql::Params params;
+    ForEachAccountField(v, [&](const AccountColumn& c, const auto& field) { params.emplace_back(c.column, field); });
+    return params;
 }
 
-const char* kUploadSet =
-    "UPDATE base SET m_Name = @newname, m_PhotoNum = @photonum, m_PlayerLevel = @playerlevel, m_PlayerXP = @playerxp, "
-    "m_Coin = @playercoin, m_Gem = @playergem, m_AvatarParts = @newplayeravatarparts, m_ModifiedDate = @modifieddate, "
-    "m_WinCount = @wincount, m_LastLevelUnlock = @lastlevelunlock ";
+const std::string& UploadSet() {
+    static const std::string text = [] {
+        std::string set;
+        const BaseUpload columnsOnly;
+        ForEachAccountField(columnsOnly, [&](const AccountColumn& c, const auto&) {
+            set += set.empty() ? "UPDATE base SET " : ", ";
+            set += std::string(c.column) + " = @" + c.column;
+        });
+        return set + " ";
+    }();
+    return text;
+}
 
 }  // namespace
 
@@ -72,15 +77,6 @@ std::string PlayerStore::Hash(std::string_view password) const {
     } catch (const std::exception& e) {
         throw sql::Error(e.what());
     }
-}
-
-std::string PlayerStore::Now() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    return buf;
 }
 
 bool PlayerStore::CheckRepeatedEmail(std::string_view email) {
@@ -108,13 +104,13 @@ std::optional<std::string> PlayerStore::GetEmailByAndroidID(std::string_view and
 }
 
 std::optional<BaseRow> PlayerStore::GetDataFromDatabase(std::string_view email) {
-    auto rows = Conn().Query(std::string(kBaseColumns) + "WHERE m_Email = @email", {{"email", email}});
+    auto rows = Conn().Query(BaseSelect() + "WHERE m_Email = @email", {{"email", email}});
     if (!rows.Next()) return std::nullopt;
     return ReadBase(rows);
 }
 
 std::optional<BaseRow> PlayerStore::GetDataById(int userId) {
-    auto rows = Conn().Query(std::string(kBaseColumns) + "WHERE m_ID = @id", {{"id", userId}});
+    auto rows = Conn().Query(BaseSelect() + "WHERE m_ID = @id", {{"id", userId}});
     if (!rows.Next()) return std::nullopt;
     return ReadBase(rows);
 }
@@ -164,8 +160,25 @@ void PlayerStore::InsertDataToPlayerData(int userId) {
     Conn().Execute("INSERT INTO playerdata (m_ID) VALUES (@userid)", {{"userid", userId}});
 }
 
+int PlayerStore::CreateAccount(std::string_view name, std::string_view email, std::string_view password,
+                               std::string_view androidId, std::string_view modifiedDate, const SameTransaction& alsoWrite) {
+    std::string hash = Hash(password);  // before the transaction: it takes a while
+    sql::Connection& c = Conn();
+    sql::Transaction tx(c);
+    c.Execute(
+        "INSERT INTO base (m_Name, m_Email, m_Password, m_ModifiedDate, m_AndroidID) "
+        "VALUES (@name, @email, @password, @modifieddate, @androidid)",
+        {{"name", name}, {"email", email}, {"password", hash}, {"modifieddate", modifiedDate}, {"androidid", androidId}});
+    int id = int(c.LastInsertId());
+    c.Execute("INSERT INTO playerdata (m_ID) VALUES (@userid)", {{"userid", id}});
+    if (alsoWrite) alsoWrite(c, id);
+    tx.Commit();
+    return id;
+}
+
 GuestAccount PlayerStore::CreateGuest(std::string_view androidId, std::string_view password,
-                                      std::string_view guestDomain, std::string_view modifiedDate) {
+                                      std::string_view guestDomain, std::string_view modifiedDate,
+                                      const SameTransaction& alsoWrite) {
     std::string hash = Hash(password);  // before the transaction: it takes a while
     sql::Connection& c = Conn();
     sql::Transaction tx(c);
@@ -180,6 +193,7 @@ GuestAccount PlayerStore::CreateGuest(std::string_view androidId, std::string_vi
     c.Execute("UPDATE base SET m_Name = @name, m_Email = @email WHERE m_ID = @id",
               {{"name", guest.name}, {"email", guest.email}, {"id", guest.id}});
     c.Execute("INSERT INTO playerdata (m_ID) VALUES (@userid)", {{"userid", guest.id}});
+    if (alsoWrite) alsoWrite(c, guest.id);
     tx.Commit();
     return guest;
 }
@@ -187,13 +201,13 @@ GuestAccount PlayerStore::CreateGuest(std::string_view androidId, std::string_vi
 bool PlayerStore::SaveDataToDatabaseBASE(std::string_view email, const BaseUpload& values) {
     auto params = UploadParams(values);
     params.emplace_back("email", email);
-    return Conn().Execute(std::string(kUploadSet) + "WHERE m_Email = @email", params) > 0;
+    return Conn().Execute(UploadSet() + "WHERE m_Email = @email", params) > 0;
 }
 
 bool PlayerStore::SaveBaseById(int userId, const BaseUpload& values) {
     auto params = UploadParams(values);
     params.emplace_back("id", userId);
-    return Conn().Execute(std::string(kUploadSet) + "WHERE m_ID = @id", params) > 0;
+    return Conn().Execute(UploadSet() + "WHERE m_ID = @id", params) > 0;
 }
 
 bool PlayerStore::SaveDataToDatabasePLAYERDATA(int userId, const PlayerDataRow& v) {
@@ -219,10 +233,16 @@ bool PlayerStore::UpdateEmailPassword(std::string_view newEmail, std::string_vie
                           {{"newemail", newEmail}, {"newpassword", hash}, {"oldemail", oldEmail}}) > 0;
 }
 
-bool PlayerStore::UpdateEmailPasswordById(int userId, std::string_view newEmail, std::string_view newPassword) {
+bool PlayerStore::UpdateEmailPasswordById(int userId, std::string_view newEmail, std::string_view newPassword,
+                                          const SameTransaction& alsoWrite) {
     std::string hash = Hash(newPassword);
-    return Conn().Execute("UPDATE base SET m_Email = @newemail, m_Password = @newpassword WHERE m_ID = @id",
-                          {{"newemail", newEmail}, {"newpassword", hash}, {"id", userId}}) > 0;
+    sql::Connection& c = Conn();
+    sql::Transaction tx(c);
+    bool found = c.Execute("UPDATE base SET m_Email = @newemail, m_Password = @newpassword WHERE m_ID = @id",
+                           {{"newemail", newEmail}, {"newpassword", hash}, {"id", userId}}) > 0;
+    if (found && alsoWrite) alsoWrite(c, userId);
+    tx.Commit();
+    return found;
 }
 
 bool PlayerStore::UpdateName(std::string_view email, std::string_view name) {

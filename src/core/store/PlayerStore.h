@@ -10,47 +10,16 @@
 // first.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/sql/Connection.h"
+#include "core/store/AccountRow.h"
 #include "core/store/LoginThrottle.h"
 
 namespace tv::backend {
-
-// The columns of one `base` row as sign-in reads them (the password hash is not handed out).
-struct BaseRow {
-    int id = 0;  // m_ID
-    std::string name;
-    std::string email;
-    bool hasPassword = false;  // m_Password is not null
-    int photoNum = 0;
-    int playerLevel = 0;
-    int playerXP = 0;
-    int coin = 0;
-    int gem = 0;
-    std::string avatarParts;  // JSON text; empty when the column is null
-    int winCount = 0;
-    int lastLevelUnlock = 0;
-    std::string players;       // JSON text; empty when null
-    std::string androidId;
-    std::string modifiedDate;  // "YYYY-MM-DD HH:MM:SS", empty when null
-};
-
-// The values an upload of progress writes into `base` (SaveDataToDatabaseBASE).
-struct BaseUpload {
-    std::string name;
-    int photoNum = 0;
-    int playerLevel = 0;
-    int playerXP = 0;
-    int coin = 0;
-    int gem = 0;
-    std::string avatarParts;
-    std::string modifiedDate;  // the device's local time, "YYYY-MM-DD HH:MM:SS"
-    int winCount = 0;
-    int lastLevelUnlock = 0;
-};
 
 // The seven JSON texts of a `playerdata` row. A null column reads as "".
 struct PlayerDataRow {
@@ -100,14 +69,23 @@ public:
 
     LoginResult CheckCredentials(std::string_view email, std::string_view password);
 
+    // Writes of the caller that must commit or fail together with a change of one account
+    // (its sessions), run inside that change's transaction with the account's id.
+    using SameTransaction = std::function<void(sql::Connection&, int userId)>;
+
     // Inserts a `base` row (password hashed) and returns the id the database gave it.
     int InsertData(std::string_view name, std::string_view email, std::string_view password,
                    std::string_view androidId, std::string_view modifiedDate);
     void InsertDataToPlayerData(int userId);
+    // One transaction: the `base` row, its `playerdata` row and `alsoWrite`; a failure or a
+    // crash on the way leaves no part of the account. Returns the new id.
+    int CreateAccount(std::string_view name, std::string_view email, std::string_view password,
+                      std::string_view androidId, std::string_view modifiedDate, const SameTransaction& alsoWrite = {});
     // One transaction: the `base` row, its id read back, name and e-mail built from that id,
-    // and the `playerdata` row. Two devices at once get two different ids.
+    // the `playerdata` row and `alsoWrite`. Two devices at once get two different ids.
     GuestAccount CreateGuest(std::string_view androidId, std::string_view password,
-                             std::string_view guestDomain, std::string_view modifiedDate);
+                             std::string_view guestDomain, std::string_view modifiedDate,
+                             const SameTransaction& alsoWrite = {});
 
     // The updates find their row by e-mail, as the device knows its account by it. Each
     // returns whether a row was found.
@@ -120,7 +98,9 @@ public:
     bool SavePlayersUnlock(std::string_view email, std::string_view playersJson);
     // The same updates by id, for the server, which knows the session's account by id.
     bool SaveBaseById(int userId, const BaseUpload& values);
-    bool UpdateEmailPasswordById(int userId, std::string_view newEmail, std::string_view newPassword);
+    // `alsoWrite` runs in the same transaction when the row was found.
+    bool UpdateEmailPasswordById(int userId, std::string_view newEmail, std::string_view newPassword,
+                                 const SameTransaction& alsoWrite = {});
     bool UpdateNameById(int userId, std::string_view name);
     bool UpdateAvatarById(int userId, std::string_view avatarPartsJson, int photoNum);
     bool SavePlayersUnlockById(int userId, std::string_view playersJson);
@@ -132,9 +112,6 @@ public:
     // Replaces every m_Password that is not an argon2id hash (rows written before passwords
     // were hashed) by its hash; returns how many rows changed.
     int HashClearPasswords();
-
-    // The local time as the database's date-time text, "YYYY-MM-DD HH:MM:SS".
-    static std::string Now();
 
 private:
     sql::Connection& Conn();
