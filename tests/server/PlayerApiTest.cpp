@@ -176,7 +176,8 @@ namespace tv {
 namespace {
 
 TEST(PlayerApiConcurrencyTest, GuestsCreatedAtOnceGetTheirOwnIds) {
-    test::ServerProcess server;
+    // Every device here shares the loopback address: no limit per address.
+    test::ServerProcess server(std::map<std::string, std::string>{{"ACCOUNT_CREATIONS_PER_ADDRESS", "0"}});
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     constexpr int kThreads = 8, kEach = 10;
     std::vector<std::vector<int>> ids(kThreads);
