@@ -235,19 +235,21 @@ private:
             plain.headers.emplace_back(Lower(std::string_view(field.name_string().data(), field.name_string().size())),
                                        std::string(field.value()));
         const Route* chosen = &route->second;
-        if (chosen->options.admit) {
-            if (auto refusal = chosen->options.admit(plain)) {
-                Reply(std::move(*refusal), keepAlive);
-                return;
-            }
-        }
         WorkerPool& pool = *m_Server.pools[size_t(chosen->options.pool)];
+        // A full queue turns the request away before the admission counts it against the client.
         if (pool.limit && ++pool.inFlight > pool.limit) {
             --pool.inFlight;
             HttpResponse busy = HttpResponse::Text(503, "busy, try again shortly\n");
             busy.headers.emplace_back("Retry-After", "1");
             Reply(std::move(busy), keepAlive);
             return;
+        }
+        if (chosen->options.admit) {
+            if (auto refusal = chosen->options.admit(plain)) {
+                if (pool.limit) --pool.inFlight;
+                Reply(std::move(*refusal), keepAlive);
+                return;
+            }
         }
         asio::post(pool.threads, [self = shared_from_this(), chosen, &pool, plain = std::move(plain), keepAlive] {
             HttpResponse response;
