@@ -90,6 +90,7 @@ bool LoadServerConfig(int argc, char** argv, ServerConfig& config, std::string& 
     config.http.readTimeout = std::chrono::milliseconds(Settings::GetInt("server_read_timeout_ms", 30000));
     config.http.shutdownGrace = std::chrono::milliseconds(Settings::GetInt("server_shutdown_grace_ms", 3000));
     config.http.logRequests = Settings::GetInt("server_request_log", 1) != 0;
+    config.http.connectionsPerAddress = std::max(0, Settings::GetInt("server_connections_per_address", 256));
     config.migrateOnStart = Settings::GetInt("server_migrate_on_start", 1) != 0;
     try {
         sql::Url::Parse(config.dbUrl);

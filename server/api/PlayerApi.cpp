@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <memory>
 #include <regex>
 #include <type_traits>
 
@@ -10,6 +11,7 @@
 #include "core/DateTime.h"
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "core/store/AttemptLimiter.h"
 #include "core/store/PlayerStore.h"
 
 namespace tv::server {
@@ -154,7 +156,27 @@ backend::PlayerStore::SameTransaction StartSession(Call& c, std::string& token) 
 
 using Operation = std::function<json(Call&)>;
 
-void Route(HttpServer& server, ServerContext& context, const char* path, Operation op) {
+// A limit per client address, from the settings `<name>_per_address` (0: none) and
+// `<name>_window_seconds`; a refused request is answered 429 with Retry-After.
+RouteOptions PerAddress(std::shared_ptr<backend::AttemptLimiter> limiter, int pool = 0) {
+    RouteOptions options;
+    options.pool = pool;
+    options.admit = [limiter = std::move(limiter)](const HttpRequest& request) -> std::optional<HttpResponse> {
+        auto verdict = limiter->Acquire(request.remoteAddress);
+        if (verdict.allowed) return std::nullopt;
+        HttpResponse r = Json(429, {{"error", "too many requests from this address; try again later"}});
+        r.headers.emplace_back("Retry-After", std::to_string(verdict.retryAfter.count()));
+        return r;
+    };
+    return options;
+}
+
+std::shared_ptr<backend::AttemptLimiter> AddressLimit(const std::string& name, int perAddress, int windowSeconds) {
+    return std::make_shared<backend::AttemptLimiter>(Settings::GetInt(name + "_per_address", perAddress),
+                                                     std::chrono::seconds(std::max(1, Settings::GetInt(name + "_window_seconds", windowSeconds))));
+}
+
+void Route(HttpServer& server, ServerContext& context, const char* path, Operation op, RouteOptions options = {}) {
     server.AddRoute(path, [&context, path, op = std::move(op)](const HttpRequest& request) {
         try {
             Call call(request, context);
@@ -169,18 +191,26 @@ void Route(HttpServer& server, ServerContext& context, const char* path, Operati
         } catch (const json::exception& e) {
             return Json(400, {{"error", "malformed field"}});
         }
-    });
+    }, std::move(options));
 }
 
 }  // namespace
 
 void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
+    // Password hashing (64 MiB each by default) runs on a pool of its own, so a crowd of
+    // sign-ups neither starves the other routes nor takes more memory than the pool's size.
+    int hashing = server.AddPool(std::max(1, Settings::GetInt("server_hash_threads", 2)),
+                                 size_t(std::max(1, Settings::GetInt("server_hash_queue", 64))));
+    auto creations = AddressLimit("account_creations", 20, 3600);
+    auto logins = AddressLimit("logins", 30, 60);
+    auto restores = AddressLimit("restores", 30, 60);
+
     Route(server, ctx, "/api/check-email", [](Call& c) {
         return json{{"exists", c.Store().CheckRepeatedEmail(c.Text("email"))}};
     });
     Route(server, ctx, "/api/check-android-id", [](Call& c) {
         return json{{"exists", c.Store().CheckAndroidID(c.Text("androidId"))}};
-    });
+    }, PerAddress(restores));
     Route(server, ctx, "/api/last-user-id", [](Call& c) { return json{{"id", c.Store().GetLastUSerID()}}; });
 
     Route(server, ctx, "/api/guest", [](Call& c) {
@@ -189,14 +219,14 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
         auto guest = c.Store().CreateGuest(c.Text("androidId"), c.Text("password", 1024), domain, c.Date("modifiedDate"),
                                            StartSession(c, token));
         return json{{"id", guest.id}, {"name", guest.name}, {"email", guest.email}, {"token", token}};
-    });
+    }, PerAddress(creations, hashing));
     Route(server, ctx, "/api/signup", [](Call& c) {
         std::string email = c.Text("email");
         std::string token;
         int id = c.Store().CreateAccount(c.Text("name", 255, true), email, c.Text("password", 1024),
                                          c.Text("androidId", 255, true), c.Date("modifiedDate"), StartSession(c, token));
         return json{{"id", id}, {"email", email}, {"token", token}};
-    });
+    }, PerAddress(creations, hashing));
     Route(server, ctx, "/api/restore", [](Call& c) {
         std::string androidId = c.Text("androidId");
         auto email = c.Store().GetEmailByAndroidID(androidId);
@@ -204,7 +234,7 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
         auto row = c.Store().GetDataFromDatabase(*email);
         if (!row) throw Refusal{404, "no account for this device"};
         return json{{"email", *email}, {"id", row->id}, {"token", c.NewSession(row->id)}};
-    });
+    }, PerAddress(restores));
     Route(server, ctx, "/api/login", [](Call& c) {
         std::string email = c.Text("email");
         auto result = c.Store().CheckCredentials(email, c.Text("password", 1024, true));
@@ -214,7 +244,7 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
         auto row = c.Store().GetDataFromDatabase(email);
         if (!row) return json{{"valid", false}};
         return json{{"valid", true}, {"id", row->id}, {"token", c.NewSession(row->id)}};
-    });
+    }, PerAddress(logins, hashing));
 
     Route(server, ctx, "/api/logout", [](Call& c) {
         c.Account();
@@ -259,7 +289,7 @@ void RegisterPlayerApi(HttpServer& server, ServerContext& ctx) {
         std::string keep(c.Token());
         auto endOthers = [&c, &keep](sql::Connection& db, int account) { c.SessionTable().EndOthers(db, account, keep); };
         return json{{"saved", c.Store().UpdateEmailPasswordById(id, c.Text("email"), c.Text("password", 1024), endOthers)}};
-    });
+    }, RouteOptions{hashing, {}});
     Route(server, ctx, "/api/account/name", [](Call& c) {
         int id = c.Account();
         return json{{"saved", c.Store().UpdateNameById(id, c.Text("name", 255, true))}};

@@ -26,6 +26,7 @@
 #include <unordered_set>
 
 #include "core/Log.h"
+#include "core/store/AttemptLimiter.h"
 #include "net/UpgradeHandler.h"
 
 namespace tv::server {
@@ -53,18 +54,32 @@ std::string Lower(std::string_view s) {
 
 class Session;
 
+// A pool of handler threads; `limit` 0 lets its queue grow without bound.
+struct WorkerPool {
+    WorkerPool(int threads, size_t limit) : threads(size_t(threads)), limit(limit) {}
+    asio::thread_pool threads;
+    size_t limit;
+    std::atomic<size_t> inFlight{0};
+};
+
+struct Route {
+    HttpHandler handler;
+    RouteOptions options;
+};
+
 }  // namespace
 
 struct HttpServer::Impl {
     HttpServerOptions options;
-    std::unordered_map<std::string, HttpHandler> routes;
+    std::unordered_map<std::string, Route> routes;
     std::unordered_map<std::string, UpgradeHandler*> upgrades;
 
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
     std::vector<std::thread> threads;
     std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
-    std::unique_ptr<asio::thread_pool> workers;
+    std::vector<std::unique_ptr<WorkerPool>> pools;  // [0]: the normal workers
+    backend::AttemptLimiter connectionsByAddress;
     std::atomic<size_t> nextContext{0};
     std::atomic<bool> stopping{false};
     bool started = false;
@@ -77,7 +92,8 @@ struct HttpServer::Impl {
     std::condition_variable runningChanged;
     int runningThreads = 0;
 
-    explicit Impl(HttpServerOptions o) : options(std::move(o)) {
+    explicit Impl(HttpServerOptions o)
+        : options(std::move(o)), connectionsByAddress(options.connectionsPerAddress, std::chrono::seconds(0)) {
         int n = ThreadCount(options.networkThreads);
         for (int i = 0; i < n; ++i) {
             contexts.push_back(std::make_unique<asio::io_context>(1));
@@ -86,7 +102,7 @@ struct HttpServer::Impl {
             // descriptors are to be had, rather than on a connection that arrives when none are.
             tcp::socket warm(*contexts.back());
         }
-        workers = std::make_unique<asio::thread_pool>(ThreadCount(options.workerThreads));
+        pools.push_back(std::make_unique<WorkerPool>(ThreadCount(options.workerThreads), 0));
     }
 
     asio::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
@@ -102,12 +118,11 @@ namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(HttpServer::Impl& server, tcp::socket socket) : m_Server(server), m_Stream(std::move(socket)) {
-        beast::error_code ec;
-        auto endpoint = m_Stream.socket().remote_endpoint(ec);
-        if (!ec) m_Remote = endpoint.address().to_string();
-    }
+    // `remote` holds one of the address's connection slots, given back with the session.
+    Session(HttpServer::Impl& server, tcp::socket socket, std::string remote)
+        : m_Server(server), m_Stream(std::move(socket)), m_Remote(std::move(remote)) {}
     ~Session() {
+        ReleaseSlot();
         std::lock_guard lock(m_Server.sessionsMutex);
         m_Server.sessions.erase(this);
     }
@@ -198,6 +213,8 @@ private:
                 return;
             }
             Log(101);
+            // The upgrade handler owns the connection from here; it is no longer counted.
+            ReleaseSlot();
             m_Stream.expires_never();
             it->second->Accept(std::move(m_Stream), std::move(request));
             return;  // the handler owns the connection now
@@ -217,17 +234,34 @@ private:
         for (auto& field : request)
             plain.headers.emplace_back(Lower(std::string_view(field.name_string().data(), field.name_string().size())),
                                        std::string(field.value()));
-        const HttpHandler* handler = &route->second;
-        asio::post(*m_Server.workers, [self = shared_from_this(), handler, plain = std::move(plain), keepAlive] {
+        const Route* chosen = &route->second;
+        WorkerPool& pool = *m_Server.pools[size_t(chosen->options.pool)];
+        // A full queue turns the request away before the admission counts it against the client.
+        if (pool.limit && ++pool.inFlight > pool.limit) {
+            --pool.inFlight;
+            HttpResponse busy = HttpResponse::Text(503, "busy, try again shortly\n");
+            busy.headers.emplace_back("Retry-After", "1");
+            Reply(std::move(busy), keepAlive);
+            return;
+        }
+        if (chosen->options.admit) {
+            if (auto refusal = chosen->options.admit(plain)) {
+                if (pool.limit) --pool.inFlight;
+                Reply(std::move(*refusal), keepAlive);
+                return;
+            }
+        }
+        asio::post(pool.threads, [self = shared_from_this(), chosen, &pool, plain = std::move(plain), keepAlive] {
             HttpResponse response;
             try {
-                response = (*handler)(plain);
+                response = chosen->handler(plain);
             } catch (const std::exception& e) {
                 tv::Log::Errorf("Error: handler for {} failed: {}", plain.path, e.what());
                 response = HttpResponse::Text(500, "internal error\n");
             } catch (...) {
                 response = HttpResponse::Text(500, "internal error\n");
             }
+            if (pool.limit) --pool.inFlight;
             asio::post(self->m_Stream.get_executor(), [self, response = std::move(response), keepAlive]() mutable {
                 self->Reply(std::move(response), keepAlive);
             });
@@ -261,6 +295,11 @@ private:
         tv::Log::Infof("{} {} {} {} {:.2f} ms", m_Remote, m_Method, m_Path, status, ms);
     }
 
+    void ReleaseSlot() {
+        if (m_HoldsSlot) m_Server.connectionsByAddress.Release(m_Remote);
+        m_HoldsSlot = false;
+    }
+
     void Shutdown() {
         beast::error_code ec;
         m_Stream.socket().shutdown(tcp::socket::shutdown_send, ec);
@@ -272,6 +311,7 @@ private:
     beast::flat_buffer m_Buffer;
     std::optional<http::request_parser<http::string_body>> m_Parser;
     std::string m_Remote;
+    bool m_HoldsSlot = true;
     std::string m_Method, m_Path;
     Clock::time_point m_Start;
 };
@@ -289,7 +329,15 @@ void HttpServer::Impl::Accept(tcp::acceptor& acceptor) {
                 return;
             }
             try {
-                std::make_shared<Session>(*this, std::move(socket))->Run();
+                beast::error_code peerError;
+                auto peer = socket.remote_endpoint(peerError);
+                std::string remote = peerError ? std::string() : peer.address().to_string();
+                if (!connectionsByAddress.Acquire(remote).allowed) {
+                    // One client holding more connections than the cap: closed before any read.
+                    socket.close(peerError);
+                } else {
+                    std::make_shared<Session>(*this, std::move(socket), std::move(remote))->Run();
+                }
             } catch (const std::exception& e) {
                 tv::Log::Errorf("Error: cannot serve a connection: {}", e.what());
             }
@@ -329,7 +377,14 @@ HttpServer::HttpServer(HttpServerOptions options) : m_Impl(std::make_unique<Impl
 
 HttpServer::~HttpServer() { Stop(); }
 
-void HttpServer::AddRoute(std::string path, HttpHandler handler) { m_Impl->routes[std::move(path)] = std::move(handler); }
+void HttpServer::AddRoute(std::string path, HttpHandler handler, RouteOptions options) {
+    m_Impl->routes[std::move(path)] = Route{std::move(handler), std::move(options)};
+}
+
+int HttpServer::AddPool(int threads, size_t queueLimit) {
+    m_Impl->pools.push_back(std::make_unique<WorkerPool>(std::max(1, threads), queueLimit));
+    return int(m_Impl->pools.size() - 1);
+}
 
 void HttpServer::AddUpgrade(std::string path, UpgradeHandler* handler) { m_Impl->upgrades[std::move(path)] = handler; }
 
@@ -397,7 +452,7 @@ void HttpServer::Stop() {
     for (auto& [path, handler] : impl.upgrades)
         if (told.insert(handler).second) handler->Shutdown();
     impl.CloseSessions();
-    impl.workers->join();
+    for (auto& pool : impl.pools) pool->threads.join();
     for (auto& guard : impl.guards) guard.reset();
     if (impl.started) {
         std::unique_lock lock(impl.runningMutex);

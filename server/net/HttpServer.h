@@ -1,11 +1,14 @@
 #pragma once
 // The network front of tarvona-server: listeners on one or more ports, a pool of network
 // threads (one io_context each), HTTP/1.1 with keep-alive, requests routed by exact path to
-// handlers run on a pool of worker threads, WebSocket upgrades handed to UpgradeHandlers.
+// handlers run on a pool of worker threads (or on a bounded pool of their own, for slow
+// work such as password hashing), WebSocket upgrades handed to UpgradeHandlers.
 // One log line per request: method, path, status, milliseconds. Beast stays in the .cpp.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,17 @@ struct HttpServerOptions {
     std::chrono::milliseconds readTimeout{30000};
     std::chrono::milliseconds shutdownGrace{3000};
     bool logRequests = true;
+    // Open connections one client address may hold; past it a new one is closed at once.
+    // 0: no cap. The address is the socket's peer.
+    int connectionsPerAddress = 0;
+};
+
+// How a route is served.
+struct RouteOptions {
+    int pool = 0;  // a pool from AddPool; 0: the normal workers
+    // Runs on the network thread before the request is queued (so it must be quick and not
+    // block); an answer is sent instead of running the handler.
+    std::function<std::optional<HttpResponse>(const HttpRequest&)> admit;
 };
 
 class HttpServer {
@@ -34,7 +48,10 @@ public:
 
     // Routes, registered before Start(). `path` is matched exactly ("/api/login").
     // An HTTP route answers any method the handler accepts.
-    void AddRoute(std::string path, HttpHandler handler);
+    void AddRoute(std::string path, HttpHandler handler, RouteOptions options = {});
+    // A pool of `threads` threads of its own; at most `queueLimit` of its requests run or
+    // wait at once, and one more is answered 503 with Retry-After at once. Before Start().
+    int AddPool(int threads, size_t queueLimit);
     // WebSocket upgrades of requests for `path`; the handler must outlive the server.
     void AddUpgrade(std::string path, UpgradeHandler* handler);
 

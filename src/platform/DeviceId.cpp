@@ -12,8 +12,12 @@ namespace tv {
 namespace {
 std::string g_DataDir;
 
+// New identifiers have 32 hex digits (128 bits, too many to guess); those of older installs
+// have 16 and are kept as they are, so their accounts can still be restored.
+constexpr size_t kIdBytes = 16;
+
 bool LooksLikeId(const std::string& s) {
-    if (s.size() != 16) return false;
+    if (s.size() != 2 * kIdBytes && s.size() != 16) return false;
     for (char c : s)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
@@ -36,7 +40,7 @@ std::string DeviceId::Get() {
         if (!id.empty()) Log::Infof("The device identifier in {} is malformed; making a new one", path);
     }
     if (sodium_init() < 0) return {};
-    unsigned char bytes[8];
+    unsigned char bytes[kIdBytes];
     randombytes_buf(bytes, sizeof bytes);
     static const char* hex = "0123456789abcdef";
     id.clear();

@@ -10,8 +10,9 @@ namespace tv::DeviceId {
 void SetDataDir(const std::string& dir);
 const std::string& DataDir();
 
-// The identifier of this data folder, created on first use: 16 hex digits, like the
-// phone's. Empty (logged) when the folder cannot be written.
+// The identifier of this data folder, created on first use: 32 hex digits (an identifier
+// of 16, kept from an older install, is answered as it is). Empty (logged) when the folder
+// cannot be written.
 std::string Get();
 
 }  // namespace tv::DeviceId

@@ -2,6 +2,8 @@
 // real MariaDB server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -222,6 +224,42 @@ TEST_P(PlayerStoreTest, RepeatedFailedLoginsLockTheAddressOut) {
     EXPECT_EQ(store.CheckCredentials("b@mail.com", "right"), LoginResult::Valid);  // other addresses unaffected
 }
 
+// On MariaDB the e-mail column's collation pads: "lock@x.io " finds the row of "lock@x.io".
+// Only the exact address may log in, or a locked address would be one space away.
+TEST_P(PlayerStoreTest, OnlyTheExactAddressLogsInEvenWhenItIsLockedOut) {
+    backend::LoginThrottle throttle(5, std::chrono::seconds(300));
+    PlayerStore store(*m_Conn, &throttle, kTestCost);
+    store.InsertData("L", "lock@x.io", "right", "d", UtcDateTime());
+    EXPECT_EQ(store.CheckCredentials("lock@x.io ", "right"), LoginResult::Invalid);
+    EXPECT_FALSE(store.CheckRepeatedEmail("lock@x.io "));
+    EXPECT_TRUE(store.CheckRepeatedEmail("lock@x.io"));
+    throttle.RecordSuccess("lock@x.io ");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(store.CheckCredentials("lock@x.io", "wrong"), LoginResult::Invalid);
+    EXPECT_EQ(store.CheckCredentials("lock@x.io", "right"), LoginResult::LockedOut);
+    EXPECT_NE(store.CheckCredentials("lock@x.io ", "right"), LoginResult::Valid);
+    EXPECT_NE(store.CheckCredentials("lock@x.io\t", "right"), LoginResult::Valid);
+}
+
+// An unknown address must not answer faster than a wrong password (a way to tell which
+// addresses have accounts). The cost is raised so the hash dominates the look-up.
+TEST_P(PlayerStoreTest, AnUnknownAddressTakesAsLongAsAWrongPassword) {
+    PlayerStore store(*m_Conn, nullptr, backend::PasswordHashCost{2, 16u << 20});
+    store.InsertData("T", "known@x.io", "right", "d", UtcDateTime());
+    auto medianMs = [&](const char* email) {
+        std::vector<double> ms;
+        for (int i = 0; i < 7; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            EXPECT_EQ(store.CheckCredentials(email, "wrong"), LoginResult::Invalid);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    };
+    medianMs("nobody@x.io");  // the stand-in hash is made on first use
+    double wrong = medianMs("known@x.io"), unknown = medianMs("nobody@x.io");
+    EXPECT_GT(unknown, wrong * 0.6) << "wrong password " << wrong << " ms, unknown address " << unknown << " ms";
+}
+
 TEST_P(PlayerStoreTest, MigrationsRunOnce) {
     int version = server::SchemaVersion(*m_Conn);
     EXPECT_EQ(version, server::LatestSchemaVersion(GetParam()));
@@ -271,6 +309,62 @@ TEST(LoginThrottleTest, WindowEndsTheLockout) {
     throttle.RecordFailure("b", t0);
     throttle.RecordFailure("b", t0 + seconds(120));
     EXPECT_FALSE(throttle.IsLockedOut("b", t0 + seconds(121)));
+}
+
+// Limits per key: a rate (window from the first attempt), a lockout (window from the last)
+// and a cap on what is held at once (no window).
+TEST(AttemptLimiterTest, RatesLockoutsAndCaps) {
+    using backend::AttemptLimiter;
+    using std::chrono::seconds;
+    auto t0 = AttemptLimiter::Clock::now();
+    AttemptLimiter rate(3, seconds(60));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(rate.Acquire("1.2.3.4", t0 + seconds(i * 10)).allowed);
+    auto refused = rate.Acquire("1.2.3.4", t0 + seconds(30));
+    EXPECT_FALSE(refused.allowed);
+    EXPECT_EQ(refused.retryAfter, seconds(30));
+    EXPECT_TRUE(rate.Acquire("5.6.7.8", t0 + seconds(30)).allowed) << "keys are apart";
+    EXPECT_TRUE(rate.Acquire("1.2.3.4", t0 + seconds(60)).allowed) << "a new window";
+
+    AttemptLimiter lockout(2, seconds(60), AttemptLimiter::Window::FromLast);
+    lockout.Acquire("a", t0);
+    lockout.Acquire("a", t0 + seconds(50));
+    EXPECT_FALSE(lockout.Acquire("a", t0 + seconds(100)).allowed) << "60 s after the last attempt, not the first";
+    EXPECT_TRUE(lockout.Acquire("a", t0 + seconds(110)).allowed);
+    lockout.Forget("a");
+    EXPECT_FALSE(lockout.Exhausted("a", t0 + seconds(111)));
+
+    AttemptLimiter cap(2, seconds(0));
+    EXPECT_TRUE(cap.Acquire("h", t0).allowed);
+    EXPECT_TRUE(cap.Acquire("h", t0).allowed);
+    EXPECT_FALSE(cap.Acquire("h", t0 + std::chrono::hours(24 * 365)).allowed) << "a cap never expires";
+    cap.Release("h");
+    EXPECT_TRUE(cap.Acquire("h", t0).allowed);
+    cap.Release("h");
+    cap.Release("h");
+    EXPECT_EQ(cap.Size(), 0u);
+
+    AttemptLimiter none(0, seconds(60));
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(none.Acquire("x", t0).allowed);
+}
+
+// Guesses at 100,000 different addresses must neither slow down the next failed login (it
+// used to sweep the whole map each time) nor be kept after their window.
+TEST(LoginThrottleTest, ManyAddressesKeepAFailureCheapAndAreForgottenInTime) {
+    using std::chrono::seconds;
+    backend::LoginThrottle throttle(5, seconds(300));
+    auto t0 = backend::LoginThrottle::Clock::now();
+    auto timeFailures = [&](int from, int count, auto at) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = from; i < from + count; ++i) throttle.RecordFailure("user" + std::to_string(i) + "@x.io", at);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / count;
+    };
+    double early = timeFailures(0, 1000, t0);
+    timeFailures(1000, 99000, t0 + seconds(1));
+    double late = timeFailures(100000, 1000, t0 + seconds(2));
+    EXPECT_LT(late, std::max(early * 20, 50.0)) << "microseconds per failure: " << early << " at first, " << late << " later";
+    EXPECT_EQ(throttle.Size(), 101000u);
+    throttle.RecordFailure("last@x.io", t0 + seconds(301));
+    EXPECT_EQ(throttle.Size(), 1000u + 1u) << "the entries of the first two seconds are gone";
 }
 
 }  // namespace

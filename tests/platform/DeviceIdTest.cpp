@@ -22,7 +22,7 @@ TEST(DeviceIdTest, MadeOnceAndKeptPerDataFolder) {
     auto a = NewFolder(0), b = NewFolder(1);
     DeviceId::SetDataDir(a.string());
     std::string first = DeviceId::Get();
-    EXPECT_EQ(first.size(), 16u);
+    EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(DeviceId::Get(), first) << "the same folder answers the same identifier";
     struct stat st {};
     ASSERT_EQ(stat((a / "device_id").c_str(), &st), 0);
@@ -35,8 +35,10 @@ TEST(DeviceIdTest, MadeOnceAndKeptPerDataFolder) {
 
     std::ofstream(b / "device_id") << "not-an-id\n";
     std::string fresh = DeviceId::Get();
-    EXPECT_EQ(fresh.size(), 16u);
+    EXPECT_EQ(fresh.size(), 32u);
     EXPECT_NE(fresh, "not-an-id");
+    std::ofstream(b / "device_id") << "0123456789abcdef\n";
+    EXPECT_EQ(DeviceId::Get(), "0123456789abcdef") << "an older install's identifier is kept";
     DeviceId::SetDataDir("");
     EXPECT_TRUE(DeviceId::Get().empty());
     std::filesystem::remove_all(a);

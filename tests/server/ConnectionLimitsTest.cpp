@@ -22,13 +22,18 @@ namespace {
 using test::ServerProcess;
 using Clock = std::chrono::steady_clock;
 
-int Connect(int port) {
+// A connection to the server from `from` (any address of 127/8 is this machine).
+int Connect(int port, const char* from = "127.0.0.1") {
     int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    if (s >= 0 && (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+                   connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)) {
         close(s);
         return -1;
     }
@@ -44,8 +49,8 @@ bool ClosedWithin(int s, std::chrono::milliseconds limit) {
 }
 
 // One /health request that must be answered within half a second.
-bool Healthy(int port) {
-    int s = Connect(port);
+bool Healthy(int port, const char* from = "127.0.0.1") {
+    int s = Connect(port, from);
     if (s < 0) return false;
     const char request[] = "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     bool ok = send(s, request, sizeof request - 1, MSG_NOSIGNAL) > 0;
@@ -102,6 +107,39 @@ TEST(ConnectionLimitsTest, SlowAndSilentClientsAreDroppedAfterTheReadTimeout) {
     EXPECT_EQ(server.Get("/health").status, 200);
     close(silent);
     close(trickle);
+}
+
+// One address holding as many connections as the cap: its next one is closed before it
+// can send anything (an HTTP request or a WebSocket upgrade alike), other addresses are
+// served, and a connection it gives up makes room again.
+TEST(ConnectionLimitsTest, ConnectionsPastTheCapPerAddressAreClosedAtOnce) {
+    ServerProcess server(std::map<std::string, std::string>{{"SERVER_CONNECTIONS_PER_ADDRESS", "8"}});
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    std::vector<int> held;
+    for (int i = 0; i < 8; ++i) held.push_back(Connect(server.Port()));
+    for (int s : held) ASSERT_GE(s, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int s : held) EXPECT_FALSE(ClosedWithin(s, std::chrono::milliseconds(0)));
+
+    int extra = Connect(server.Port());
+    ASSERT_GE(extra, 0);
+    const char upgrade[] = "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    send(extra, upgrade, sizeof upgrade - 1, MSG_NOSIGNAL);
+    EXPECT_TRUE(ClosedWithin(extra, std::chrono::milliseconds(1000))) << "a connection past the cap was served";
+    close(extra);
+    EXPECT_FALSE(Healthy(server.Port()));
+    EXPECT_TRUE(Healthy(server.Port(), "127.0.0.2")) << "another address has its own connections";
+
+    close(held.back());
+    held.pop_back();
+    bool answered = false;
+    for (int i = 0; i < 20 && !answered; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        answered = Healthy(server.Port());
+    }
+    EXPECT_TRUE(answered) << "a closed connection did not make room";
+    for (int s : held) close(s);
 }
 
 }  // namespace

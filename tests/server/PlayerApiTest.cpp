@@ -200,7 +200,8 @@ namespace tv {
 namespace {
 
 TEST_P(PlayerApiConcurrencyTest, GuestsCreatedAtOnceGetTheirOwnIds) {
-    test::ServerProcess server({}, Db());
+    // Every device here shares the loopback address: no limit per address.
+    test::ServerProcess server(std::map<std::string, std::string>{{"ACCOUNT_CREATIONS_PER_ADDRESS", "0"}}, Db());
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     constexpr int kThreads = 8, kEach = 10;
     std::vector<std::vector<int>> ids(kThreads);

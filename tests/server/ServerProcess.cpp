@@ -64,6 +64,7 @@ HttpResult Exchange(int port, const std::string& request) {
     if (in.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return result;
     result.status = std::atoi(in.c_str() + 9);
     std::string head = in.substr(0, end);
+    result.head = head;
     size_t ct = head.find("Content-Type: ");
     if (ct != std::string::npos) result.contentType = head.substr(ct + 14, head.find("\r\n", ct) - ct - 14);
     result.body = in.substr(end + 4);

@@ -11,6 +11,7 @@ struct HttpResult {
     int status = 0;  // 0: no answer
     std::string body;
     std::string contentType;
+    std::string head;  // the status line and the headers
 };
 
 class ServerProcess {

@@ -2,36 +2,35 @@
 // Slows down password guessing: after `maxFailures` failed logins for one address within
 // `window`, further attempts for that address are refused until the window has passed
 // since the last failure. Held in memory, shared by the threads of one process.
+//
+// An attempt is counted as failed before its password is checked (Reserve), so guesses
+// sent at once are all counted; a right password gives the address a fresh start.
 #include <chrono>
-#include <mutex>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "core/store/AttemptLimiter.h"
 
 namespace tv::backend {
 
 class LoginThrottle {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = AttemptLimiter::Clock;
     LoginThrottle(int maxFailures = 5, std::chrono::seconds window = std::chrono::seconds(300))
-        : m_MaxFailures(maxFailures), m_Window(window) {}
+        : m_Failures(maxFailures, window, AttemptLimiter::Window::FromLast) {}
 
-    bool IsLockedOut(std::string_view email, Clock::time_point now = Clock::now());
-    void RecordFailure(std::string_view email, Clock::time_point now = Clock::now());
-    void RecordSuccess(std::string_view email);
+    // Counts an attempt for `email` as failed; false (nothing counted) when it is locked out.
+    bool Reserve(std::string_view email, Clock::time_point now = Clock::now()) {
+        return m_Failures.Acquire(email, now).allowed;
+    }
+    bool IsLockedOut(std::string_view email, Clock::time_point now = Clock::now()) {
+        return m_Failures.Exhausted(email, now);
+    }
+    void RecordFailure(std::string_view email, Clock::time_point now = Clock::now()) { Reserve(email, now); }
+    void RecordSuccess(std::string_view email) { m_Failures.Forget(email); }
+    size_t Size() { return m_Failures.Size(); }
 
 private:
-    struct Entry {
-        int failures = 0;
-        Clock::time_point last;
-    };
-    void Forget(Clock::time_point now);
-
-    int m_MaxFailures;
-    std::chrono::seconds m_Window;
-    std::mutex m_Mutex;
-    std::unordered_map<std::string, Entry> m_Entries;
-    Clock::time_point m_LastSweep;
+    AttemptLimiter m_Failures;
 };
 
 }  // namespace tv::backend

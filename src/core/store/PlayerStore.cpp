@@ -1,5 +1,7 @@
 #include "core/store/PlayerStore.h"
 
+#include <map>
+#include <mutex>
 #include <type_traits>
 
 #include "core/crypto/Password.h"
@@ -79,9 +81,19 @@ std::string PlayerStore::Hash(std::string_view password) const {
     }
 }
 
+const std::string& PlayerStore::StandInHash() const {
+    static std::mutex mutex;
+    static std::map<std::pair<unsigned long long, size_t>, std::string> byCost;
+    std::lock_guard lock(mutex);
+    auto [it, added] = byCost.try_emplace({m_Cost.opsLimit, m_Cost.memLimitBytes});
+    if (added) it->second = Hash(crypto::RandomHex(16));
+    return it->second;
+}
+
 bool PlayerStore::CheckRepeatedEmail(std::string_view email) {
-    auto rows = Conn().Query("SELECT 1 AS found FROM base WHERE m_Email = @email LIMIT 1", {{"email", email}});
-    return rows.Count() > 0;
+    // Exactly this address: a collation may also match it with trailing spaces.
+    auto rows = Conn().Query("SELECT m_Email FROM base WHERE m_Email = @email LIMIT 1", {{"email", email}});
+    return rows.Next() && rows.GetText("m_Email") == email;
 }
 
 bool PlayerStore::CheckAndroidID(std::string_view androidId) {
@@ -133,16 +145,15 @@ std::optional<PlayerDataRow> PlayerStore::GetDataFromPlayerData(int userId) {
 }
 
 LoginResult PlayerStore::CheckCredentials(std::string_view email, std::string_view password) {
-    if (m_Throttle && m_Throttle->IsLockedOut(email)) return LoginResult::LockedOut;
+    // Counted before the slow check, so that guesses sent at once cannot outrun the count.
+    if (m_Throttle && !m_Throttle->Reserve(email)) return LoginResult::LockedOut;
     auto rows = Conn().Query("SELECT m_Email, m_Password FROM base WHERE m_Email = @Email LIMIT 1", {{"Email", email}});
-    bool valid = false;
-    if (rows.Next() && !rows.IsNull("m_Password")) valid = crypto::VerifyPassword(rows.GetText("m_Password"), password);
-    if (m_Throttle) {
-        if (valid)
-            m_Throttle->RecordSuccess(email);
-        else
-            m_Throttle->RecordFailure(email);
-    }
+    // A collation may match "a@x.io " to "a@x.io"; only the exact address counts. An
+    // unknown address is checked against a stand-in hash so it costs as long as a wrong
+    // password.
+    bool found = rows.Next() && rows.GetText("m_Email") == email && !rows.IsNull("m_Password");
+    bool valid = crypto::VerifyPassword(found ? rows.GetText("m_Password") : StandInHash(), password) && found;
+    if (valid && m_Throttle) m_Throttle->RecordSuccess(email);
     return valid ? LoginResult::Valid : LoginResult::Invalid;
 }
 

@@ -116,6 +116,8 @@ public:
 private:
     sql::Connection& Conn();
     std::string Hash(std::string_view password) const;
+    // A hash of a password nobody knows, made once per cost.
+    const std::string& StandInHash() const;
 
     sql::Connection& m_Conn;
     LoginThrottle* m_Throttle;
