@@ -32,6 +32,13 @@ protected:
                 return true;
             });
         });
+        // A byte now and then until the client gives up at its time-out.
+        server.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return offset < 200 && sink.write(" ", 1);
+            });
+        });
         server.Get("/chunks", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
                 if (offset > 0) return false;
@@ -72,7 +79,7 @@ TEST_F(HttpTest, FormFieldsArriveDecodedAndOutcomesFollowTheStatus) {
 }
 
 TEST_F(HttpTest, AnAnswerThatDoesNotArriveWholeIsNoAnswer) {
-    for (const char* path : {"/short", "/chunks", "/big"}) {
+    for (const char* path : {"/short", "/chunks", "/big", "/drip"}) {
         auto r = Http::Get(base + path);
         EXPECT_EQ(r.outcome, Http::Outcome::ConnectionError) << path;
         EXPECT_EQ(r.status, 0) << path << ": no status of a half answer reaches the caller";
