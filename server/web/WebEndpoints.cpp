@@ -1,5 +1,6 @@
 // Answers are plain text in the exact forms the game parses: "|"-joined JSON objects for
-// the rank lists, a decimal count, "a,b" for the daily match.
+// the rank lists, a decimal count, "a,b" for the daily match. The rank lists are public, so
+// a line names its player by account id, never by e-mail address.
 //
 // Ranking: by wins (m_WinCount), then level (m_PlayerLevel), best first; equal players keep
 // the order of their account ids. A player's rank answer counts the players strictly ahead
@@ -92,12 +93,12 @@ void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
     Route(server, context, "/Quorrel/GetRanks.php", [](const HttpRequest& request, sql::Connection& db) {
         Form(request);
         auto rows = db.Query(
-            "SELECT m_Name, m_Email, m_WinCount, m_PlayerLevel FROM base "
+            "SELECT m_ID, m_Name, m_WinCount, m_PlayerLevel FROM base "
             "ORDER BY m_WinCount DESC, m_PlayerLevel DESC, m_ID ASC LIMIT 10");
         std::vector<json> lines;
         while (rows.Next())
             lines.push_back({{"name", rows.GetText("m_Name")},
-                             {"email", rows.GetOptionalText("m_Email").value_or("")},
+                             {"id", rows.GetInt("m_ID")},
                              {"wins", rows.GetInt("m_WinCount")},
                              {"level", rows.GetInt("m_PlayerLevel")}});
         return HttpResponse::Text(200, JoinObjects(lines));
@@ -142,12 +143,12 @@ void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
     Route(server, context, "/GetCupRanks.php", [](const HttpRequest& request, sql::Connection& db) {
         Form(request);
         auto rows = db.Query(
-            "SELECT b.m_Name AS name, b.m_Email AS email, c.m_Wins AS wins FROM dailycup c JOIN base b ON b.m_ID = c.m_ID "
+            "SELECT b.m_Name AS name, b.m_ID AS id, c.m_Wins AS wins FROM dailycup c JOIN base b ON b.m_ID = c.m_ID "
             "WHERE c.m_Day = @today AND b.m_Email IS NOT NULL ORDER BY c.m_Wins DESC, c.m_Updated ASC, c.m_ID ASC LIMIT 10",
             {{"today", Today()}});
         std::vector<json> lines;
         while (rows.Next())
-            lines.push_back({{"name", rows.GetText("name")}, {"email", rows.GetText("email")}, {"wins", rows.GetInt("wins")}});
+            lines.push_back({{"name", rows.GetText("name")}, {"id", rows.GetInt("id")}, {"wins", rows.GetInt("wins")}});
         return HttpResponse::Text(200, JoinObjects(lines));
     });
 

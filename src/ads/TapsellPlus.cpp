@@ -18,38 +18,6 @@ const std::vector<std::string>& Placements::All() {
     return all;
 }
 
-// ---- RewardEvent ----
-
-int TapsellVideoObject::RewardEvent::Add(std::function<void()> handler) {
-    int id = m_NextId++;
-    m_Handlers.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void TapsellVideoObject::RewardEvent::Remove(int id) {
-    std::erase_if(m_Handlers, [id](const auto& h) { return h.first == id; });
-}
-
-bool TapsellVideoObject::RewardEvent::Has(int id) const {
-    return std::any_of(m_Handlers.begin(), m_Handlers.end(), [id](const auto& h) { return h.first == id; });
-}
-
-void TapsellVideoObject::RewardEvent::InvokeAll() {
-    // A handler may open or close screens that add or remove handlers: run a copy.
-    auto handlers = m_Handlers;
-    for (auto& [id, h] : handlers)
-        if (Has(id) && h) h();
-}
-
-void TapsellVideoObject::RewardEvent::Invoke(int id) {
-    for (auto& [hid, h] : m_Handlers)
-        if (hid == id) {
-            auto call = h;
-            if (call) call();
-            return;
-        }
-}
-
 // ---- TapsellVideoObject ----
 
 void TapsellVideoObject::RequestVideoAd(int requester) { BeginRequest(requester, nullptr); }
@@ -75,10 +43,10 @@ void TapsellVideoObject::CallOnHandleReward() {
         reward();
     } else if (m_Requester != 0) {
         // The asking screen may have closed since; then nobody is paid twice instead.
-        if (OnHandleReward.Has(m_Requester)) OnHandleReward.Invoke(m_Requester);
+        if (OnHandleReward.Has(m_Requester)) OnHandleReward.RaiseOne(m_Requester);
         else Log::Infof("{}: the screen that asked for the video is gone", m_Name);
     } else {
-        OnHandleReward.InvokeAll();
+        OnHandleReward.Raise();
     }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ads/RewardedVideoSdk.h"
+#include "platform/EventList.h"
 
 namespace tv {
 using ads::RewardedVideoSdk;
@@ -44,19 +45,7 @@ public:
     static constexpr int kEarlyClosePicture = 14;
 
     // The reward event: handlers without arguments, by id.
-    class RewardEvent {
-    public:
-        int Add(std::function<void()> handler);
-        void Remove(int id);
-        bool Has(int id) const;
-        size_t Count() const { return m_Handlers.size(); }
-        void InvokeAll();
-        void Invoke(int id);
-
-    private:
-        std::vector<std::pair<int, std::function<void()>>> m_Handlers;
-        int m_NextId = 1;
-    };
+    using RewardEvent = EventList<>;
 
     std::string m_Name;  // the placement key
     std::string m_VideoZoneID;

@@ -267,7 +267,7 @@ DBRanks* PlayerRankingUI::Ranks() { return DBRanks::m_Main; }
 
 void PlayerRankingUI::Start() {
     if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
-    m_PlayersEmails.clear();
+    m_PlayersIds.clear();
     if (!DataStorage::CheckInternet()) {
         UISystem::ShowNoConnection(1);
         return;
@@ -305,9 +305,9 @@ Sequence PlayerRankingUI::Co_Loading() {
         line->m_PlayerLevel = data.m_PlayerLevel;
         line->m_WinCount = data.m_WinCount;
         if (line->m_NameText) line->m_NameText->SetText(data.m_PlayerName);
-        if (line->m_EmailText) line->m_EmailText->SetText(data.m_PlayerEmail);
+        // The public list carries no addresses: only the player's own line below shows one.
         m_RankButtons.push_back(line);
-        m_PlayersEmails.push_back(data.m_PlayerEmail);
+        m_PlayersIds.push_back(data.m_PlayerID);
     }
     StartSequence(Co_Pictures());
     if (ranks->m_PlayerIsInTop) {
@@ -339,8 +339,7 @@ Sequence PlayerRankingUI::Co_Pictures() {
         const auto& data = m_LeaderBoardData[i];
         if (!line || !line->m_PlayerAvatar) continue;
         // The ranks answer carries no pictures: the player's own line shows the player's own.
-        if (m_PlayerData && !m_PlayerData->m_PlayerAvatarSprite.empty() && !data.m_PlayerEmail.empty() &&
-            data.m_PlayerEmail == m_PlayerData->m_PlayerEmail) {
+        if (m_PlayerData && !m_PlayerData->m_PlayerAvatarSprite.empty() && WebAnswers::IsOwnLine(m_PlayerData, data.m_PlayerID)) {
             line->m_PlayerAvatar->SetSprite(m_PlayerData->m_PlayerAvatarSprite);
         } else if (data.m_PlayerAvatarNum == -1) {
             if (!HubHooks::CanGenerateAvatar()) continue;

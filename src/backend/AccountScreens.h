@@ -102,7 +102,7 @@ public:
     std::string m_ItemRankPrefab1 = "PlayerRankItem";
     std::vector<PlayerRankData*> m_RankButtons;
     std::vector<LeaderBoardData> m_LeaderBoardData;
-    std::vector<std::string> m_PlayersEmails;
+    std::vector<int> m_PlayersIds;  // the listed players' account ids, in order
     GameObject* m_WaitingPanel = nullptr;
 
     PlayerData* m_PlayerData = nullptr;

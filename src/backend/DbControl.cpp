@@ -15,22 +15,6 @@
 
 namespace tv {
 
-int DbEvent::Add(Handler h) {
-    int id = m_Next++;
-    m_Handlers.emplace_back(id, std::move(h));
-    return id;
-}
-
-void DbEvent::Remove(int id) {
-    std::erase_if(m_Handlers, [id](auto& e) { return e.first == id; });
-}
-
-void DbEvent::Raise() {
-    auto copy = m_Handlers;  // a handler may remove itself
-    for (auto& [id, h] : copy)
-        if (h) h();
-}
-
 void DbControl::Reflect(FieldVisitor& v) { v.Field("str_MessageUI", str_MessageUI); }
 
 void DbControl::Bind() {

@@ -25,6 +25,7 @@
 
 #include "backend/db/PlayerDbForm.h"
 #include "platform/Async.h"
+#include "platform/EventList.h"
 #include "platform/GameObject.h"
 
 namespace tv {
@@ -47,18 +48,7 @@ struct DbResult {
 };
 
 // A list of handlers without arguments, added and removed by the screens that listen.
-class DbEvent {
-public:
-    using Handler = std::function<void()>;
-    int Add(Handler h);
-    void Remove(int id);
-    void Raise();
-    size_t Count() const { return m_Handlers.size(); }
-
-private:
-    std::vector<std::pair<int, Handler>> m_Handlers;
-    int m_Next = 1;
-};
+using DbEvent = EventList<>;
 
 class DbControl : public Component {
 public:

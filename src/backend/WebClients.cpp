@@ -49,7 +49,7 @@ bool ReadRanks(std::string_view body, std::vector<DB_RankData>& out, size_t limi
             JsonObjectReader r(pieces[i]);
             DB_RankData d;
             d.name = r.String("name").value_or("");
-            d.email = r.String("email").value_or("");
+            d.id = r.Int("id").value_or(0);
             d.wins = r.Int("wins").value_or(0);
             d.level = r.Int("level").value_or(0);
             out.push_back(std::move(d));
@@ -69,7 +69,7 @@ bool ReadCupRanks(std::string_view body, std::vector<DB_DailyCupData>& out, size
             JsonObjectReader r(pieces[i]);
             DB_DailyCupData d;
             d.name = r.String("name").value_or("");
-            d.email = r.String("email").value_or("");
+            d.id = r.Int("id").value_or(0);
             d.wins = r.Int("wins").value_or(0);
             out.push_back(std::move(d));
         }
@@ -77,6 +77,10 @@ bool ReadCupRanks(std::string_view body, std::vector<DB_DailyCupData>& out, size
         return false;
     }
     return true;
+}
+
+bool IsOwnLine(const PlayerData* player, int lineId) {
+    return player && player->m_UserID > 0 && lineId == player->m_UserID;
 }
 
 bool ReadInt(std::string_view text, int& out) {
@@ -93,6 +97,7 @@ PlayerData* SharedPlayer() {
     return r ? &r->m_PlayerData : nullptr;
 }
 std::string OwnEmail(PlayerData* p) { return p ? p->m_PlayerEmail : std::string(); }
+using WebAnswers::IsOwnLine;
 }  // namespace
 
 // ---------------------------------------------------------------- DBRanks
@@ -147,15 +152,14 @@ Sequence DBRanks::Co_GetRanks() {
         m_GettingData = false;
         co_return;
     }
-    std::string own = OwnEmail(m_PlayerData);
     for (size_t i = 0; i < ranks.size(); ++i) {
         auto& line = m_TopPlayersList[i];
         line.m_PlayerName = ranks[i].name;
-        line.m_PlayerEmail = ranks[i].email;
+        line.m_PlayerID = ranks[i].id;
         line.m_PlayerLevel = ranks[i].level;
         line.m_WinCount = ranks[i].wins;
         line.m_PlayerNum = int(i);
-        if (!own.empty() && ranks[i].email == own) m_PlayerIsInTop = true;
+        if (IsOwnLine(m_PlayerData, ranks[i].id)) m_PlayerIsInTop = true;
     }
     m_FilledCount = int(ranks.size());
     m_CompleteData = true;
@@ -243,13 +247,12 @@ Sequence DBDailyCup::Co_GetRanks() {
         }
         m_TopPlayersList.assign(DBRanks::kTopCount, LeaderBoardData{});
         m_PlayerIsInTop = false;
-        std::string own = OwnEmail(m_PlayerData);
         for (size_t i = 0; i < ranks.size(); ++i) {
             auto& line = m_TopPlayersList[i];
             line.m_PlayerName = ranks[i].name;
-            line.m_PlayerEmail = ranks[i].email;
+            line.m_PlayerID = ranks[i].id;
             line.m_PlayerNum = int(i);
-            if (!own.empty() && ranks[i].email == own) m_PlayerIsInTop = true;
+            if (IsOwnLine(m_PlayerData, ranks[i].id)) m_PlayerIsInTop = true;
         }
         m_FilledCount = int(ranks.size());
         m_ResievedData = true;

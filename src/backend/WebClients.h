@@ -7,6 +7,9 @@
 //
 //   DBRanks            "GetRanks.php" (ten best, JSON objects joined by '|') and
 //                      "GetPlayerRank.php" (how many players are ahead of this e-mail)
+//
+// The rank lists are public and name each player by account id, not by e-mail address:
+// the player's own line is the one with the player's user id (PlayerData::m_UserID).
 //   DBDailyCup         "AddWin.php" and "GetCupRanks.php", the day's cup table
 //   CheckDailyMatch    "Pitchora_GetDailyMatch.php", two team numbers "a,b"
 //   CheckServerMessage "Pitchora_GetMessage.php", comma-separated fields, field 1 a picture
@@ -27,7 +30,7 @@ class Image;
 struct LeaderBoardData {
     int m_PlayerNum = 0;  // position, from 0
     std::string m_PlayerName;
-    std::string m_PlayerEmail;
+    int m_PlayerID = 0;  // account id; 0 when the answer gives none
     int m_PlayerLevel = 0;
     int m_WinCount = 0;
     int m_PlayerAvatarNum = 0;  // stock picture, or -1 for one built from m_AvatarData
@@ -36,14 +39,14 @@ struct LeaderBoardData {
 
 struct DB_RankData {
     std::string name;
-    std::string email;
+    int id = 0;
     int wins = 0;
     int level = 0;
 };
 
 struct DB_DailyCupData {
     std::string name;
-    std::string email;
+    int id = 0;
     int wins = 0;
 };
 
@@ -56,6 +59,8 @@ bool ReadCupRanks(std::string_view body, std::vector<DB_DailyCupData>& out, size
 bool ReadInt(std::string_view text, int& out);
 // The web server's base URL from the settings, ending in '/'.
 std::string BaseUrl();
+// Whether a list line with that account id is the player's own (ids start at 1).
+bool IsOwnLine(const PlayerData* player, int lineId);
 }  // namespace WebAnswers
 
 class DBRanks : public Component {

@@ -59,20 +59,6 @@ std::optional<DateTime> Parse(std::string_view text) {
 
 // ---- TimeControlInstance -----------------------------------------------------------------
 
-int TimeControlInstance::Event::Add(std::function<void()> handler) {
-    m_Handlers.emplace_back(m_NextId, std::move(handler));
-    return m_NextId++;
-}
-
-void TimeControlInstance::Event::Remove(int id) {
-    std::erase_if(m_Handlers, [id](auto& h) { return h.first == id; });
-}
-
-void TimeControlInstance::Event::Invoke() {
-    auto handlers = m_Handlers;  // a handler may remove itself
-    for (auto& [id, handler] : handlers) handler();
-}
-
 TimeSpan TimeControlInstance::Period() const {
     using Seconds = std::chrono::duration<double>;
     double seconds = 0;
@@ -116,7 +102,7 @@ void TimeControlInstance::Update() {
     m_DeltaTime = now - m_StartTime;
     if (now > m_StartTime + Period()) {
         if (m_AutoReset) {
-            OnTimeReached.Invoke();
+            OnTimeReached.Raise();
             Reset();
         } else {
             m_ReachedEnd = true;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/EventList.h"
 #include "platform/GameObject.h"
 
 namespace tv {
@@ -39,16 +40,7 @@ class TimeControlInstance {
 public:
     // Handlers of OnTimeReached; screens add theirs when they open and remove them when
     // they are destroyed.
-    class Event {
-    public:
-        int Add(std::function<void()> handler);
-        void Remove(int id);
-        void Invoke();
-
-    private:
-        std::vector<std::pair<int, std::function<void()>>> m_Handlers;
-        int m_NextId = 1;
-    };
+    using Event = EventList<>;
 
     static constexpr int kUnsavedAgeDays = 10;  // a never-saved timer starts this long ago
     static constexpr float kSettleSeconds = 1;  // game time before the first check

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "data/GameRecords.h"
+#include "data/StoreLinks.h"
 #include "meta/Levels.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
@@ -57,7 +58,6 @@ constexpr int kBoxText = 25, kBoxPicture = 16;
 constexpr int kGuestSavedText = 22, kGuestSavedPicture = 3;
 constexpr int kServerDownText = 58;
 constexpr int kDayTimer = MetaRules::kDailyRewardTimer;
-constexpr const char* kAppId = "com.Vantor.Tarvona";
 
 MenuHooks::Online g_Online;
 
@@ -67,6 +67,7 @@ bool Bazaar(const DataStorage& s) {
     if (flavour == "myket") return false;
     return s.m_BazaarBuildType || !s.m_MyketBuildType;
 }
+StoreLinks::Store MenuStore(const DataStorage& s) { return Bazaar(s) ? StoreLinks::Store::Bazaar : StoreLinks::Store::Myket; }
 
 void OfferVideo(int text, const char* pictureName, int picture, std::function<void()> watch) {
     auto* box = UISystem::ShowMessage_B("UIMessage_B", 0, UISystem::Message(text), SpriteRef{});
@@ -491,8 +492,7 @@ bool MainMenuUI::ExitRate_Yes() {
     r->m_DataStorage.m_PlayerCommented = true;
     MetaRules::Save(r->m_DataStorage);
     // Bazaar rates through an edit intent on its details page; Myket has a comment link.
-    DeviceServices::OpenURL(Bazaar(r->m_DataStorage) ? std::string("bazaar://details?id=") + kAppId
-                                                     : std::string("myket://comment?id=") + kAppId);
+    StoreLinks::Open(StoreLinks::RatingPage(MenuStore(r->m_DataStorage)));
     if (m_CommentBtn) m_CommentBtn->SetActive(false);
     Sound("Click (15)");
     return true;
@@ -507,8 +507,7 @@ bool MainMenuUI::ExitRate_No_Stay() { return true; }
 
 bool MainMenuUI::UpdateGameFromStore() {
     auto* r = Records();
-    bool bazaar = !r || Bazaar(r->m_DataStorage);
-    DeviceServices::OpenURL(std::string(bazaar ? "bazaar://details?id=" : "myket://details?id=") + kAppId);
+    StoreLinks::Open(StoreLinks::GamePage(r ? MenuStore(r->m_DataStorage) : StoreLinks::Store::Bazaar));
     return true;
 }
 

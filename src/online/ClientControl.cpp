@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "data/GameRecords.h"
+#include "data/StoreLinks.h"
 #include "online/ConnectLobbyUI.h"
 #include "online/EtihadLobby.h"
 #include "online/MatchControl.h"
@@ -141,9 +142,7 @@ void ClientControl::CloseConnection(bool allowed) {
 }
 
 bool ClientControl::UpdateGameFromStore() {
-    // The desktop build has no store app: the link is logged where a phone would open it.
-    if (m_DataStorage && m_DataStorage->m_BazaarBuildType) Log::Info("Opening bazaar://details?id=com.Vantor.Tarvona");
-    else if (m_DataStorage && m_DataStorage->m_MyketBuildType) Log::Info("Opening myket://details?id=com.Vantor.Tarvona");
+    if (m_DataStorage) StoreLinks::Open(StoreLinks::GamePage(StoreLinks::OfBuild(*m_DataStorage)));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/StoreLinks.h"
 #include "online/ClientControl.h"
 #include "online/OnlineOffers.h"
 #include "online/OnlinePictures.h"
@@ -141,9 +142,7 @@ bool OnlineGameEndUI::ExitRate_Yes() {
     if (r) {
         r->m_DataStorage.m_PlayerCommented = true;
         BattleHooks::Services().SaveProgress();
-        // The store apps open on a phone; the desktop build logs the link.
-        if (r->m_DataStorage.m_BazaarBuildType) Log::Info("Opening bazaar://details?id=com.Vantor.Tarvona (com.farsitel.bazaar, edit)");
-        else if (r->m_DataStorage.m_MyketBuildType) Log::Info("Opening myket://comment?id=com.Vantor.Tarvona");
+        StoreLinks::Open(StoreLinks::RatingPage(StoreLinks::OfBuild(r->m_DataStorage)));
     }
     Sound("pop1");
     return true;

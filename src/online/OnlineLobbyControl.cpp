@@ -45,20 +45,6 @@ FindMatchUI* OpenFindMatchUI() {
 
 // ------------------------------------------------------------------ events
 
-int LobbyEvent::Add(std::function<void(const LobbyMessage&)> handler) {
-    m_Handlers.emplace_back(m_Next, std::move(handler));
-    return m_Next++;
-}
-
-void LobbyEvent::Remove(int id) {
-    std::erase_if(m_Handlers, [id](const auto& h) { return h.first == id; });
-}
-
-void LobbyEvent::Raise(const LobbyMessage& message) const {
-    auto copy = m_Handlers;
-    for (auto& [id, h] : copy) h(message);
-}
-
 // ------------------------------------------------------------------ lifecycle
 
 void OnlineLobbyControl::Awake() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "online/OnlineRecords.h"
+#include "platform/EventList.h"
 #include "platform/GameObject.h"
 
 namespace tv {
@@ -23,16 +24,7 @@ struct Contents;
 class DataStorage;
 
 // A list of handlers taking a LobbyMessage; Add returns the id that Remove takes.
-class LobbyEvent {
-public:
-    int Add(std::function<void(const LobbyMessage&)> handler);
-    void Remove(int id);
-    void Raise(const LobbyMessage& message) const;
-
-private:
-    std::vector<std::pair<int, std::function<void(const LobbyMessage&)>>> m_Handlers;
-    int m_Next = 1;
-};
+using LobbyEvent = EventList<const LobbyMessage&>;
 
 class OnlineLobbyControl : public Component {
 public:

@@ -44,61 +44,49 @@ void UIMessage_A::AutoCloseMessage(float time) {
     Invoke([this] { CloseMessage(); }, time);
 }
 
-bool UIMessage_A::Dispatch(const std::string& b) {
-    if (b == "yes") {
-        Log::Info("CloseMessaeee");
-        Call(f_Clicked_Yes);
-    } else if (b == "no") {
-        Call(f_Clicked_No);
-    } else if (b == "ok") {
-        Call(f_Clicked_OK);
-    } else if (b == "cancel") {
-        Call(f_Clicked_Cancel);
-    } else if (b == "exit") {
-        Call(f_Clicked_Exit);
-    } else {
-        return false;
+namespace {
+
+// Which callback each button identifier runs on each kind of box; nullptr: that box ignores it.
+struct ButtonRoute {
+    std::string_view id;
+    MessageCallback UIMessage_A::*a;
+    MessageCallback UIMessage_B::*b;
+    MessageCallback UIMessage_C::*c;
+};
+
+constexpr ButtonRoute kButtonRoutes[] = {
+    {"yes", &UIMessage_A::f_Clicked_Yes, nullptr, &UIMessage_C::f_Clicked_Yes},
+    {"no", &UIMessage_A::f_Clicked_No, &UIMessage_B::f_Clicked_No, &UIMessage_C::f_Clicked_No},
+    {"ok", &UIMessage_A::f_Clicked_OK, &UIMessage_B::f_Clicked_OK, &UIMessage_C::f_Clicked_OK},
+    {"cancel", &UIMessage_A::f_Clicked_Cancel, nullptr, &UIMessage_C::f_Clicked_Cancel},
+    {"exit", &UIMessage_A::f_Clicked_Exit, &UIMessage_B::f_Clicked_Exit, &UIMessage_C::f_Clicked_Exit},
+    {"watchvideo", nullptr, &UIMessage_B::f_Clicked_WatchVideoToUnlock, &UIMessage_C::f_Clicked_WatchVideoToUnlock},
+    {"updategame", nullptr, &UIMessage_B::f_Clicked_UpdateGame, nullptr},
+};
+
+template <class Box>
+bool Route(Box& box, const std::string& id, MessageCallback Box::*ButtonRoute::*column) {
+    for (const auto& route : kButtonRoutes) {
+        if (route.id != id) continue;
+        auto callback = route.*column;
+        if (!callback) return false;
+        if (id == "yes") Log::Info("CloseMessaeee");
+        if (box.*callback) (box.*callback)();
+        return true;
     }
-    return true;
+    return false;
 }
+
+}  // namespace
+
+bool UIMessage_A::Dispatch(const std::string& b) { return Route(*this, b, &ButtonRoute::a); }
 
 bool UIMessage_B::Dispatch(const std::string& b) {
     SoundGallery::PlaySound("pop1");
-    if (b == "watchvideo") {
-        Call(f_Clicked_WatchVideoToUnlock);
-    } else if (b == "updategame") {
-        Call(f_Clicked_UpdateGame);
-    } else if (b == "no") {
-        Call(f_Clicked_No);
-    } else if (b == "ok") {
-        Call(f_Clicked_OK);
-    } else if (b == "exit") {
-        Call(f_Clicked_Exit);
-    } else {
-        return false;
-    }
-    return true;
+    return Route(*this, b, &ButtonRoute::b);
 }
 
-bool UIMessage_C::Dispatch(const std::string& b) {
-    if (b == "yes") {
-        Log::Info("CloseMessaeee");
-        Call(f_Clicked_Yes);
-    } else if (b == "no") {
-        Call(f_Clicked_No);
-    } else if (b == "ok") {
-        Call(f_Clicked_OK);
-    } else if (b == "cancel") {
-        Call(f_Clicked_Cancel);
-    } else if (b == "exit") {
-        Call(f_Clicked_Exit);
-    } else if (b == "watchvideo") {
-        Call(f_Clicked_WatchVideoToUnlock);
-    } else {
-        return false;
-    }
-    return true;
-}
+bool UIMessage_C::Dispatch(const std::string& b) { return Route(*this, b, &ButtonRoute::c); }
 
 TV_COMPONENT(UIMessage_A);
 TV_COMPONENT(UIMessage_B);

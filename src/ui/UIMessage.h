@@ -45,9 +45,6 @@ public:
 protected:
     // Runs the identifier's callback; false when this box does not know the identifier.
     virtual bool Dispatch(const std::string& btnType) = 0;
-    static void Call(const MessageCallback& f) {
-        if (f) f();
-    }
 };
 
 class UIMessage_A : public UIMessageBase {

@@ -34,6 +34,7 @@ protected:
         BackendFixture::SetUp();
         Reachability::SetProbe([] { return true; });
         records->m_PlayerData.m_PlayerEmail = "me@farm.io";
+        records->m_PlayerData.m_UserID = kMyId;
         records->m_PlayerData.m_PlayerName = "Me";
         records->m_PlayerData.m_PlayerLevel = 2;
         records->m_DataStorage.m_WinCount = 3;
@@ -42,12 +43,13 @@ protected:
         Reachability::SetProbe({});
         BackendFixture::TearDown();
     }
+    static constexpr int kMyId = 42;
     static std::string Ranks(int count, int mineAt = -1) {
         std::string out;
         for (int i = 0; i < count; ++i) {
-            std::string email = i == mineAt ? "me@farm.io" : "p" + std::to_string(i) + "@farm.io";
-            out += (i ? "|" : "") + std::string("{\"name\":\"p") + std::to_string(i) + "\",\"email\":\"" + email +
-                   "\",\"wins\":" + std::to_string(50 - i) + ",\"level\":4}";
+            int id = i == mineAt ? kMyId : 100 + i;
+            out += (i ? "|" : "") + std::string("{\"name\":\"p") + std::to_string(i) + "\",\"id\":" + std::to_string(id) +
+                   ",\"wins\":" + std::to_string(50 - i) + ",\"level\":4}";
         }
         return out;
     }
@@ -71,7 +73,8 @@ TEST_F(RankingScreenTest, APlayerInTheTopListGetsNoOwnLine) {
     ASSERT_TRUE(StepUntil([&] { return ui->m_RankButtons.size() == 10 && !Waiting(ui); }));
     Step(3);
     EXPECT_EQ(ui->OwnLine(), nullptr);
-    EXPECT_EQ(ui->m_PlayersEmails[2], "me@farm.io");
+    EXPECT_EQ(ui->m_PlayersIds[2], kMyId);
+    for (auto* line : ui->m_RankButtons) EXPECT_EQ(line->m_EmailText->text(), "") << "the list shows no addresses";
     EXPECT_EQ(ui->m_RankButtons[9]->m_NumberText->text(), "10");
 }
 
@@ -88,6 +91,7 @@ TEST_F(RankingScreenTest, APlayerOutsideGetsAnEleventhLineWithTheRankAfterThoseA
     EXPECT_EQ(own->m_NumberText->text(), "25");
     EXPECT_EQ(own->m_WinCountText->text(), "3");
     EXPECT_EQ(own->m_PlayerLevelText->text(), "2");
+    EXPECT_EQ(own->m_EmailText->text(), "me@farm.io") << "the player's own line shows the player's own address";
     EXPECT_TRUE(own->m_BackImages[1]->activeSelf());
     EXPECT_FALSE(own->m_BackImages[0]->activeSelf());
     EXPECT_EQ(ui->Player_Items_Parent->Children().size(), 11u);

@@ -1,4 +1,5 @@
-// The start-up sign-in against a real SQLite player database.
+// The start-up sign-in against a real SQLite player database, and its upload through the
+// server form against a stand-in player server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,8 +7,10 @@
 #include "BackendTestSupport.h"
 #include "backend/DbControl.h"
 #include "backend/GameLoadingUI.h"
+#include "WebStub.h"
 #include "core/Settings.h"
 #include "data/DataStorage.h"
+#include "platform/ui/Graphics.h"
 #include "schema/Migrations.h"
 #include "ui/UIMessage.h"
 
@@ -30,10 +33,11 @@ protected:
         BackendFixture::TearDown();
     }
     // The start-up scene's sign-in objects, with the database at `dbUrl`.
-    void StartUp(const std::string& dbUrl) {
+    void StartUp(const std::string& dbUrl) { StartUp(MakeDirectForm(dbUrl)); }
+    void StartUp(std::shared_ptr<PlayerDbForm> form) {
         auto* holder = scene->CreateObject("StartUp");
         holder->AddComponent<ExchangingJsons>();
-        holder->AddComponent<DbControl>()->UseForm(MakeDirectForm(dbUrl));
+        holder->AddComponent<DbControl>()->UseForm(std::move(form));
         loading = holder->AddComponent<GameLoadingUI>();
     }
     bool Done() { return records->m_GameplayData.m_CheckCompleteDataTransfer; }
@@ -122,6 +126,44 @@ TEST_F(GameLoadingTest, WithoutANetworkTheNoticeRetriesUntilItIsBack) {
     online = true;
     press();
     ASSERT_TRUE(StepUntil([&] { return Done(); }));
+}
+
+// The start-up upload through the server form against a stand-in player server: only a
+// whole answer that says the row was kept lets the start-up go on.
+TEST_F(GameLoadingTest, AnUploadTheServerDidNotKeepOffersTheRetry) {
+    const std::string kept = R"({"saved":true})";
+    struct Case {
+        const char* name;
+        std::string base, collection;
+        bool collectionCutOff, done;
+    } cases[] = {
+        {"both kept", kept, kept, false, true},
+        {"progress refused", R"({"saved":false})", kept, false, false},
+        {"collection refused", kept, R"({"saved":false})", false, false},
+        {"collection answer without saved", kept, R"({"id":7})", false, false},
+        {"collection answer cut off", kept, kept, true, false},
+    };
+    records->m_PlayerData.m_PlayerEmail = "known@farm.io";
+    records->m_PlayerData.m_UserID = 7;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebStub server;
+        server.Answer("/api/account/save-base", c.base);
+        if (c.collectionCutOff) server.AnswerCutOff("/api/account/save-playerdata", c.collection);
+        else server.Answer("/api/account/save-playerdata", c.collection);
+        records->m_GameplayData.m_CheckCompleteDataTransfer = false;
+        StartUp(MakeServerForm(server.Base(), "session-1"));
+        ASSERT_TRUE(StepUntil([&] { return Done() || MessageOpen(); }));
+        EXPECT_EQ(Done(), c.done);
+        auto* box = UISystem::FindOpenUIByName("UIMessage_A");
+        ASSERT_EQ(box != nullptr, !c.done);
+        if (box) {
+            EXPECT_EQ(box->GetComponent<UIMessage_A>()->m_MessageText->text(), UISystem::Message(loading->m_RetryText));
+            UISystem::RemoveUI(box);
+        }
+        scene->Destroy(&loading->gameObject());
+        Step();
+    }
 }
 
 }  // namespace

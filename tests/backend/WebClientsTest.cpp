@@ -12,8 +12,8 @@
 namespace tv::test {
 namespace {
 
-std::string Rank(const std::string& name, const std::string& email, int wins, int level) {
-    return "{\"name\":\"" + name + "\",\"email\":\"" + email + "\",\"wins\":" + std::to_string(wins) +
+std::string Rank(const std::string& name, int id, int wins, int level) {
+    return "{\"name\":\"" + name + "\",\"id\":" + std::to_string(id) + ",\"wins\":" + std::to_string(wins) +
            ",\"level\":" + std::to_string(level) + "}";
 }
 
@@ -37,7 +37,8 @@ protected:
 
 TEST_F(WebClientsTest, RanksFillTheLinesTheAnswerHoldsAndSpotThePlayer) {
     records->m_PlayerData.m_PlayerEmail = "me@x.io";
-    web.Answer("/GetRanks.php", Rank("a", "a@x.io", 9, 3) + "|" + Rank("b", "me@x.io", 7, 2) + "|" + Rank("c", "c@x.io", 1, 1));
+    records->m_PlayerData.m_UserID = 12;
+    web.Answer("/GetRanks.php", Rank("a", 3, 9, 3) + "|" + Rank("b", 12, 7, 2) + "|" + Rank("c", 121, 1, 1));
     web.Answer("/GetPlayerRank.php", "0");
     auto* ranks = Add<DBRanks>();
     ASSERT_TRUE(StepUntil([&] { return ranks->m_CompleteData && !ranks->m_GettingData; }));
@@ -45,6 +46,7 @@ TEST_F(WebClientsTest, RanksFillTheLinesTheAnswerHoldsAndSpotThePlayer) {
     EXPECT_EQ(ranks->m_TopPlayersList.size(), 10u);
     EXPECT_EQ(ranks->m_TopPlayersList[1].m_PlayerName, "b");
     EXPECT_EQ(ranks->m_TopPlayersList[1].m_WinCount, 7);
+    EXPECT_EQ(ranks->m_TopPlayersList[1].m_PlayerID, 12);
     EXPECT_EQ(ranks->m_TopPlayersList[2].m_PlayerNum, 2);
     EXPECT_TRUE(ranks->m_TopPlayersList[3].m_PlayerName.empty());
     EXPECT_TRUE(ranks->m_PlayerIsInTop);
@@ -57,17 +59,24 @@ TEST_F(WebClientsTest, RanksFillTheLinesTheAnswerHoldsAndSpotThePlayer) {
 
     // More than ten: only ten are read.
     std::string many;
-    for (int i = 0; i < 12; ++i) many += (i ? "|" : "") + Rank("p" + std::to_string(i), "p@x", 12 - i, 1);
+    for (int i = 0; i < 12; ++i) many += (i ? "|" : "") + Rank("p" + std::to_string(i), 100 + i, 12 - i, 1);
     web.Answer("/GetRanks.php", many);
     ranks->GetRanks();
     ASSERT_TRUE(StepUntil([&] { return ranks->m_CompleteData; }));
     EXPECT_EQ(ranks->m_FilledCount, 10);
     EXPECT_FALSE(ranks->m_PlayerIsInTop);
+
+    // A device without an account id yet is in no list, whatever the answer's ids.
+    records->m_PlayerData.m_UserID = 0;
+    web.Answer("/GetRanks.php", Rank("x", 0, 3, 1));
+    ranks->GetRanks();
+    ASSERT_TRUE(StepUntil([&] { return ranks->m_CompleteData; }));
+    EXPECT_FALSE(ranks->m_PlayerIsInTop);
 }
 
 TEST_F(WebClientsTest, UnreadableAnswersAndConnectionErrorsLeaveTheFlagUnset) {
     auto* ranks = Add<DBRanks>();
-    web.Answer("/GetRanks.php", Rank("a", "a@x", 1, 1) + "|<html>oops</html>");
+    web.Answer("/GetRanks.php", Rank("a", 1, 1, 1) + "|<html>oops</html>");
     Step();
     ASSERT_TRUE(StepUntil([&] { return !ranks->m_GettingData; }));
     EXPECT_FALSE(ranks->m_CompleteData);
@@ -116,7 +125,8 @@ TEST_F(WebClientsTest, DailyMatchServerMessageAndVersion) {
 
 TEST_F(WebClientsTest, CupTableKeepsItsListOnAConnectionError) {
     records->m_PlayerData.m_PlayerEmail = "me@x.io";
-    web.Answer("/GetCupRanks.php", "{\"name\":\"z\",\"email\":\"me@x.io\",\"wins\":3}");
+    records->m_PlayerData.m_UserID = 5;
+    web.Answer("/GetCupRanks.php", "{\"name\":\"z\",\"id\":5,\"wins\":3}");
     auto* cup = Add<DBDailyCup>();
     cup->GetRanks();
     ASSERT_TRUE(StepUntil([&] { return cup->m_CompleteData; }));

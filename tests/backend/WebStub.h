@@ -21,8 +21,19 @@ public:
                 res.status = 404;
                 return;
             }
-            res.status = it->second.first;
-            res.set_content(it->second.second, req.path.ends_with(".png") ? "image/png" : "text/html");
+            res.status = it->second.status;
+            std::string type = req.path.ends_with(".png") ? "image/png" : "text/html";
+            if (!it->second.cutOff) {
+                res.set_content(it->second.body, type);
+                return;
+            }
+            // Promises more than it sends, then closes the connection.
+            res.set_content_provider(it->second.body.size() + 64, type,
+                                     [body = it->second.body](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) return false;
+                                         sink.write(body.data(), body.size());
+                                         return true;
+                                     });
         };
         m_Server.Post(".*", handle);
         m_Server.Get(".*", handle);
@@ -38,7 +49,12 @@ public:
     }
     void Answer(const std::string& path, std::string body, int status = 200) {
         std::lock_guard lock(m_Mutex);
-        m_Answers[path] = {status, std::move(body)};
+        m_Answers[path] = {status, std::move(body), false};
+    }
+    // A 200 answer whose Content-Length promises more than `body`: the connection closes first.
+    void AnswerCutOff(const std::string& path, std::string body) {
+        std::lock_guard lock(m_Mutex);
+        m_Answers[path] = {200, std::move(body), true};
     }
     // The form body of the last request for that path, or "-" when none came.
     std::string Asked(const std::string& path) {
@@ -53,7 +69,12 @@ private:
     std::thread m_Thread;
     int m_Port = 0;
     std::mutex m_Mutex;
-    std::map<std::string, std::pair<int, std::string>> m_Answers;
+    struct Reply {
+        int status;
+        std::string body;
+        bool cutOff;
+    };
+    std::map<std::string, Reply> m_Answers;
     std::map<std::string, std::string> m_Asked;
 };
 

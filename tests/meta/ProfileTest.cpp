@@ -217,7 +217,7 @@ TEST_F(ProfileTest, ASavedBuiltAvatarIsTheOnePictureOnTheBarInTheLobbyAndOnTheLe
     UISystem::RemoveUI("FindMatchUI");
 
     WebStub web;
-    web.Answer("/Quorrel/GetRanks.php", R"({"name":"p0","email":"p0@farm.io","wins":50,"level":4})");
+    web.Answer("/Quorrel/GetRanks.php", R"({"name":"p0","id":900,"wins":50,"level":4})");
     web.Answer("/Quorrel/GetPlayerRank.php", "24");
     auto* ranks = scene->CreateObject("Ranks")->AddComponent<DBRanks>();
     ranks->m_RootURL = web.Base() + "Quorrel/";
@@ -230,8 +230,8 @@ TEST_F(ProfileTest, ASavedBuiltAvatarIsTheOnePictureOnTheBarInTheLobbyAndOnTheLe
     UISystem::RemoveUI("PlayerRankingUI");
     Step();
     // Among the best, the player's line of the list shows it too.
-    web.Answer("/Quorrel/GetRanks.php", std::string(R"({"name":"p0","email":"p0@farm.io","wins":50,"level":4}|)") +
-                                            R"({"name":"guest7","email":")" + kGuest + R"(","wins":0,"level":3})");
+    web.Answer("/Quorrel/GetRanks.php", std::string(R"({"name":"p0","id":900,"wins":50,"level":4}|)") +
+                                            R"({"name":"guest7","id":)" + std::to_string(guestId) + R"(,"wins":0,"level":3})");
     board = Open<PlayerRankingUI>("PlayerRankingUI");
     ASSERT_TRUE(board);
     ASSERT_TRUE(StepUntil([&] { return board->m_RankButtons.size() == 2 && !board->m_WaitingPanel->activeSelf(); }));

@@ -24,6 +24,28 @@ protected:
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(Http::kMaxBody + 10, 'x'), "application/octet-stream");
         });
+        // 200 answers that stop early: the connection closes after the first piece.
+        server.Get("/short", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                sink.write("{\"saved\":", 10);
+                return true;
+            });
+        });
+        // A byte now and then until the client gives up at its time-out.
+        server.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return offset < 200 && sink.write(" ", 1);
+            });
+        });
+        server.Get("/chunks", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                sink.write("{\"saved\":", 10);
+                return true;
+            });
+        });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -54,10 +76,16 @@ TEST_F(HttpTest, FormFieldsArriveDecodedAndOutcomesFollowTheStatus) {
     auto missing = Http::Get(base + "/nothing-here.png");
     EXPECT_EQ(missing.outcome, Http::Outcome::Other);
     EXPECT_EQ(missing.status, 404);
+}
 
-    auto big = Http::Get(base + "/big");
-    EXPECT_EQ(big.outcome, Http::Outcome::Other);
-    EXPECT_LE(big.body.size(), Http::kMaxBody);
+TEST_F(HttpTest, AnAnswerThatDoesNotArriveWholeIsNoAnswer) {
+    for (const char* path : {"/short", "/chunks", "/big", "/drip"}) {
+        auto r = Http::Get(base + path);
+        EXPECT_EQ(r.outcome, Http::Outcome::ConnectionError) << path;
+        EXPECT_EQ(r.status, 0) << path << ": no status of a half answer reaches the caller";
+        EXPECT_TRUE(r.body.empty()) << path;
+        EXPECT_FALSE(r.error.empty()) << path;
+    }
 }
 
 TEST_F(HttpTest, NoServerIsAConnectionError) {

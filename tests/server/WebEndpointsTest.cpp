@@ -93,6 +93,7 @@ TEST_P(WebEndpointsTest, RanksByWinsThenLevelAndCountsPlayersStrictlyAhead) {
 
     std::string body = Form("/Quorrel/GetRanks.php").body;
     EXPECT_EQ(body.back(), '}');
+    EXPECT_EQ(body.find('@'), std::string::npos) << "the public list names no address: " << body;
     auto pieces = Pieces(body);
     ASSERT_EQ(pieces.size(), 10u);
     std::vector<std::string> order;
@@ -102,7 +103,7 @@ TEST_P(WebEndpointsTest, RanksByWinsThenLevelAndCountsPlayersStrictlyAhead) {
         EXPECT_TRUE(j["wins"].is_number_integer() && j["level"].is_number_integer());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"p2", "p10", "p9", "p1", "p4", "p0", "p8", "p7", "p6", "p5"}));
-    EXPECT_EQ(pieces[0]["email"], p[2].email);
+    EXPECT_EQ(pieces[0]["id"], p[2].id);
     EXPECT_EQ(pieces[0]["wins"], 9);
 
     struct RankCase {
@@ -130,10 +131,12 @@ TEST_P(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
     EXPECT_EQ(Form("/AddWin.php", "email=x%40y.zz&token=" + a.token).status, 404);
     EXPECT_EQ(Form("/AddWin.php").status, 400);
 
-    auto pieces = Pieces(Form("/GetCupRanks.php").body);
+    std::string body = Form("/GetCupRanks.php").body;
+    EXPECT_EQ(body.find('@'), std::string::npos) << "the public list names no address: " << body;
+    auto pieces = Pieces(body);
     ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(pieces[0], (json{{"name", "Bita"}, {"email", b.email}, {"wins", 2}}));
-    EXPECT_EQ(pieces[1], (json{{"name", "Ali"}, {"email", a.email}, {"wins", 1}}));
+    EXPECT_EQ(pieces[0], (json{{"name", "Bita"}, {"id", b.id}, {"wins", 2}}));
+    EXPECT_EQ(pieces[1], (json{{"name", "Ali"}, {"id", a.id}, {"wins", 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebEndpointsTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),
@@ -161,7 +164,7 @@ TEST(WebEndpointsBadTextTest, ANameThatIsNotUtf8DoesNotBreakTheAnswers) {
     auto lines = Pieces(ranks.body);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["name"], "bad\xef\xbf\xbd\xef\xbf\xbd(name");
-    EXPECT_EQ(lines[1]["email"], good["email"]);
+    EXPECT_EQ(lines[1]["id"], good["id"]);
     HttpResult base = server.Post("/api/account/base", "{}", "application/json",
                                   "Authorization: Bearer " + bad["token"].get<std::string>() + "\r\n");
     ASSERT_EQ(base.status, 200) << base.body;

@@ -18,6 +18,18 @@ struct Answer {
     std::string body;
 };
 
+// A whole answer with a status the operation does not take; 401 says the session ran out.
+class StatusError : public DbFormError {
+public:
+    StatusError(long status, const std::string& what) : DbFormError(what), m_Status(status) {}
+    long Status() const { return m_Status; }
+
+private:
+    long m_Status;
+};
+
+constexpr long kNoSession = 401;
+
 class ServerForm : public PlayerDbForm {
 public:
     ServerForm(std::string base, std::string session) : m_Base(std::move(base)), m_Session(std::move(session)) {
@@ -129,10 +141,10 @@ public:
     void SaveBase(const std::string&, const BaseUpload& v) override {
         JsonObjectWriter body;
         backend::ForEachAccountField(v, [&](const backend::AccountColumn& c, const auto& field) { body.Add(c.json, field); });
-        Account("api/account/save-base", body);
+        Write("api/account/save-base", body);
     }
     void SavePlayerData(int, const PlayerDataRow& v) override {
-        Account("api/account/save-playerdata", JsonObjectWriter()
+        Write("api/account/save-playerdata", JsonObjectWriter()
                                                    .Add("characters", v.characters)
                                                    .Add("skins", v.skins)
                                                    .Add("characterPowers", v.characterPowers)
@@ -142,19 +154,19 @@ public:
                                                    .Add("playerAchievements", v.playerAchievements));
     }
     void UpdateEmailPassword(const std::string& newEmail, const std::string& newPassword, const std::string&) override {
-        Account("api/account/email-password", JsonObjectWriter().Add("email", newEmail).Add("password", newPassword));
+        Write("api/account/email-password", JsonObjectWriter().Add("email", newEmail).Add("password", newPassword));
         // The next sign-in uses the new account details.
         m_Email = newEmail;
         m_Password = newPassword;
     }
     void UpdateName(const std::string&, const std::string& name) override {
-        Account("api/account/name", JsonObjectWriter().Add("name", name));
+        Write("api/account/name", JsonObjectWriter().Add("name", name));
     }
     void UpdateAvatar(const std::string&, const std::string& avatarPartsJson, int photoNum) override {
-        Account("api/account/avatar", JsonObjectWriter().Add("avatarParts", avatarPartsJson).Add("photoNum", photoNum));
+        Write("api/account/avatar", JsonObjectWriter().Add("avatarParts", avatarPartsJson).Add("photoNum", photoNum));
     }
     void SavePlayersUnlock(const std::string&, const std::string& playersJson) override {
-        Account("api/account/players-unlock", JsonObjectWriter().Add("players", playersJson));
+        Write("api/account/players-unlock", JsonObjectWriter().Add("players", playersJson));
     }
     std::optional<int> GetThisPlayerRank(const std::string&) override {
         return JsonObjectReader(Account("api/account/rank", JsonObjectWriter()).body).Int("rank");
@@ -177,7 +189,7 @@ private:
         if (withSession && !m_Session.empty()) headers.push_back("Authorization: Bearer " + m_Session);
         auto r = Http::PostJson(m_Base + path, body.Text(), headers);
         if (r.outcome == Http::Outcome::ConnectionError)
-            throw DbFormError("cannot reach the player server at " + m_Base + ": " + r.error);
+            throw DbFormError("no whole answer from the player server at " + m_Base + ": " + r.error);
         if (r.status == 200) return {r.status, std::move(r.body)};
         for (long s : allowed)
             if (r.status == s) return {r.status, std::move(r.body)};
@@ -186,17 +198,24 @@ private:
             reason = JsonObjectReader(r.body).String("error").value_or("");
         } catch (const JsonError&) {
         }
-        throw DbFormError("player server answered " + std::to_string(r.status) + (reason.empty() ? "" : ": " + reason));
+        throw StatusError(r.status, "player server answered " + std::to_string(r.status) + (reason.empty() ? "" : ": " + reason));
     }
 
     // An operation on the session's account, signing in again once when the session ran out.
     Answer Account(const std::string& path, const JsonObjectWriter& body, std::initializer_list<long> allowed = {}) {
         try {
             return Post(path, body, true, allowed);
-        } catch (const DbFormError& e) {
-            if (std::string_view(e.what()).find("answered 401") == std::string_view::npos || !SignInAgain()) throw;
+        } catch (const StatusError& e) {
+            if (e.Status() != kNoSession || !SignInAgain()) throw;
         }
         return Post(path, body, true, allowed);
+    }
+
+    // A write on the session's account: kept only when the server says so ("saved": true);
+    // any other answer, one without that member included, is a failed write.
+    void Write(const std::string& path, const JsonObjectWriter& body) {
+        if (JsonObjectReader(Account(path, body).body).Bool("saved") != true)
+            throw DbFormError("the player server did not keep " + path);
     }
 
     // A new session for the account the device holds: by its password, else by the device

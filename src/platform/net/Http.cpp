@@ -29,25 +29,6 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-bool IsConnectionError(CURLcode code) {
-    switch (code) {
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_OPERATION_TIMEDOUT:
-        case CURLE_URL_MALFORMAT:
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-            return true;
-        default:
-            return false;
-    }
-}
-
 struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -87,18 +68,17 @@ Response Perform(const std::string& url, const std::string* postBody, const std:
     }
 
     CURLcode code = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
-    out.body = std::move(sink.body);
     if (code != CURLE_OK) {
-        out.error = errorText[0] ? errorText : curl_easy_strerror(code);
-        if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) {
-            out.outcome = Outcome::Other;
-            out.error = "answer too large";
-        } else {
-            out.outcome = IsConnectionError(code) && out.status == 0 ? Outcome::ConnectionError : Outcome::Other;
-        }
+        // Only a whole answer is an answer: one cut short of its Content-Length, a broken
+        // chunked stream, one still dripping at the time-out or one over kMaxBody is
+        // reported like no answer at all, so that no caller reads its status or half a body.
+        out.outcome = Outcome::ConnectionError;
+        if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) out.error = "answer too large";
+        else out.error = errorText[0] ? errorText : curl_easy_strerror(code);
         return out;
     }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
+    out.body = std::move(sink.body);
     if (out.status >= 200 && out.status < 300) {
         out.outcome = Outcome::Success;
     } else {

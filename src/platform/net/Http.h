@@ -5,10 +5,11 @@
 //   auto answer = co_await Http::PostFormAsync(url, {{"email", email}});
 //   if (answer.outcome == Http::Outcome::ConnectionError) { Log::Info(answer.error); co_return; }
 //
-// Outcomes: Success (2xx), ConnectionError (no answer: refused, unreachable, timed out,
-// bad address), Other (an answer with an error status; its body is still read). Bodies
-// over kMaxBody are cut off and reported as Other. Nothing here is logged, so a caller can
-// send secrets in the form.
+// Outcomes: Success (a whole 2xx answer), ConnectionError (no whole answer: refused,
+// unreachable, bad address, timed out, cut short of its Content-Length, a broken chunked
+// stream, a body over kMaxBody; status 0 and no body then), Other (a whole answer with an
+// error status; its body is still read). Nothing here is logged, so a caller can send
+// secrets in the form.
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ enum class Outcome { Success, ConnectionError, Other };
 
 struct Response {
     Outcome outcome = Outcome::ConnectionError;
-    long status = 0;     // HTTP status; 0 without an answer
+    long status = 0;     // HTTP status; 0 without a whole answer
     std::string body;
     std::string error;   // what went wrong, for the log; empty on success
 };
