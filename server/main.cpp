@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
     context.hashCost = cost;
 
     HttpServer server(config.http);
-    server.AddRoute("/health", [](const HttpRequest&) { return HttpResponse::Text(200, "ok\n"); });
+    // Answered without the database or a worker, so it tells whether the process is alive.
+    server.AddRoute("/health", [](const HttpRequest&) { return HttpResponse::Text(200, "ok\n"); },
+                    RouteOptions{.onNetworkThread = true});
     RegisterPlayerApi(server, context);
     RegisterWebEndpoints(server, context);
     // The game socket ("/") and the presence endpoint, on the listener's own threads.

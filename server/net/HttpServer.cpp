@@ -235,6 +235,10 @@ private:
             plain.headers.emplace_back(Lower(std::string_view(field.name_string().data(), field.name_string().size())),
                                        std::string(field.value()));
         const Route* chosen = &route->second;
+        if (chosen->options.onNetworkThread) {
+            Reply(Answer(*chosen, plain), keepAlive);
+            return;
+        }
         WorkerPool& pool = *m_Server.pools[size_t(chosen->options.pool)];
         // A full queue turns the request away before the admission counts it against the client.
         if (pool.limit && ++pool.inFlight > pool.limit) {
@@ -252,20 +256,23 @@ private:
             }
         }
         asio::post(pool.threads, [self = shared_from_this(), chosen, &pool, plain = std::move(plain), keepAlive] {
-            HttpResponse response;
-            try {
-                response = chosen->handler(plain);
-            } catch (const std::exception& e) {
-                tv::Log::Errorf("Error: handler for {} failed: {}", plain.path, e.what());
-                response = HttpResponse::Text(500, "internal error\n");
-            } catch (...) {
-                response = HttpResponse::Text(500, "internal error\n");
-            }
+            HttpResponse response = Answer(*chosen, plain);
             if (pool.limit) --pool.inFlight;
             asio::post(self->m_Stream.get_executor(), [self, response = std::move(response), keepAlive]() mutable {
                 self->Reply(std::move(response), keepAlive);
             });
         });
+    }
+
+    // The handler's answer; an exception that escapes it is a 500.
+    static HttpResponse Answer(const Route& route, const HttpRequest& request) {
+        try {
+            return route.handler(request);
+        } catch (const std::exception& e) {
+            tv::Log::Errorf("Error: handler for {} failed: {}", request.path, e.what());
+        } catch (...) {
+        }
+        return HttpResponse::Text(500, "internal error\n");
     }
 
     void Reply(HttpResponse response, bool keepAlive) {

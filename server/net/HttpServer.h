@@ -37,6 +37,10 @@ struct RouteOptions {
     // Runs on the network thread before the request is queued (so it must be quick and not
     // block); an answer is sent instead of running the handler.
     std::function<std::optional<HttpResponse>(const HttpRequest&)> admit;
+    // The handler runs at once on the network thread, never queued behind the workers: only
+    // for answers that need nothing that can block (/health must answer while every worker
+    // waits on a hung database).
+    bool onNetworkThread = false;
 };
 
 class HttpServer {

@@ -43,9 +43,11 @@ public:
     }
     int InsertData(const std::string& name, const std::string& email, const std::string& password,
                    const std::string& androidId, const std::string& modifiedDate) override {
-        return m_Store.InsertData(name, email, password, androidId, modifiedDate);
+        // Both rows of the account in one transaction, so a crash never leaves half of it.
+        return m_Store.CreateAccount(name, email, password, androidId, modifiedDate);
     }
-    void InsertDataToPlayerData(int userId) override { m_Store.InsertDataToPlayerData(userId); }
+    // The playerdata row was made with the account.
+    void InsertDataToPlayerData(int) override {}
     GuestAccount CreateGuest(const std::string& androidId, const std::string& password, const std::string& guestDomain,
                              const std::string& modifiedDate) override {
         return m_Store.CreateGuest(androidId, password, guestDomain, modifiedDate);

@@ -43,6 +43,8 @@ public:
     virtual std::optional<PlayerDataRow> GetDataFromPlayerData(int userId) = 0;
     // The server form also starts the session of that account when valid.
     virtual LoginResult CheckCredentials(const std::string& email, const std::string& password) = 0;
+    // A new account: its `base` and `playerdata` rows, made together (both forms), so
+    // InsertDataToPlayerData that follows it has nothing left to do.
     virtual int InsertData(const std::string& name, const std::string& email, const std::string& password,
                            const std::string& androidId, const std::string& modifiedDate) = 0;
     virtual void InsertDataToPlayerData(int userId) = 0;
