@@ -60,16 +60,6 @@ void GameRules::OnClose(PlayerSession& s) {
 
 size_t GameRules::ConnectedPlayers() { return m_State.PlayerCount(); }
 
-void GameRules::ForEachSession(const std::function<void(PlayerSession&)>& visit) {
-    std::vector<std::shared_ptr<PlayerSession>> sessions;
-    {
-        std::lock_guard lock(m_RegistryLock);
-        for (auto& [id, weak] : m_Registry)
-            if (auto s = weak.lock()) sessions.push_back(std::move(s));
-    }
-    for (auto& s : sessions) visit(*s);
-}
-
 std::shared_ptr<PlayerSession> GameRules::Find(SessionId id) {
     std::lock_guard lock(m_RegistryLock);
     auto it = m_Registry.find(id);

@@ -100,7 +100,6 @@ public:
     // The server is going down: every client is told "cl", so a partner's close that
     // follows must not also tell it "od" (which would read as a win).
     void BeginShutdown() { m_ShuttingDown = true; }
-    void ForEachSession(const std::function<void(PlayerSession&)>& visit);
 
 private:
     void Introduce(PlayerSession& s, std::string_view text);

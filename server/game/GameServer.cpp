@@ -51,34 +51,19 @@ private:
     PlayerSession m_Session;
 };
 
-// The presence endpoint: monitoring clients ask for the number of connected players, and
-// report wins as "won-<id>".
+// The presence endpoint: monitoring clients ask for the number of connected players. Their
+// "won-<id>" reports carry nothing anyone reads, so they fall through as unreadable text.
 class PresenceConnection final : public TextConnection {
 public:
     PresenceConnection(net::io_context& context, tcp::socket socket, const ConnectionLimits& limits,
-                       ConnectionTracker& tracker, GameRules& rules, LobbyState& state)
-        : TextConnection(context, std::move(socket), limits, tracker), m_Rules(rules), m_State(state) {}
+                       ConnectionTracker& tracker, GameRules& rules)
+        : TextConnection(context, std::move(socket), limits, tracker), m_Rules(rules) {}
 
 protected:
     void HandleText(std::string&& text) override {
-        constexpr std::string_view won = "won-";
-        if (std::string_view(text).substr(0, won.size()) == won) {
-            std::string_view id = std::string_view(text).substr(won.size());
-            bool digits = !id.empty() && id.size() <= 20 &&
-                          std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (digits) {
-                m_State.RecordWin(id);
-                Log::Infof("Presence: player {} won", id);
-            }
-            return;
-        }
         auto message = ParseServerMessage(text);
-        if (!message) return;
-        if (message->t == "SetAsLogClient") {
-            m_LogClient = true;
-        } else if (message->t == "ClientsCount") {
+        if (message && message->t == "ClientsCount")
             SendText(ToJson(ServerMessage{"ClientsCount", std::to_string(m_Rules.ConnectedPlayers())}));
-        }
     }
     void HandleClosed() override {}
     std::string DropNotice() const override { return ToJson(ServerMessage{"ConnectionLost", ""}); }
@@ -86,8 +71,6 @@ protected:
 
 private:
     GameRules& m_Rules;
-    LobbyState& m_State;
-    bool m_LogClient = false;
 };
 
 std::string_view PathOf(std::string_view target) {
@@ -164,7 +147,7 @@ void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
     moved.set_option(tcp::no_delay(true), ec);
     if (presence) {
         auto c = std::make_shared<PresenceConnection>(context, std::move(moved), m_Config.Limits, *m_Tracker,
-                                                      *m_Rules, *m_State);
+                                                      *m_Rules);
         c->Start(std::move(request));
     } else {
         auto c = std::make_shared<GameClientConnection>(context, std::move(moved), m_Config.Limits,
@@ -186,7 +169,6 @@ void GameServer::Shutdown() {
     m_Threads.clear();
 }
 
-size_t GameServer::ConnectedGameClients() { return m_Rules->ConnectedPlayers(); }
 size_t GameServer::OpenConnections() { return m_Tracker->Count(); }
 
 // ---------------------------------------------------------------------------------------

@@ -49,7 +49,6 @@ public:
     // Idempotent.
     void Shutdown();
 
-    size_t ConnectedGameClients();  // introduced players
     size_t OpenConnections();       // game and presence sockets
     LobbyState& State() { return *m_State; }
     const GameServerConfig& Config() const { return m_Config; }

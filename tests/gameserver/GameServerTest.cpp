@@ -249,7 +249,7 @@ TEST_F(GameServerTest, ShutdownSendsConnectionLostToEveryClient) {
     EXPECT_TRUE(monitor->WaitClosed());
 }
 
-TEST_F(GameServerTest, PresenceCountsPlayersAndRecordsWins) {
+TEST_F(GameServerTest, PresenceCountsPlayersAndIgnoresWinReports) {
     auto monitor = Connect("/presence");
     monitor->Send(R"({"t":"SetAsLogClient","d":"LogClient"})");
     auto a = Player("51", "A");
@@ -265,9 +265,11 @@ TEST_F(GameServerTest, PresenceCountsPlayersAndRecordsWins) {
     monitor->Send("won-abc");
     monitor->Send("not json");
     monitor->Send(R"({"t":"ClientsCount","d":"0"})");
-    EXPECT_TRUE(monitor->Receive());  // the server has read everything before it
-    EXPECT_EQ(m_Server->State().ReportedWins("51"), 2);
-    EXPECT_EQ(m_Server->State().ReportedWins("abc"), 0);
+    // The win reports and the unreadable text get no answer; the count still comes.
+    answer = monitor->Receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(nlohmann::json::parse(*answer), nlohmann::json({{"t", "ClientsCount"}, {"d", "2"}}));
+    EXPECT_EQ(monitor->Receive(Quiet), std::nullopt);
 }
 
 TEST_F(GameServerTest, ClansFindEachOtherAndInviteTheirMembers) {
