@@ -1,11 +1,15 @@
 #include "GameRules.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "core/Log.h"
 
 namespace tv::game {
+
+using wire::Codes;
+using wire::MakeFrame;
+
 namespace {
 
 // A player's name as a frame payload: frames cannot carry "*" or "%".
@@ -54,7 +58,7 @@ void GameRules::OnClose(PlayerSession& s) {
     }
     if (left) {
         m_State.SetInMatch(partner->Id(), false);
-        if (!m_ShuttingDown) partner->Out().Send(MakeFrame('n', "od"));
+        if (!m_ShuttingDown) partner->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_OtherDisconnected));
     }
 }
 
@@ -87,24 +91,20 @@ void GameRules::OnFrame(PlayerSession& s, std::string&& text) {
         Introduce(s, text);
         return;
     }
-    if (IsJsonObjectText(text)) {
+    if (wire::IsJsonObjectText(text)) {
         HandleLobbyMessage(s, text);
         return;
     }
-    auto frame = ParseWireFrame(text);
+    auto frame = wire::ParseFrame(text);
     if (!frame) return;
-    switch (frame->Channel) {
-        case 'g': Relay(s, *frame, std::move(text)); break;
-        case 'n': HandleNetwork(s, *frame); break;
-        default: break;  // a second "p*gpd" and unknown channels change nothing
-    }
+    // A second "p*gpd" and unknown channels change nothing.
+    if (frame->Channel == *Codes::MSG_Game) Relay(s, *frame, std::move(text));
+    else if (frame->Channel == *Codes::MSG_Network) HandleNetwork(s, *frame);
 }
 
 void GameRules::Introduce(PlayerSession& s, std::string_view text) {
-    // The profile is the whole rest of the frame, so a name holding "%" still parses.
-    constexpr std::string_view prefix = "p*gpd%";
-    std::optional<PlayerDataMessage> profile;
-    if (text.substr(0, prefix.size()) == prefix) profile = ParsePlayerData(text.substr(prefix.size()));
+    std::optional<wire::PlayerDataMessage> profile;
+    if (auto json = wire::IntroductionProfile(text)) profile = wire::PlayerDataMessage::FromJson(*json);
     if (!profile) {
         s.Out().DropWithNotice("its first frame is no player-data introduction");
         return;
@@ -127,26 +127,26 @@ void GameRules::Introduce(PlayerSession& s, std::string_view text) {
     s.m_Name = PayloadText(profile->Nm);
     // Partners see the public profile only: the e-mail address stays on the server.
     profile->Em.clear();
-    s.m_ProfileJson = ToJson(*profile);
+    s.m_ProfileJson = profile->ToJson();
     s.m_ProfileJson.shrink_to_fit();
     s.m_Introduced = true;
     m_State.AddPlayer({s.Id(), profile->ID, profile->Nm, profile->Lv, false});
-    s.Out().Send(MakeFrame('n', "vn", m_Options.AppVersion));
+    s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_AppVersion, m_Options.AppVersion));
 }
 
-void GameRules::HandleNetwork(PlayerSession& s, const WireFrame& frame) {
+void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
     const std::string_view code = frame.Code;
-    if (code == "fm") FindMatch(s);
-    else if (code == "fi") InviteFriend(s, frame.Payload);
-    else if (code == "fai") AcceptInvite(s);
-    else if (code == "fc") FindClan(s);
-    else if (code == "cc") CheckClanOnline(s, false);
-    else if (code == "cco") CheckClanOnline(s, true);
-    else if (code == "ci") InviteClan(s);
-    else if (code == "cai") AcceptClanInvite(s);
+    if (code == Codes::NM_FindMatch) FindMatch(s);
+    else if (code == Codes::NM_InviteFriend) InviteFriend(s, frame.Payload.value_or(""));
+    else if (code == Codes::NM_AcceptInvite) AcceptInvite(s);
+    else if (code == Codes::NM_FindClan) FindClan(s);
+    else if (code == Codes::NM_CheckClanOnline) CheckClanOnline(s, false);
+    else if (code == Codes::NM_CheckClanOnlineOpp) CheckClanOnline(s, true);
+    else if (code == Codes::NM_ClanInvite) InviteClan(s);
+    else if (code == Codes::NM_ClanInviteAccept) AcceptClanInvite(s);
 }
 
-void GameRules::Relay(PlayerSession& s, const WireFrame& frame, std::string&& text) {
+void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text) {
     std::shared_ptr<Match> match;
     int side = 0;
     {
@@ -155,7 +155,7 @@ void GameRules::Relay(PlayerSession& s, const WireFrame& frame, std::string&& te
         side = s.m_Shared.Side;
     }
     if (!match) return;  // nobody to relay to
-    if (frame.Code == "ta") {
+    if (frame.Code == Codes::GM_TurnAction) {
         int expected = side;
         if (!match->Turn.compare_exchange_strong(expected, 1 - side)) {
             Log::Infof("Dropped a turn action from game client {} (side {}): not its turn", s.Id(), side);
@@ -201,10 +201,10 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
         m_State.LeaveQueue(p->Id());
         m_State.SetInMatch(p->Id(), true);
     }
-    side0->Out().Send(MakeFrame('n', "fom", side1->m_ProfileJson));
-    side0->Out().Send(MakeFrame('n', "sm", "0"));
-    side1->Out().Send(MakeFrame('n', "fom", side0->m_ProfileJson));
-    side1->Out().Send(MakeFrame('n', "sm", "1"));
+    side0->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundMatch, side1->m_ProfileJson));
+    side0->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "0"));
+    side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundMatch, side0->m_ProfileJson));
+    side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "1"));
     return true;
 }
 
@@ -214,7 +214,7 @@ void GameRules::InviteFriend(PlayerSession& s, std::string_view code) {
     if (!code.empty())
         if (auto id = m_State.FindPlayer(code)) friendSession = Find(*id);
     if (!friendSession || friendSession.get() == &s) {
-        s.Out().Send(MakeFrame('n', "fnf"));
+        s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
         return;
     }
     {
@@ -225,7 +225,7 @@ void GameRules::InviteFriend(PlayerSession& s, std::string_view code) {
         std::lock_guard lock(friendSession->m_Lock);
         friendSession->m_Shared.InvitedBy = s.Id();
     }
-    friendSession->Out().Send(MakeFrame('n', "fi", s.m_Name));
+    friendSession->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_InviteFriend, s.m_Name));
 }
 
 void GameRules::AcceptInvite(PlayerSession& s) {
@@ -243,11 +243,11 @@ void GameRules::AcceptInvite(PlayerSession& s) {
         stillInviting = inviter->m_Shared.InvitedFriend == s.Id();
     }
     // The inviter has left, invited someone else since, or is already playing.
-    if (!stillInviting || !StartMatch(inviter, s.m_Self.lock())) s.Out().Send(MakeFrame('n', "fnf"));
+    if (!stillInviting || !StartMatch(inviter, s.m_Self.lock())) s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
 }
 
-ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
-    ClanDataMessage out;
+wire::ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
+    wire::ClanDataMessage out;
     out.MO.assign(MaxClanMembers, 0);
     if (!clan) return out;
     out.N = clan->Name;
@@ -275,8 +275,8 @@ void GameRules::FindClan(PlayerSession& s) {
             std::lock_guard lock(opponent->m_Lock);
             opponent->m_Shared.OpposingClan = clan->Name;
         }
-        s.Out().Send(MakeFrame('n', "foc", ToJson(DescribeClan(opposingClan))));
-        opponent->Out().Send(MakeFrame('n', "foc", ToJson(DescribeClan(clan))));
+        s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(opposingClan).ToJson()));
+        opponent->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(clan).ToJson()));
         return;
     }
 }
@@ -293,7 +293,7 @@ void GameRules::CheckClanOnline(PlayerSession& s, bool opposing) {
     } else {
         clan = OwnClan(s);
     }
-    s.Out().Send(MakeFrame('n', opposing ? "cco" : "cc", ToJson(DescribeClan(clan))));
+    s.Out().Send(MakeFrame(Codes::MSG_Network, opposing ? Codes::NM_CheckClanOnlineOpp : Codes::NM_CheckClanOnline, DescribeClan(clan).ToJson()));
 }
 
 void GameRules::InviteClan(PlayerSession& s) {
@@ -310,7 +310,7 @@ void GameRules::InviteClan(PlayerSession& s) {
             if (std::find(inviters.begin(), inviters.end(), s.Id()) != inviters.end()) continue;
             inviters.push_back(s.Id());
         }
-        member->Out().Send(MakeFrame('n', "ci"));
+        member->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_ClanInvite));
     }
 }
 
@@ -325,23 +325,21 @@ void GameRules::AcceptClanInvite(PlayerSession& s) {
         inviterId = inviters.front();
         inviters.erase(inviters.begin());
     }
-    if (auto inviter = Find(inviterId)) inviter->Out().Send(MakeFrame('n', "cai"));
+    if (auto inviter = Find(inviterId)) inviter->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_ClanInviteAccept));
 }
 
 void GameRules::HandleLobbyMessage(PlayerSession& s, std::string_view text) {
-    auto message = ParseServerMessage(text);
+    auto message = wire::ServerMessage::FromJson(text);
     if (!message) return;
-    if (message->t == "GetAllPlayers") ListPlayers(s);
-    else if (message->t == "InvitePlayer") InviteFriend(s, message->d);
+    if (message->t == Codes::SM_GetAllPlayers) ListPlayers(s);
+    else if (message->t == Codes::SM_InvitePlayer) InviteFriend(s, message->d);
 }
 
 void GameRules::ListPlayers(PlayerSession& s) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    std::vector<wire::LobbyPlayer> list;
     for (const auto& player : m_State.ListIdlePlayers(s.Id(), m_Options.LobbyListSize))
-        list.push_back({{"ID", player.ID}, {"Nm", player.Name}, {"Lv", player.Level}});
-    ServerMessage answer{"GetAllPlayers",
-                         list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
-    s.Out().Send(ToJson(answer));
+        list.push_back({player.ID, player.Name, player.Level});
+    s.Out().Send(wire::ServerMessage{Codes::SM_GetAllPlayers, wire::LobbyPlayer::ListToJson(list)}.ToJson());
 }
 
 }  // namespace tv::game

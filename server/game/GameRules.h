@@ -19,8 +19,9 @@
 
 #include "ClanStore.h"
 #include "LobbyState.h"
-#include "Records.h"
-#include "WireFormat.h"
+#include "core/wire/Codes.h"
+#include "core/wire/Frame.h"
+#include "core/wire/Records.h"
 
 namespace tv::game {
 
@@ -103,9 +104,9 @@ public:
 
 private:
     void Introduce(PlayerSession& s, std::string_view text);
-    void HandleNetwork(PlayerSession& s, const WireFrame& frame);
+    void HandleNetwork(PlayerSession& s, const wire::Frame& frame);
     void HandleLobbyMessage(PlayerSession& s, std::string_view text);
-    void Relay(PlayerSession& s, const WireFrame& frame, std::string&& text);
+    void Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text);
 
     void FindMatch(PlayerSession& s);
     void InviteFriend(PlayerSession& s, std::string_view code);
@@ -122,7 +123,7 @@ private:
     bool SessionBacks(const std::string& userId, const std::string& token);
     std::optional<ClanRecord> OwnClan(const PlayerSession& s);
     static bool InLiveMatch(PlayerSession& s);
-    ClanDataMessage DescribeClan(const std::optional<ClanRecord>& clan);
+    wire::ClanDataMessage DescribeClan(const std::optional<ClanRecord>& clan);
 
     LobbyState& m_State;
     ClanStore& m_Clans;

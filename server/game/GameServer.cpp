@@ -42,7 +42,7 @@ public:
 protected:
     void HandleText(std::string&& text) override { m_Rules.OnFrame(m_Session, std::move(text)); }
     void HandleClosed() override { m_Rules.OnClose(m_Session); }
-    std::string DropNotice() const override { return MakeFrame('n', "cl"); }
+    std::string DropNotice() const override { return wire::MakeFrame(wire::Codes::MSG_Network, wire::Codes::NM_ConnectionLost); }
     bool Introduced() const override { return m_Session.Introduced(); }
     const char* Kind() const override { return "game"; }
 
@@ -61,12 +61,12 @@ public:
 
 protected:
     void HandleText(std::string&& text) override {
-        auto message = ParseServerMessage(text);
-        if (message && message->t == "ClientsCount")
-            SendText(ToJson(ServerMessage{"ClientsCount", std::to_string(m_Rules.ConnectedPlayers())}));
+        auto message = wire::ServerMessage::FromJson(text);
+        if (message && message->t == wire::Codes::SM_ClientsCount)
+            SendText(wire::ServerMessage{wire::Codes::SM_ClientsCount, std::to_string(m_Rules.ConnectedPlayers())}.ToJson());
     }
     void HandleClosed() override {}
-    std::string DropNotice() const override { return ToJson(ServerMessage{"ConnectionLost", ""}); }
+    std::string DropNotice() const override { return wire::ServerMessage{wire::Codes::SM_ConnectionLost, ""}.ToJson(); }
     const char* Kind() const override { return "presence"; }
 
 private:

@@ -89,6 +89,23 @@ TEST_F(GameServerTest, AnythingButAnIntroductionFirstIsDropped) {
     }
 }
 
+TEST_F(GameServerTest, HostileNumbersInAnIntroductionNeverReachThePartnerWrapped) {
+    auto hostile = Connect();
+    hostile->Send(R"(p*gpd%{"Nm":"H","ID":"61","Tk":"tk-61","Lv":1e46,"ChL":[-1e46,2]})");
+    EXPECT_EQ(hostile->Receive(), "n*vn%1.4.2");
+    hostile->Send("n*fm");
+    std::this_thread::sleep_for(50ms);
+    auto other = Player("62", "O");
+    other->Send("n*fm");
+    auto seen = FoundProfile(other->Receive());
+    EXPECT_EQ(seen["Lv"], 2147483647) << "a level is clamped";
+    EXPECT_EQ(seen["ChL"], nlohmann::json({0, 2}));
+
+    auto refused = Connect();  // an index out of range refuses the introduction
+    refused->Send(R"(p*gpd%{"Nm":"R","Ch":[1e46,0,0]})");
+    EXPECT_EQ(refused->Receive(), "n*cl");
+}
+
 TEST_F(GameServerTest, QuickMatchPairsInArrivalOrderAndCountsRepeatsOnce) {
     auto a = Player("101", "Arash");
     a->Send("n*fm");
