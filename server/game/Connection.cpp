@@ -177,6 +177,12 @@ void TextConnection::SendText(std::string frame) {
     }
 }
 
+void TextConnection::RunOnOwnThread(std::function<void()> work) {
+    net::post(m_Context, [self = shared_from_this(), work = std::move(work)] {
+        if (!self->m_Ended) work();
+    });
+}
+
 void TextConnection::CloseWithNotice(std::string reason) {
     bool start = false;
     {

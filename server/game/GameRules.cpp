@@ -72,13 +72,13 @@ std::shared_ptr<PlayerSession> GameRules::Find(SessionId id) {
 
 bool GameRules::SessionBacks(const std::string& userId, const std::string& token) {
     if (userId.empty() || token.empty() || !m_Options.SessionOwner) return false;
-    auto owner = m_Options.SessionOwner(token);
-    return owner && *owner == userId;
-}
-
-std::optional<ClanRecord> GameRules::OwnClan(const PlayerSession& s) {
-    if (s.m_UserId.empty()) return std::nullopt;
-    return m_Clans.ClanOf(s.m_UserId);
+    try {
+        auto owner = m_Options.SessionOwner(token);
+        return owner && *owner == userId;
+    } catch (const std::exception& e) {
+        Log::Errorf("Error: the game socket could not check a session: {}", e.what());
+        return false;
+    }
 }
 
 bool GameRules::InLiveMatch(PlayerSession& s) {
@@ -87,6 +87,14 @@ bool GameRules::InLiveMatch(PlayerSession& s) {
 }
 
 void GameRules::OnFrame(PlayerSession& s, std::string&& text) {
+    if (s.m_Waiting) {
+        s.m_Held.push_back(std::move(text));
+        return;
+    }
+    Handle(s, std::move(text));
+}
+
+void GameRules::Handle(PlayerSession& s, std::string&& text) {
     if (!s.m_Introduced) {
         Introduce(s, text);
         return;
@@ -111,27 +119,60 @@ void GameRules::Introduce(PlayerSession& s, std::string_view text) {
     }
     // Only a live session of that very account makes the claimed id this player's: anyone can
     // type an id, and invitations and clan messages go to whoever holds it.
-    const std::string token = std::exchange(profile->Tk, {});
-    if (!SessionBacks(profile->ID, token)) {
+    std::string token = std::exchange(profile->Tk, {});
+    if (token.empty() || profile->ID.empty() || !m_Options.SessionOwner) {
+        FinishIntroduction(s, std::move(*profile), false, std::nullopt);
+        return;
+    }
+    auto work = [this, self = s.m_Self.lock(), profile = std::move(*profile), token = std::move(token)]() mutable {
+        bool backed = SessionBacks(profile.ID, token);
+        std::optional<ClanRecord> clan;
+        if (backed) clan = m_Clans.ClanOf(profile.ID);
+        PlayerSession& session = *self;
+        session.Out().Post([this, self = std::move(self), profile = std::move(profile), backed, clan = std::move(clan)]() mutable {
+            FinishIntroduction(*self, std::move(profile), backed, std::move(clan));
+        });
+    };
+    s.m_Waiting = true;
+    if (m_Options.RunBlocking) m_Options.RunBlocking(std::move(work));
+    else work();
+}
+
+void GameRules::FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage profile, bool backed,
+                                   std::optional<ClanRecord> clan) {
+    s.m_Waiting = false;
+    {
+        std::lock_guard lock(s.m_Lock);
+        if (s.m_Shared.Closed) return;
+    }
+    if (!backed) {
         if (!m_Options.AllowUnverifiedIds) {
+            s.m_Held.clear();
             s.Out().DropWithNotice("its claimed id is not backed by its session");
             return;
         }
         Log::Infof("Game client {} plays as an unverified guest: no session backs its claimed id", s.Id());
-        profile->ID.clear();
-        profile->CN.clear();
-    } else if (auto clan = m_Clans.ClanOf(profile->ID)) {
-        profile->CN = clan->Name;
+        profile.ID.clear();
+        profile.CN.clear();
+    } else if (clan) {
+        profile.CN = clan->Name;
     }
-    s.m_UserId = profile->ID;
-    s.m_Name = PayloadText(profile->Nm);
+    s.m_Clan = std::move(clan);
+    s.m_UserId = profile.ID;
+    s.m_Name = PayloadText(profile.Nm);
     // Partners see the public profile only: the e-mail address stays on the server.
-    profile->Em.clear();
-    s.m_ProfileJson = profile->ToJson();
+    profile.Em.clear();
+    s.m_ProfileJson = profile.ToJson();
     s.m_ProfileJson.shrink_to_fit();
     s.m_Introduced = true;
-    m_State.AddPlayer({s.Id(), profile->ID, profile->Nm, profile->Lv, false});
+    m_State.AddPlayer({s.Id(), profile.ID, profile.Nm, profile.Lv, false});
     s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_AppVersion, m_Options.AppVersion));
+    // What arrived during the check, in order, until something waits again.
+    while (!s.m_Waiting && !s.m_Held.empty()) {
+        std::string next = std::move(s.m_Held.front());
+        s.m_Held.pop_front();
+        Handle(s, std::move(next));
+    }
 }
 
 void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
@@ -258,22 +299,22 @@ wire::ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& c
 }
 
 void GameRules::FindClan(PlayerSession& s) {
-    auto clan = OwnClan(s);
+    const auto& clan = s.m_Clan;
     if (!clan) return;  // a clan search needs a clan
     for (;;) {
         auto waiting = m_State.TakeClanOpponentOrWait(s.Id(), clan->Name);
         if (!waiting) return;
         auto opponent = Find(*waiting);
         if (!opponent || opponent.get() == &s) continue;
-        auto opposingClan = OwnClan(*opponent);
+        const auto& opposingClan = opponent->m_Clan;
         if (!opposingClan || opposingClan->Name == clan->Name) continue;
         {
             std::lock_guard lock(s.m_Lock);
-            s.m_Shared.OpposingClan = opposingClan->Name;
+            s.m_Shared.OpposingClan = opposingClan;
         }
         {
             std::lock_guard lock(opponent->m_Lock);
-            opponent->m_Shared.OpposingClan = clan->Name;
+            opponent->m_Shared.OpposingClan = clan;
         }
         s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(opposingClan).ToJson()));
         opponent->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(clan).ToJson()));
@@ -282,22 +323,16 @@ void GameRules::FindClan(PlayerSession& s) {
 }
 
 void GameRules::CheckClanOnline(PlayerSession& s, bool opposing) {
-    std::optional<ClanRecord> clan;
+    std::optional<ClanRecord> clan = s.m_Clan;
     if (opposing) {
-        std::string name;
-        {
-            std::lock_guard lock(s.m_Lock);
-            name = s.m_Shared.OpposingClan;
-        }
-        if (!name.empty()) clan = m_Clans.ClanNamed(name);
-    } else {
-        clan = OwnClan(s);
+        std::lock_guard lock(s.m_Lock);
+        clan = s.m_Shared.OpposingClan;
     }
     s.Out().Send(MakeFrame(Codes::MSG_Network, opposing ? Codes::NM_CheckClanOnlineOpp : Codes::NM_CheckClanOnline, DescribeClan(clan).ToJson()));
 }
 
 void GameRules::InviteClan(PlayerSession& s) {
-    auto clan = OwnClan(s);
+    const auto& clan = s.m_Clan;
     if (!clan) return;
     for (const auto& memberId : clan->MemberIds) {
         if (memberId == s.m_UserId) continue;

@@ -38,6 +38,7 @@ public:
     }
     void Send(std::string frame) override { SendText(std::move(frame)); }
     void DropWithNotice(std::string_view reason) override { CloseWithNotice(std::string(reason)); }
+    void Post(std::function<void()> work) override { RunOnOwnThread(std::move(work)); }
 
 protected:
     void HandleText(std::string&& text) override { m_Rules.OnFrame(m_Session, std::move(text)); }
@@ -83,7 +84,10 @@ std::string_view PathOf(std::string_view target) {
 GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_ptr<LobbyState> state)
     : m_Config(std::move(config)), m_Clans(clans), m_State(std::move(state)) {
     if (!m_State) m_State = std::make_shared<InProcessLobbyState>();
-    m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, GameRules::Options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds});
+    m_Workers = std::make_unique<net::thread_pool>(std::max(1u, m_Config.WorkerThreads));
+    auto runBlocking = [workers = m_Workers.get()](std::function<void()> work) { net::post(*workers, std::move(work)); };
+    m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, GameRules::Options{m_Config.AppVersion, 6, m_Config.SessionOwner,
+                                                                               m_Config.AllowUnverifiedIds, runBlocking});
     // Sweeps often enough to keep the introduction and idle deadlines to within a quarter.
     auto shortest = std::min(m_Config.Limits.IntroductionTimeout, m_Config.Limits.IdleTimeout / 2);
     m_Tracker = std::make_unique<ConnectionTracker>(
@@ -97,7 +101,11 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     }
 }
 
-GameServer::~GameServer() { Shutdown(); }
+GameServer::~GameServer() {
+    Shutdown();
+    // A look-up still running finishes first: its answer is dropped with the connections.
+    m_Workers->join();
+}
 
 net::io_context& GameServer::NextContext() {
     return *m_Contexts[m_NextContext.fetch_add(1, std::memory_order_relaxed) % m_Contexts.size()];

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <future>
 #include <thread>
 
 #include "ClanStore.h"
@@ -24,12 +25,16 @@ std::optional<std::string> TestSessions(std::string_view token) {
 
 class GameServerTest : public ::testing::Test {
 protected:
-    void Start(tv::game::ConnectionLimits limits = {}) {
+    using SessionOwner = std::function<std::optional<std::string>(std::string_view)>;
+    void Start(tv::game::ConnectionLimits limits = {}, SessionOwner owner = TestSessions, unsigned threads = 3) {
+        if (m_Listener) m_Listener->Stop();
+        m_Listener.reset();
+        m_Server.reset();
         tv::game::GameServerConfig config;
         config.Limits = limits;
         config.AppVersion = "1.4.2";
-        config.Threads = 3;  // partners usually land on different threads
-        config.SessionOwner = TestSessions;
+        config.Threads = threads;  // 3: partners usually land on different threads
+        config.SessionOwner = std::move(owner);
         m_Server = std::make_unique<tv::game::GameServer>(config, m_Clans);
         m_Listener = std::make_unique<tv::game::GameListener>(*m_Server, 0);
     }
@@ -104,6 +109,47 @@ TEST_F(GameServerTest, HostileNumbersInAnIntroductionNeverReachThePartnerWrapped
     auto refused = Connect();  // an index out of range refuses the introduction
     refused->Send(R"(p*gpd%{"Nm":"R","Ch":[1e46,0,0]})");
     EXPECT_EQ(refused->Receive(), "n*cl");
+}
+
+TEST_F(GameServerTest, ASlowSessionCheckHoldsOnlyItsOwnClientsFramesInOrder) {
+    // The session check of "tk-73" waits until the test opens the gate.
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    Start({}, [open](std::string_view token) {
+        if (token == "tk-73") open.wait();
+        return TestSessions(token);
+    }, 1);  // one network thread: a check that blocked it would stall everyone
+    auto [a, b] = Pair("71", "72");
+    auto invitee = Player("74", "Invitee");
+    auto slow = Connect();
+    auto leaver = Connect();
+    slow->Send("p*gpd%" + WsTestClient::ProfileJson("73", "Slow", 3));
+    slow->Send("n*fi%74");
+    slow->Send(R"({"t":"GetAllPlayers","d":"1"})");
+    leaver->Send("p*gpd%" + WsTestClient::ProfileJson("73", "Leaver", 3));
+    leaver->Close();
+
+    // Meanwhile the pair's relay and everyone else go on.
+    for (int i = 0; i < 5; ++i) {
+        a->Send("g*dmg%0x" + std::to_string(i));
+        EXPECT_EQ(b->Receive(), "g*dmg%0x" + std::to_string(i));
+    }
+    EXPECT_EQ(slow->Receive(Quiet), std::nullopt) << "nothing of the waiting client is handled yet";
+    EXPECT_EQ(invitee->Receive(Quiet), std::nullopt);
+
+    gate.set_value();
+    EXPECT_EQ(slow->Receive(), "n*vn%1.4.2");
+    EXPECT_EQ(invitee->Receive(), "n*fi%Slow") << "the held invitation came after the check, from the checked id";
+    auto list = slow->Receive();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(nlohmann::json::parse(*list)["t"], "GetAllPlayers");
+
+    // The client that left during its check never entered the directory.
+    auto monitor = Connect("/presence");
+    monitor->Send(R"({"t":"ClientsCount","d":"0"})");
+    auto count = monitor->Receive();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(nlohmann::json::parse(*count)["d"], "4");
 }
 
 TEST_F(GameServerTest, QuickMatchPairsInArrivalOrderAndCountsRepeatsOnce) {
