@@ -2,11 +2,16 @@
 // HTTP port by upgrade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
+#include "MariaDbServer.h"
 #include "ServerProcess.h"
 #include "WsTestClient.h"
+#include "core/sql/Connection.h"
+#include "schema/Migrations.h"
 
 using namespace std::chrono_literals;
 using tv::test::WsTestClient;
@@ -134,4 +139,69 @@ TEST(TarvonaServerTest, WithUnverifiedIdsRefusedAClaimWithoutItsSessionIsDropped
     auto version = Claim(owned, owner.id, "Owner", owner.token);
     EXPECT_TRUE(version && version->rfind("n*vn%", 0) == 0) << version.value_or("(nothing)");
     EXPECT_FALSE(server.ReadLog().find(owner.token) != std::string::npos) << "the session is never logged";
+}
+
+TEST(TarvonaServerTest, ASessionCheckWaitingOnTheDatabaseStallsNoOtherClient) {
+    auto* mariadb = tv::test::MariaDbServer::Get();
+    ASSERT_NE(mariadb, nullptr) << tv::test::MariaDbServer::Reason();
+    const std::string url = mariadb->NewDatabase();
+    // One network thread serves every client; frames fast enough for many samples.
+    tv::test::ServerProcess server(std::map<std::string, std::string>{{"SERVER_NETWORK_THREADS", "1"},
+                                                                      {"GAME_FRAMES_PER_SECOND", "1000"},
+                                                                      {"GAME_FRAME_BURST", "1000"}},
+                                   url);
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    Account owner = Guest(server, "locked-phone");
+    ASSERT_FALSE(owner.id.empty());
+
+    // An unrelated pair of guests, matched before the lock.
+    WsTestClient a(server.Port()), b(server.Port()), late(server.Port()), finder(server.Port());
+    EXPECT_TRUE(Claim(a, "", "A", ""));
+    EXPECT_TRUE(Claim(b, "", "B", ""));
+    EXPECT_TRUE(Claim(finder, "", "Finder", ""));
+    a.Send("n*fm");
+    std::this_thread::sleep_for(50ms);
+    b.Send("n*fm");
+    for (auto* c : {&a, &b}) {
+        EXPECT_TRUE(c->Receive());  // fom
+        EXPECT_TRUE(c->Receive());  // sm
+    }
+
+    auto locker = tv::sql::Connection::Create(url);
+    locker->Open();
+    locker->ExecuteScript("LOCK TABLES session WRITE");
+    late.Send("p*gpd%" + [&] {
+        auto profile = nlohmann::json::parse(WsTestClient::ProfileJson(owner.id, "Late", 3));
+        profile["Tk"] = owner.token;
+        return profile.dump();
+    }());
+
+    // A relay round trip (A to B and back) again and again while the session table is locked.
+    std::vector<double> roundTripsMs;
+    auto lockEnds = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < lockEnds) {
+        auto sent = std::chrono::steady_clock::now();
+        a.Send("g*dmg%0x1");
+        auto there = b.Receive(5s);
+        b.Send("g*dmg%1x1");
+        auto back = a.Receive(5s);
+        ASSERT_TRUE(there && back) << "the relay stalled";
+        roundTripsMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(late.Receive(1ms), std::nullopt) << "the introduction waits for the session table";
+    locker->ExecuteScript("UNLOCK TABLES");
+
+    std::sort(roundTripsMs.begin(), roundTripsMs.end());
+    ASSERT_GE(roundTripsMs.size(), 100u);
+    double p99 = roundTripsMs[roundTripsMs.size() * 99 / 100];
+    std::printf("relay round trips during the lock: %zu, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", roundTripsMs.size(),
+                roundTripsMs[roundTripsMs.size() / 2], p99, roundTripsMs.back());
+    EXPECT_LT(p99, 5.0);
+
+    // The introduction completes once the lock ends, with its id checked: it can be invited.
+    auto version = late.Receive(10s);
+    EXPECT_TRUE(version && version->rfind("n*vn%", 0) == 0) << version.value_or("(nothing)");
+    finder.Send("n*fi%" + owner.id);
+    EXPECT_EQ(late.Receive(), "n*fi%Finder");
 }
