@@ -81,6 +81,8 @@ private:
     void End();
     void WriteNext();
     void BeginClose();
+    // After a failed operation: logs it once unless it is a normal close, then aborts.
+    void Fail(boost::system::error_code ec, const char* what);
     void Abort(const char* why);
     void Heard();  // something arrived: a message, a ping, a pong
 

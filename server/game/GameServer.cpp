@@ -4,6 +4,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
@@ -182,6 +183,7 @@ size_t GameServer::OpenConnections() { return m_Tracker->Count(); }
 // ---------------------------------------------------------------------------------------
 
 struct GameListener::Impl {
+    static constexpr std::chrono::milliseconds kAcceptRetry{50};
     GameServer& Server;
     net::io_context Context{1};
     tcp::acceptor Acceptor{Context};
@@ -190,11 +192,22 @@ struct GameListener::Impl {
     explicit Impl(GameServer& server) : Server(server) {}
 
     net::awaitable<void> AcceptLoop() {
+        net::steady_timer pause(Context);
+        bool failing = false;
         for (;;) {
             error_code ec;
             tcp::socket socket = co_await Acceptor.async_accept(net::redirect_error(net::use_awaitable, ec));
             if (ec == net::error::operation_aborted || !Acceptor.is_open()) co_return;
-            if (ec) continue;
+            if (ec) {
+                // Out of descriptors, say: the connection stays in the backlog, and accepting
+                // again at once would only spin. Said once per run of failures.
+                if (!failing) Log::Infof("Error: the game listener cannot accept: {}", ec.message());
+                failing = true;
+                pause.expires_after(kAcceptRetry);
+                co_await pause.async_wait(net::redirect_error(net::use_awaitable, ec));
+                continue;
+            }
+            failing = false;
             net::co_spawn(Context, Upgrade(std::move(socket)), net::detached);
         }
     }
