@@ -51,7 +51,6 @@ public:
     void Shutdown();
 
     size_t OpenConnections();       // game and presence sockets
-    LobbyState& State() { return *m_State; }
     const GameServerConfig& Config() const { return m_Config; }
 
 private:
