@@ -106,8 +106,8 @@ void GameRules::Handle(PlayerSession& s, std::string&& text) {
     auto frame = wire::ParseFrame(text);
     if (!frame) return;
     // A second "p*gpd" and unknown channels change nothing.
-    if (frame->Channel == *Codes::MSG_Game) Relay(s, *frame, std::move(text));
-    else if (frame->Channel == *Codes::MSG_Network) HandleNetwork(s, *frame);
+    if (frame->Channel == Codes::MSG_Game) Relay(s, *frame, std::move(text));
+    else if (frame->Channel == Codes::MSG_Network) HandleNetwork(s, *frame);
 }
 
 void GameRules::Introduce(PlayerSession& s, std::string_view text) {

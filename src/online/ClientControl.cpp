@@ -220,9 +220,9 @@ void ClientControl::HandleMessage(const std::string& bytes) {
     std::string code(frame->Code);
     std::optional<std::string> payload;
     if (frame->Payload) payload = std::string(*frame->Payload);
-    if (frame->Channel == *MSG_Game) Log::Info(code + (payload ? "%" + *payload : std::string()));
-    if (frame->Channel == *MSG_Network) HandleNetwork(code, payload);
-    else if (frame->Channel == *MSG_Game) HandleGame(code, payload);
+    if (frame->Channel == MSG_Game) Log::Info(payload ? wire::MakeBody(code, *payload) : code);
+    if (frame->Channel == MSG_Network) HandleNetwork(code, payload);
+    else if (frame->Channel == MSG_Game) HandleGame(code, payload);
 }
 
 void ClientControl::HandleNetwork(const std::string& code, const std::optional<std::string>& payload) {

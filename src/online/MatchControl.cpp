@@ -75,16 +75,15 @@ void MatchControl::SendGameMessage(const std::string& data) {
 }
 
 void MatchControl::SendTurnAction(int charNum, int actionNum, int enmeyNum, int damage) {
-    SendGameMessage(std::string(ClientControl::GM_TurnAction) + "%" +
-                    wire::JoinNumbers({charNum, actionNum, enmeyNum, damage}));
+    SendGameMessage(wire::MakeBody(ClientControl::GM_TurnAction, wire::JoinNumbers({charNum, actionNum, enmeyNum, damage})));
 }
 
 void MatchControl::SendDamage(int charNum, int damage) {
-    SendGameMessage(std::string(ClientControl::GM_Damage) + "%" + wire::JoinNumbers({charNum, damage}));
+    SendGameMessage(wire::MakeBody(ClientControl::GM_Damage, wire::JoinNumbers({charNum, damage})));
 }
 
 void MatchControl::SendEndGame(int state) {
-    SendGameMessage(std::string(ClientControl::GM_EndGame) + "%" + std::to_string(state));
+    SendGameMessage(wire::MakeBody(ClientControl::GM_EndGame, std::to_string(state)));
 }
 
 void MatchControl::SendUsePower(int) {}  // "up" is reserved: nothing goes out

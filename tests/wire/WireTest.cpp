@@ -14,27 +14,27 @@ TEST(WireFrame, OneReadingRuleForEveryFrame) {
     struct Case {
         const char* text;
         bool read;
-        char channel;
+        const char* channel;
         const char* code;
         const char* payload;  // null: none
     };
     const Case cases[] = {
-        {"n*fm", true, 'n', "fm", nullptr},
-        {"n*sm%1", true, 'n', "sm", "1"},
-        {"g*ta%2x1x0x35", true, 'g', "ta", "2x1x0x35"},
-        {"n*sm%", true, 'n', "sm", nullptr},              // an empty payload is none
-        {"n*fi%a%b", true, 'n', "fi", "a"},               // nothing after a second "%"
-        {"n*fi%a*b", true, 'n', "fi", "a"},               // nor after a second "*"
-        {"n*fm*junk", true, 'n', "fm", nullptr},
-        {"x*zz%9", true, 'x', "zz", "9"},                 // any channel letter reads; callers pick
-        {"n*", false, 0, "", nullptr},                    // no code
-        {"n*%1", false, 0, "", nullptr},                  // empty code
-        {"nn*fm", false, 0, "", nullptr},                 // a channel is one character
-        {"*fm", false, 0, "", nullptr},
-        {"**fm", false, 0, "", nullptr},
-        {"fm", false, 0, "", nullptr},
-        {"", false, 0, "", nullptr},
-        {"{\"t\":\"GetAllPlayers\"}", false, 0, "", nullptr},
+        {"n*fm", true, "n", "fm", nullptr},
+        {"n*sm%1", true, "n", "sm", "1"},
+        {"g*ta%2x1x0x35", true, "g", "ta", "2x1x0x35"},
+        {"n*sm%", true, "n", "sm", nullptr},              // an empty payload is none
+        {"n*fi%a%b", true, "n", "fi", "a"},               // nothing after a second "%"
+        {"n*fi%a*b", true, "n", "fi", "a"},               // nor after a second "*"
+        {"n*fm*junk", true, "n", "fm", nullptr},
+        {"x*zz%9", true, "x", "zz", "9"},                 // any channel letter reads; callers pick
+        {"n*", false, "", "", nullptr},                    // no code
+        {"n*%1", false, "", "", nullptr},                  // empty code
+        {"nn*fm", false, "", "", nullptr},                 // a channel is one character
+        {"*fm", false, "", "", nullptr},
+        {"**fm", false, "", "", nullptr},
+        {"fm", false, "", "", nullptr},
+        {"", false, "", "", nullptr},
+        {"{\"t\":\"GetAllPlayers\"}", false, "", "", nullptr},
     };
     for (const auto& c : cases) {
         auto frame = ParseFrame(c.text);
@@ -49,6 +49,7 @@ TEST(WireFrame, OneReadingRuleForEveryFrame) {
 
 TEST(WireFrame, WritingIntroductionAndBareJson) {
     EXPECT_EQ(MakeFrame(Codes::MSG_Network, Codes::NM_FindMatch), "n*fm");
+    EXPECT_EQ(MakeFrame(Codes::MSG_Game, MakeBody(Codes::GM_EndGame, "1")), "g*eg%1");
     EXPECT_EQ(MakeFrame(Codes::MSG_Game, Codes::GM_TurnAction, JoinNumbers({2, 1, 0, -35})), "g*ta%2x1x0x-35");
     // The introduction's profile is the whole rest, raw "%" and "*" included.
     EXPECT_EQ(IntroductionProfile("p*gpd%{\"Nm\":\"a%b*c\"}"), std::string_view("{\"Nm\":\"a%b*c\"}"));

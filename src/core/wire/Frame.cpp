@@ -9,7 +9,7 @@ namespace tv::wire {
 std::optional<Frame> ParseFrame(std::string_view text) {
     if (text.size() < 3 || text[0] == '*' || text[1] != '*') return std::nullopt;
     Frame frame;
-    frame.Channel = text[0];
+    frame.Channel = text.substr(0, 1);
     std::string_view body = text.substr(2);
     body = body.substr(0, body.find('*'));
     size_t percent = body.find('%');
@@ -38,10 +38,12 @@ std::string MakeFrame(std::string_view channel, std::string_view code) {
 }
 
 std::string MakeFrame(std::string_view channel, std::string_view code, std::string_view payload) {
+    return MakeFrame(channel, MakeBody(code, payload));
+}
+
+std::string MakeBody(std::string_view code, std::string_view payload) {
     std::string out;
-    out.reserve(channel.size() + 2 + code.size() + payload.size());
-    out += channel;
-    out += '*';
+    out.reserve(code.size() + 1 + payload.size());
     out += code;
     out += '%';
     out += payload;

@@ -24,7 +24,7 @@
 namespace tv::wire {
 
 struct Frame {
-    char Channel = 0;
+    std::string_view Channel;  // one character
     std::string_view Code;
     std::optional<std::string_view> Payload;  // none when absent or empty
 };
@@ -35,9 +35,12 @@ std::optional<Frame> ParseFrame(std::string_view text);
 // True when the text is a bare JSON object (leading white space allowed).
 bool IsJsonObjectText(std::string_view text);
 
-// "c*code" or "c*code%payload"; `channel` is one of the one-letter channel constants.
+// "c*code" or "c*code%payload"; `channel` is one of the one-letter channel constants. The
+// two-part form also takes a whole body from MakeBody.
 std::string MakeFrame(std::string_view channel, std::string_view code);
 std::string MakeFrame(std::string_view channel, std::string_view code, std::string_view payload);
+// A body alone: "code%payload".
+std::string MakeBody(std::string_view code, std::string_view payload);
 
 // The introduction "p*gpd%" + PlayerDataMessage JSON: the JSON is the whole rest of the
 // frame, so an older client's name holding a raw "%" or "*" still reads. Nothing when the
