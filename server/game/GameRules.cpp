@@ -129,7 +129,8 @@ void GameRules::Introduce(PlayerSession& s, std::string_view text) {
         std::optional<ClanRecord> clan;
         if (backed) clan = m_Clans.ClanOf(profile.ID);
         PlayerSession& session = *self;
-        session.Out().Post([this, self = std::move(self), profile = std::move(profile), backed, clan = std::move(clan)]() mutable {
+        session.Out().Post([this, self = std::move(self), profile = std::move(profile), backed,
+                            clan = std::move(clan)]() mutable {
             FinishIntroduction(*self, std::move(profile), backed, std::move(clan));
         });
     };
@@ -284,7 +285,8 @@ void GameRules::AcceptInvite(PlayerSession& s) {
         stillInviting = inviter->m_Shared.InvitedFriend == s.Id();
     }
     // The inviter has left, invited someone else since, or is already playing.
-    if (!stillInviting || !StartMatch(inviter, s.m_Self.lock())) s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
+    if (!stillInviting || !StartMatch(inviter, s.m_Self.lock()))
+        s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
 }
 
 wire::ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
@@ -328,7 +330,8 @@ void GameRules::CheckClanOnline(PlayerSession& s, bool opposing) {
         std::lock_guard lock(s.m_Lock);
         clan = s.m_Shared.OpposingClan;
     }
-    s.Out().Send(MakeFrame(Codes::MSG_Network, opposing ? Codes::NM_CheckClanOnlineOpp : Codes::NM_CheckClanOnline, DescribeClan(clan).ToJson()));
+    s.Out().Send(MakeFrame(Codes::MSG_Network, opposing ? Codes::NM_CheckClanOnlineOpp : Codes::NM_CheckClanOnline,
+                           DescribeClan(clan).ToJson()));
 }
 
 void GameRules::InviteClan(PlayerSession& s) {

@@ -43,7 +43,9 @@ public:
 protected:
     void HandleText(std::string&& text) override { m_Rules.OnFrame(m_Session, std::move(text)); }
     void HandleClosed() override { m_Rules.OnClose(m_Session); }
-    std::string DropNotice() const override { return wire::MakeFrame(wire::Codes::MSG_Network, wire::Codes::NM_ConnectionLost); }
+    std::string DropNotice() const override {
+        return wire::MakeFrame(wire::Codes::MSG_Network, wire::Codes::NM_ConnectionLost);
+    }
     bool Introduced() const override { return m_Session.Introduced(); }
     const char* Kind() const override { return "game"; }
 
@@ -64,7 +66,8 @@ protected:
     void HandleText(std::string&& text) override {
         auto message = wire::ServerMessage::FromJson(text);
         if (message && message->t == wire::Codes::SM_ClientsCount)
-            SendText(wire::ServerMessage{wire::Codes::SM_ClientsCount, std::to_string(m_Rules.ConnectedPlayers())}.ToJson());
+            SendText(wire::ServerMessage{wire::Codes::SM_ClientsCount, std::to_string(m_Rules.ConnectedPlayers())}
+                         .ToJson());
     }
     void HandleClosed() override {}
     std::string DropNotice() const override { return wire::ServerMessage{wire::Codes::SM_ConnectionLost, ""}.ToJson(); }
@@ -86,8 +89,8 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     if (!m_State) m_State = std::make_shared<InProcessLobbyState>();
     m_Workers = std::make_unique<net::thread_pool>(std::max(1u, m_Config.WorkerThreads));
     auto runBlocking = [workers = m_Workers.get()](std::function<void()> work) { net::post(*workers, std::move(work)); };
-    m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, GameRules::Options{m_Config.AppVersion, 6, m_Config.SessionOwner,
-                                                                               m_Config.AllowUnverifiedIds, runBlocking});
+    GameRules::Options options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds, runBlocking};
+    m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, std::move(options));
     // Sweeps often enough to keep the introduction and idle deadlines to within a quarter.
     auto shortest = std::min(m_Config.Limits.IntroductionTimeout, m_Config.Limits.IdleTimeout / 2);
     m_Tracker = std::make_unique<ConnectionTracker>(

@@ -75,7 +75,8 @@ void MatchControl::SendGameMessage(const std::string& data) {
 }
 
 void MatchControl::SendTurnAction(int charNum, int actionNum, int enmeyNum, int damage) {
-    SendGameMessage(wire::MakeBody(ClientControl::GM_TurnAction, wire::JoinNumbers({charNum, actionNum, enmeyNum, damage})));
+    SendGameMessage(
+        wire::MakeBody(ClientControl::GM_TurnAction, wire::JoinNumbers({charNum, actionNum, enmeyNum, damage})));
 }
 
 void MatchControl::SendDamage(int charNum, int damage) {

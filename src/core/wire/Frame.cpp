@@ -61,7 +61,7 @@ std::optional<std::vector<int>> ReadNumbers(std::string_view payload, size_t cou
     size_t start = 0;
     for (;;) {
         size_t end = payload.find('x', start);
-        std::string_view piece = payload.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view piece = payload.substr(start, end == std::string_view::npos ? end : end - start);
         int n = 0;
         const char* last = piece.data() + piece.size();
         // from_chars refuses a number outside int's range (result_out_of_range).
