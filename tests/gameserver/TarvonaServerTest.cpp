@@ -240,11 +240,12 @@ TEST(TarvonaServerTest, ASessionCheckWaitingOnTheDatabaseStallsNoOtherClient) {
     EXPECT_FALSE(answeredEarly) << "the introduction waits for the session table";
 
     std::sort(roundTripsMs.begin(), roundTripsMs.end());
-    ASSERT_GE(roundTripsMs.size(), 100u);
+    ASSERT_FALSE(roundTripsMs.empty());
     double p99 = roundTripsMs[roundTripsMs.size() * 99 / 100];
     std::printf("relay round trips during the lock: %zu, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", roundTripsMs.size(),
                 roundTripsMs[roundTripsMs.size() / 2], p99, roundTripsMs.back());
     EXPECT_LT(p99, 5.0);
+    EXPECT_GE(roundTripsMs.size(), 100u) << "too few round trips for a p99";
 
     // The introduction completes once the lock ends, with its id checked: it can be invited.
     auto version = late.Receive(10s);
