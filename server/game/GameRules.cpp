@@ -121,13 +121,14 @@ void GameRules::Introduce(PlayerSession& s, std::string_view text) {
     // type an id, and invitations and clan messages go to whoever holds it.
     std::string token = std::exchange(profile->Tk, {});
     if (token.empty() || profile->ID.empty() || !m_Options.SessionOwner) {
-        FinishIntroduction(s, std::move(*profile), false, std::nullopt);
+        FinishIntroduction(s, std::move(*profile), false, nullptr);
         return;
     }
     auto work = [this, self = s.m_Self.lock(), profile = std::move(*profile), token = std::move(token)]() mutable {
         bool backed = SessionBacks(profile.ID, token);
-        std::optional<ClanRecord> clan;
-        if (backed) clan = m_Clans.ClanOf(profile.ID);
+        ClanPointer clan;
+        if (backed)
+            if (auto found = m_Clans.ClanOf(profile.ID)) clan = std::make_shared<const ClanRecord>(std::move(*found));
         PlayerSession& session = *self;
         session.Out().Post([this, self = std::move(self), profile = std::move(profile), backed,
                             clan = std::move(clan)]() mutable {
@@ -140,7 +141,7 @@ void GameRules::Introduce(PlayerSession& s, std::string_view text) {
 }
 
 void GameRules::FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage profile, bool backed,
-                                   std::optional<ClanRecord> clan) {
+                                   ClanPointer clan) {
     s.m_Waiting = false;
     {
         std::lock_guard lock(s.m_Lock);
@@ -168,12 +169,9 @@ void GameRules::FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage pro
     s.m_Introduced = true;
     m_State.AddPlayer({s.Id(), profile.ID, profile.Nm, profile.Lv, false});
     s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_AppVersion, m_Options.AppVersion));
-    // What arrived during the check, in order, until something waits again.
-    while (!s.m_Waiting && !s.m_Held.empty()) {
-        std::string next = std::move(s.m_Held.front());
-        s.m_Held.pop_front();
-        Handle(s, std::move(next));
-    }
+    // What arrived during the check, in order; nothing waits again once introduced.
+    auto held = std::exchange(s.m_Held, {});
+    for (auto& text : held) Handle(s, std::move(text));
 }
 
 void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
@@ -289,7 +287,7 @@ void GameRules::AcceptInvite(PlayerSession& s) {
         s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
 }
 
-wire::ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
+wire::ClanDataMessage GameRules::DescribeClan(const ClanPointer& clan) {
     wire::ClanDataMessage out;
     out.MO.assign(MaxClanMembers, 0);
     if (!clan) return out;
@@ -325,7 +323,7 @@ void GameRules::FindClan(PlayerSession& s) {
 }
 
 void GameRules::CheckClanOnline(PlayerSession& s, bool opposing) {
-    std::optional<ClanRecord> clan = s.m_Clan;
+    ClanPointer clan = s.m_Clan;
     if (opposing) {
         std::lock_guard lock(s.m_Lock);
         clan = s.m_Shared.OpposingClan;

@@ -12,7 +12,6 @@
 // another thread. A session's own lock guards what other threads touch (match, invitations);
 // no code holds two session locks at once.
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,6 +42,7 @@ public:
 };
 
 class PlayerSession;
+using ClanPointer = std::shared_ptr<const ClanRecord>;
 
 // The two clients of one match; the side on turn sends the next "ta".
 struct Match {
@@ -68,15 +68,16 @@ private:
         SessionId InvitedBy = 0;      // the latest friend invitation this player got
         SessionId InvitedFriend = 0;  // whom this player invited last
         std::vector<SessionId> ClanInviters;
-        std::optional<ClanRecord> OpposingClan;  // as the opponent's session keeps it
+        ClanPointer OpposingClan;  // the opponent's kept record
     };
 
     const SessionId m_Id;
     Outbox& m_Out;
     std::weak_ptr<PlayerSession> m_Self;
-    // The connection's thread only: a session check is on a worker, and what arrives waits.
+    // The connection's thread only: a session check is on a worker, and what arrives waits
+    // (a vector: an idle connection's empty one costs no allocation).
     bool m_Waiting = false;
-    std::deque<std::string> m_Held;
+    std::vector<std::string> m_Held;
     // Written once by the introduction, before the session enters the directory.
     bool m_Introduced = false;
     // The user id its session vouches for; empty for an unverified guest, whom no invitation
@@ -84,7 +85,7 @@ private:
     std::string m_UserId;
     std::string m_Name;         // as a frame payload can carry it
     std::string m_ProfileJson;  // as partners receive it in "fom"
-    std::optional<ClanRecord> m_Clan;
+    ClanPointer m_Clan;  // looked up once, at the introduction; shared with opponents
 
     std::mutex m_Lock;
     Shared m_Shared;
@@ -120,7 +121,7 @@ private:
     void Introduce(PlayerSession& s, std::string_view text);
     // What the worker found: whether the session backs the claimed id, and that id's clan.
     void FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage profile, bool backed,
-                            std::optional<ClanRecord> clan);
+                            ClanPointer clan);
     void HandleNetwork(PlayerSession& s, const wire::Frame& frame);
     void HandleLobbyMessage(PlayerSession& s, std::string_view text);
     void Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text);
@@ -139,7 +140,7 @@ private:
     std::shared_ptr<PlayerSession> Find(SessionId id);
     bool SessionBacks(const std::string& userId, const std::string& token);
     static bool InLiveMatch(PlayerSession& s);
-    wire::ClanDataMessage DescribeClan(const std::optional<ClanRecord>& clan);
+    wire::ClanDataMessage DescribeClan(const ClanPointer& clan);
 
     LobbyState& m_State;
     ClanStore& m_Clans;
