@@ -60,7 +60,10 @@ void TextConnection::Accept(std::unique_ptr<HttpRequest> request) {
         request.reset();
         self->m_Open = !ec;
         self->Heard();
-        if (ec) return self->End();
+        if (ec) {
+            self->Fail(ec, "the opening handshake");
+            return self->End();
+        }
         self->ReadSome();
     });
 }
@@ -78,7 +81,10 @@ void TextConnection::ReadSome() {
 }
 
 void TextConnection::OnRead(error_code ec) {
-    if (ec) return End();
+    if (ec) {
+        Fail(ec, "a read");
+        return End();
+    }
     bool tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
     if (!tooLarge && !m_Ws.is_message_done()) return ReadSome();
     Heard();
@@ -144,7 +150,7 @@ void TextConnection::Sweep(int64_t nowMs) {
         net::post(m_Context, [self = shared_from_this()] {
             if (!self->m_Open || self->m_Ended || self->m_Draining) return;
             self->m_Ws.async_ping({}, [self](error_code ec) {
-                if (ec) self->Abort(nullptr);
+                if (ec) self->Fail(ec, "a ping");
             });
         });
     }
@@ -175,6 +181,12 @@ void TextConnection::SendText(std::string frame) {
         else
             net::post(context, [self = shared_from_this()] { self->WriteNext(); });
     }
+}
+
+void TextConnection::RunOnOwnThread(std::function<void()> work) {
+    net::post(m_Context, [self = shared_from_this(), work = std::move(work)] {
+        if (!self->m_Ended) work();
+    });
 }
 
 void TextConnection::CloseWithNotice(std::string reason) {
@@ -232,7 +244,7 @@ void TextConnection::WriteNext() {
                          self->m_Queued.fetch_sub(1, std::memory_order_relaxed);
                          ++self->m_BatchNext;
                          if (ec) {
-                             self->Abort(nullptr);
+                             self->Fail(ec, "a write");
                              return;
                          }
                          self->WriteNext();
@@ -242,8 +254,22 @@ void TextConnection::WriteNext() {
 void TextConnection::BeginClose() {
     if (m_Ended) return;
     m_Ws.async_close(websocket::close_code::normal, [self = shared_from_this()](error_code ec) {
-        if (ec) self->Abort(nullptr);
+        if (ec) self->Fail(ec, "the closing handshake");
     });
+}
+
+namespace {
+// How a connection ends in the ordinary way: the peer closed (its socket or the WebSocket),
+// or this side cancelled the operation because it was closing anyway.
+bool IsNormalClose(error_code ec) {
+    return ec == net::error::eof || ec == net::error::operation_aborted || ec == websocket::error::closed;
+}
+}  // namespace
+
+void TextConnection::Fail(error_code ec, const char* what) {
+    // Once the connection is closing, later errors are echoes of that close.
+    if (!m_Draining && !IsNormalClose(ec)) Log::Infof("Error: {} client: {} failed: {}", Kind(), what, ec.message());
+    Abort(nullptr);
 }
 
 void TextConnection::Abort(const char* why) {

@@ -13,6 +13,7 @@
 // and the connection's own thread writes them one at a time (one write in flight).
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <unordered_map>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -53,6 +54,9 @@ public:
     void SendText(std::string frame);
     // Sends the drop notice, then closes; safe from any thread.
     void CloseWithNotice(std::string reason);
+    // Runs `work` on the connection's thread unless the connection has ended by then; safe
+    // from any thread.
+    void RunOnOwnThread(std::function<void()> work);
     // The sweep's look at this connection (any thread): pings, idle drop, introduction.
     void Sweep(int64_t nowMs);
     static int64_t Now();  // steady clock, milliseconds
@@ -77,6 +81,8 @@ private:
     void End();
     void WriteNext();
     void BeginClose();
+    // After a failed operation: logs it once unless it is a normal close, then aborts.
+    void Fail(boost::system::error_code ec, const char* what);
     void Abort(const char* why);
     void Heard();  // something arrived: a message, a ping, a pong
 

@@ -1,11 +1,15 @@
 #include "GameRules.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "core/Log.h"
 
 namespace tv::game {
+
+using wire::Codes;
+using wire::MakeFrame;
+
 namespace {
 
 // A player's name as a frame payload: frames cannot carry "*" or "%".
@@ -54,21 +58,11 @@ void GameRules::OnClose(PlayerSession& s) {
     }
     if (left) {
         m_State.SetInMatch(partner->Id(), false);
-        if (!m_ShuttingDown) partner->Out().Send(MakeFrame('n', "od"));
+        if (!m_ShuttingDown) partner->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_OtherDisconnected));
     }
 }
 
 size_t GameRules::ConnectedPlayers() { return m_State.PlayerCount(); }
-
-void GameRules::ForEachSession(const std::function<void(PlayerSession&)>& visit) {
-    std::vector<std::shared_ptr<PlayerSession>> sessions;
-    {
-        std::lock_guard lock(m_RegistryLock);
-        for (auto& [id, weak] : m_Registry)
-            if (auto s = weak.lock()) sessions.push_back(std::move(s));
-    }
-    for (auto& s : sessions) visit(*s);
-}
 
 std::shared_ptr<PlayerSession> GameRules::Find(SessionId id) {
     std::lock_guard lock(m_RegistryLock);
@@ -78,13 +72,13 @@ std::shared_ptr<PlayerSession> GameRules::Find(SessionId id) {
 
 bool GameRules::SessionBacks(const std::string& userId, const std::string& token) {
     if (userId.empty() || token.empty() || !m_Options.SessionOwner) return false;
-    auto owner = m_Options.SessionOwner(token);
-    return owner && *owner == userId;
-}
-
-std::optional<ClanRecord> GameRules::OwnClan(const PlayerSession& s) {
-    if (s.m_UserId.empty()) return std::nullopt;
-    return m_Clans.ClanOf(s.m_UserId);
+    try {
+        auto owner = m_Options.SessionOwner(token);
+        return owner && *owner == userId;
+    } catch (const std::exception& e) {
+        Log::Errorf("Error: the game socket could not check a session: {}", e.what());
+        return false;
+    }
 }
 
 bool GameRules::InLiveMatch(PlayerSession& s) {
@@ -93,70 +87,106 @@ bool GameRules::InLiveMatch(PlayerSession& s) {
 }
 
 void GameRules::OnFrame(PlayerSession& s, std::string&& text) {
+    if (s.m_Waiting) {
+        s.m_Held.push_back(std::move(text));
+        return;
+    }
+    Handle(s, std::move(text));
+}
+
+void GameRules::Handle(PlayerSession& s, std::string&& text) {
     if (!s.m_Introduced) {
         Introduce(s, text);
         return;
     }
-    if (IsJsonObjectText(text)) {
+    if (wire::IsJsonObjectText(text)) {
         HandleLobbyMessage(s, text);
         return;
     }
-    auto frame = ParseWireFrame(text);
+    auto frame = wire::ParseFrame(text);
     if (!frame) return;
-    switch (frame->Channel) {
-        case 'g': Relay(s, *frame, std::move(text)); break;
-        case 'n': HandleNetwork(s, *frame); break;
-        default: break;  // a second "p*gpd" and unknown channels change nothing
-    }
+    // A second "p*gpd" and unknown channels change nothing.
+    if (frame->Channel == Codes::MSG_Game) Relay(s, *frame, std::move(text));
+    else if (frame->Channel == Codes::MSG_Network) HandleNetwork(s, *frame);
 }
 
 void GameRules::Introduce(PlayerSession& s, std::string_view text) {
-    // The profile is the whole rest of the frame, so a name holding "%" still parses.
-    constexpr std::string_view prefix = "p*gpd%";
-    std::optional<PlayerDataMessage> profile;
-    if (text.substr(0, prefix.size()) == prefix) profile = ParsePlayerData(text.substr(prefix.size()));
+    std::optional<wire::PlayerDataMessage> profile;
+    if (auto json = wire::IntroductionProfile(text)) profile = wire::PlayerDataMessage::FromJson(*json);
     if (!profile) {
         s.Out().DropWithNotice("its first frame is no player-data introduction");
         return;
     }
     // Only a live session of that very account makes the claimed id this player's: anyone can
     // type an id, and invitations and clan messages go to whoever holds it.
-    const std::string token = std::exchange(profile->Tk, {});
-    if (!SessionBacks(profile->ID, token)) {
+    std::string token = std::exchange(profile->Tk, {});
+    if (token.empty() || profile->ID.empty() || !m_Options.SessionOwner) {
+        FinishIntroduction(s, std::move(*profile), false, nullptr);
+        return;
+    }
+    auto work = [this, self = s.m_Self.lock(), profile = std::move(*profile), token = std::move(token)]() mutable {
+        bool backed = SessionBacks(profile.ID, token);
+        ClanPointer clan;
+        if (backed)
+            if (auto found = m_Clans.ClanOf(profile.ID)) clan = std::make_shared<const ClanRecord>(std::move(*found));
+        PlayerSession& session = *self;
+        session.Out().Post([this, self = std::move(self), profile = std::move(profile), backed,
+                            clan = std::move(clan)]() mutable {
+            FinishIntroduction(*self, std::move(profile), backed, std::move(clan));
+        });
+    };
+    s.m_Waiting = true;
+    if (m_Options.RunBlocking) m_Options.RunBlocking(std::move(work));
+    else work();
+}
+
+void GameRules::FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage profile, bool backed,
+                                   ClanPointer clan) {
+    s.m_Waiting = false;
+    {
+        std::lock_guard lock(s.m_Lock);
+        if (s.m_Shared.Closed) return;
+    }
+    if (!backed) {
         if (!m_Options.AllowUnverifiedIds) {
+            s.m_Held.clear();
             s.Out().DropWithNotice("its claimed id is not backed by its session");
             return;
         }
         Log::Infof("Game client {} plays as an unverified guest: no session backs its claimed id", s.Id());
-        profile->ID.clear();
-        profile->CN.clear();
-    } else if (auto clan = m_Clans.ClanOf(profile->ID)) {
-        profile->CN = clan->Name;
+        profile.ID.clear();
+        profile.CN.clear();
+    } else if (clan) {
+        profile.CN = clan->Name;
     }
-    s.m_UserId = profile->ID;
-    s.m_Name = PayloadText(profile->Nm);
+    s.m_Clan = std::move(clan);
+    s.m_UserId = profile.ID;
+    s.m_Name = PayloadText(profile.Nm);
     // Partners see the public profile only: the e-mail address stays on the server.
-    profile->Em.clear();
-    s.m_ProfileJson = ToJson(*profile);
+    profile.Em.clear();
+    s.m_ProfileJson = profile.ToJson();
     s.m_ProfileJson.shrink_to_fit();
     s.m_Introduced = true;
-    m_State.AddPlayer({s.Id(), profile->ID, profile->Nm, profile->Lv, false});
-    s.Out().Send(MakeFrame('n', "vn", m_Options.AppVersion));
+    m_State.AddPlayer({s.Id(), profile.ID, profile.Nm, profile.Lv, false});
+    s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_AppVersion, m_Options.AppVersion));
+    // What arrived during the check, in order; nothing waits again once introduced.
+    auto held = std::exchange(s.m_Held, {});
+    for (auto& text : held) Handle(s, std::move(text));
 }
 
-void GameRules::HandleNetwork(PlayerSession& s, const WireFrame& frame) {
+void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
     const std::string_view code = frame.Code;
-    if (code == "fm") FindMatch(s);
-    else if (code == "fi") InviteFriend(s, frame.Payload);
-    else if (code == "fai") AcceptInvite(s);
-    else if (code == "fc") FindClan(s);
-    else if (code == "cc") CheckClanOnline(s, false);
-    else if (code == "cco") CheckClanOnline(s, true);
-    else if (code == "ci") InviteClan(s);
-    else if (code == "cai") AcceptClanInvite(s);
+    if (code == Codes::NM_FindMatch) FindMatch(s);
+    else if (code == Codes::NM_InviteFriend) InviteFriend(s, frame.Payload.value_or(""));
+    else if (code == Codes::NM_AcceptInvite) AcceptInvite(s);
+    else if (code == Codes::NM_FindClan) FindClan(s);
+    else if (code == Codes::NM_CheckClanOnline) CheckClanOnline(s, false);
+    else if (code == Codes::NM_CheckClanOnlineOpp) CheckClanOnline(s, true);
+    else if (code == Codes::NM_ClanInvite) InviteClan(s);
+    else if (code == Codes::NM_ClanInviteAccept) AcceptClanInvite(s);
 }
 
-void GameRules::Relay(PlayerSession& s, const WireFrame& frame, std::string&& text) {
+void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text) {
     std::shared_ptr<Match> match;
     int side = 0;
     {
@@ -165,7 +195,7 @@ void GameRules::Relay(PlayerSession& s, const WireFrame& frame, std::string&& te
         side = s.m_Shared.Side;
     }
     if (!match) return;  // nobody to relay to
-    if (frame.Code == "ta") {
+    if (frame.Code == Codes::GM_TurnAction) {
         int expected = side;
         if (!match->Turn.compare_exchange_strong(expected, 1 - side)) {
             Log::Infof("Dropped a turn action from game client {} (side {}): not its turn", s.Id(), side);
@@ -211,10 +241,10 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
         m_State.LeaveQueue(p->Id());
         m_State.SetInMatch(p->Id(), true);
     }
-    side0->Out().Send(MakeFrame('n', "fom", side1->m_ProfileJson));
-    side0->Out().Send(MakeFrame('n', "sm", "0"));
-    side1->Out().Send(MakeFrame('n', "fom", side0->m_ProfileJson));
-    side1->Out().Send(MakeFrame('n', "sm", "1"));
+    side0->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundMatch, side1->m_ProfileJson));
+    side0->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "0"));
+    side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundMatch, side0->m_ProfileJson));
+    side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "1"));
     return true;
 }
 
@@ -224,7 +254,7 @@ void GameRules::InviteFriend(PlayerSession& s, std::string_view code) {
     if (!code.empty())
         if (auto id = m_State.FindPlayer(code)) friendSession = Find(*id);
     if (!friendSession || friendSession.get() == &s) {
-        s.Out().Send(MakeFrame('n', "fnf"));
+        s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
         return;
     }
     {
@@ -235,7 +265,7 @@ void GameRules::InviteFriend(PlayerSession& s, std::string_view code) {
         std::lock_guard lock(friendSession->m_Lock);
         friendSession->m_Shared.InvitedBy = s.Id();
     }
-    friendSession->Out().Send(MakeFrame('n', "fi", s.m_Name));
+    friendSession->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_InviteFriend, s.m_Name));
 }
 
 void GameRules::AcceptInvite(PlayerSession& s) {
@@ -253,11 +283,12 @@ void GameRules::AcceptInvite(PlayerSession& s) {
         stillInviting = inviter->m_Shared.InvitedFriend == s.Id();
     }
     // The inviter has left, invited someone else since, or is already playing.
-    if (!stillInviting || !StartMatch(inviter, s.m_Self.lock())) s.Out().Send(MakeFrame('n', "fnf"));
+    if (!stillInviting || !StartMatch(inviter, s.m_Self.lock()))
+        s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
 }
 
-ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
-    ClanDataMessage out;
+wire::ClanDataMessage GameRules::DescribeClan(const ClanPointer& clan) {
+    wire::ClanDataMessage out;
     out.MO.assign(MaxClanMembers, 0);
     if (!clan) return out;
     out.N = clan->Name;
@@ -268,46 +299,41 @@ ClanDataMessage GameRules::DescribeClan(const std::optional<ClanRecord>& clan) {
 }
 
 void GameRules::FindClan(PlayerSession& s) {
-    auto clan = OwnClan(s);
+    const auto& clan = s.m_Clan;
     if (!clan) return;  // a clan search needs a clan
     for (;;) {
         auto waiting = m_State.TakeClanOpponentOrWait(s.Id(), clan->Name);
         if (!waiting) return;
         auto opponent = Find(*waiting);
         if (!opponent || opponent.get() == &s) continue;
-        auto opposingClan = OwnClan(*opponent);
+        const auto& opposingClan = opponent->m_Clan;
         if (!opposingClan || opposingClan->Name == clan->Name) continue;
         {
             std::lock_guard lock(s.m_Lock);
-            s.m_Shared.OpposingClan = opposingClan->Name;
+            s.m_Shared.OpposingClan = opposingClan;
         }
         {
             std::lock_guard lock(opponent->m_Lock);
-            opponent->m_Shared.OpposingClan = clan->Name;
+            opponent->m_Shared.OpposingClan = clan;
         }
-        s.Out().Send(MakeFrame('n', "foc", ToJson(DescribeClan(opposingClan))));
-        opponent->Out().Send(MakeFrame('n', "foc", ToJson(DescribeClan(clan))));
+        s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(opposingClan).ToJson()));
+        opponent->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(clan).ToJson()));
         return;
     }
 }
 
 void GameRules::CheckClanOnline(PlayerSession& s, bool opposing) {
-    std::optional<ClanRecord> clan;
+    ClanPointer clan = s.m_Clan;
     if (opposing) {
-        std::string name;
-        {
-            std::lock_guard lock(s.m_Lock);
-            name = s.m_Shared.OpposingClan;
-        }
-        if (!name.empty()) clan = m_Clans.ClanNamed(name);
-    } else {
-        clan = OwnClan(s);
+        std::lock_guard lock(s.m_Lock);
+        clan = s.m_Shared.OpposingClan;
     }
-    s.Out().Send(MakeFrame('n', opposing ? "cco" : "cc", ToJson(DescribeClan(clan))));
+    s.Out().Send(MakeFrame(Codes::MSG_Network, opposing ? Codes::NM_CheckClanOnlineOpp : Codes::NM_CheckClanOnline,
+                           DescribeClan(clan).ToJson()));
 }
 
 void GameRules::InviteClan(PlayerSession& s) {
-    auto clan = OwnClan(s);
+    const auto& clan = s.m_Clan;
     if (!clan) return;
     for (const auto& memberId : clan->MemberIds) {
         if (memberId == s.m_UserId) continue;
@@ -320,7 +346,7 @@ void GameRules::InviteClan(PlayerSession& s) {
             if (std::find(inviters.begin(), inviters.end(), s.Id()) != inviters.end()) continue;
             inviters.push_back(s.Id());
         }
-        member->Out().Send(MakeFrame('n', "ci"));
+        member->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_ClanInvite));
     }
 }
 
@@ -335,23 +361,21 @@ void GameRules::AcceptClanInvite(PlayerSession& s) {
         inviterId = inviters.front();
         inviters.erase(inviters.begin());
     }
-    if (auto inviter = Find(inviterId)) inviter->Out().Send(MakeFrame('n', "cai"));
+    if (auto inviter = Find(inviterId)) inviter->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_ClanInviteAccept));
 }
 
 void GameRules::HandleLobbyMessage(PlayerSession& s, std::string_view text) {
-    auto message = ParseServerMessage(text);
+    auto message = wire::ServerMessage::FromJson(text);
     if (!message) return;
-    if (message->t == "GetAllPlayers") ListPlayers(s);
-    else if (message->t == "InvitePlayer") InviteFriend(s, message->d);
+    if (message->t == Codes::SM_GetAllPlayers) ListPlayers(s);
+    else if (message->t == Codes::SM_InvitePlayer) InviteFriend(s, message->d);
 }
 
 void GameRules::ListPlayers(PlayerSession& s) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    std::vector<wire::LobbyPlayer> list;
     for (const auto& player : m_State.ListIdlePlayers(s.Id(), m_Options.LobbyListSize))
-        list.push_back({{"ID", player.ID}, {"Nm", player.Name}, {"Lv", player.Level}});
-    ServerMessage answer{"GetAllPlayers",
-                         list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
-    s.Out().Send(ToJson(answer));
+        list.push_back({player.ID, player.Name, player.Level});
+    s.Out().Send(wire::ServerMessage{Codes::SM_GetAllPlayers, wire::LobbyPlayer::ListToJson(list)}.ToJson());
 }
 
 }  // namespace tv::game

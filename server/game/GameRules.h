@@ -3,7 +3,11 @@
 // the relay with its turn check, partner-left notices, clans and the friends-lobby list.
 //
 // The connection code owns one PlayerSession per game socket and calls OnOpen, OnFrame for
-// every text frame, and OnClose, all on that connection's own thread. Rules reach other
+// every text frame, and OnClose, all on that connection's own thread. That thread serves many
+// connections, so it never waits on the database: the introduction's session check and clan
+// look-up run on a worker (Options::RunBlocking) and their result is posted back to the
+// connection's thread (Outbox::Post); frames that arrive meanwhile are held and handled after,
+// in order. A connection's clan is looked up once, then, and kept. Rules reach other
 // sessions (partners, invitees, clan members) through their Outbox, which may be served by
 // another thread. A session's own lock guards what other threads touch (match, invitations);
 // no code holds two session locks at once.
@@ -19,8 +23,9 @@
 
 #include "ClanStore.h"
 #include "LobbyState.h"
-#include "Records.h"
-#include "WireFormat.h"
+#include "core/wire/Codes.h"
+#include "core/wire/Frame.h"
+#include "core/wire/Records.h"
 
 namespace tv::game {
 
@@ -32,9 +37,12 @@ public:
     virtual void Send(std::string frame) = 0;
     // Sends "n*cl", then closes the connection; safe from any thread.
     virtual void DropWithNotice(std::string_view reason) = 0;
+    // Runs `work` on the connection's own thread, unless the connection has ended first.
+    virtual void Post(std::function<void()> work) = 0;
 };
 
 class PlayerSession;
+using ClanPointer = std::shared_ptr<const ClanRecord>;
 
 // The two clients of one match; the side on turn sends the next "ta".
 struct Match {
@@ -60,12 +68,16 @@ private:
         SessionId InvitedBy = 0;      // the latest friend invitation this player got
         SessionId InvitedFriend = 0;  // whom this player invited last
         std::vector<SessionId> ClanInviters;
-        std::string OpposingClan;
+        ClanPointer OpposingClan;  // the opponent's kept record
     };
 
     const SessionId m_Id;
     Outbox& m_Out;
     std::weak_ptr<PlayerSession> m_Self;
+    // The connection's thread only: a session check is on a worker, and what arrives waits
+    // (a vector: an idle connection's empty one costs no allocation).
+    bool m_Waiting = false;
+    std::vector<std::string> m_Held;
     // Written once by the introduction, before the session enters the directory.
     bool m_Introduced = false;
     // The user id its session vouches for; empty for an unverified guest, whom no invitation
@@ -73,6 +85,7 @@ private:
     std::string m_UserId;
     std::string m_Name;         // as a frame payload can carry it
     std::string m_ProfileJson;  // as partners receive it in "fom"
+    ClanPointer m_Clan;  // looked up once, at the introduction; shared with opponents
 
     std::mutex m_Lock;
     Shared m_Shared;
@@ -86,6 +99,8 @@ public:
         // See GameServerConfig: who owns a session token, and whether unchecked ids may play.
         std::function<std::optional<std::string>(std::string_view token)> SessionOwner;
         bool AllowUnverifiedIds = true;
+        // Runs blocking work (database look-ups) on a worker thread; empty: at once, in place.
+        std::function<void(std::function<void()>)> RunBlocking;
     };
 
     GameRules(LobbyState& state, ClanStore& clans, Options options);
@@ -100,13 +115,16 @@ public:
     // The server is going down: every client is told "cl", so a partner's close that
     // follows must not also tell it "od" (which would read as a win).
     void BeginShutdown() { m_ShuttingDown = true; }
-    void ForEachSession(const std::function<void(PlayerSession&)>& visit);
 
 private:
+    void Handle(PlayerSession& s, std::string&& text);
     void Introduce(PlayerSession& s, std::string_view text);
-    void HandleNetwork(PlayerSession& s, const WireFrame& frame);
+    // What the worker found: whether the session backs the claimed id, and that id's clan.
+    void FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage profile, bool backed,
+                            ClanPointer clan);
+    void HandleNetwork(PlayerSession& s, const wire::Frame& frame);
     void HandleLobbyMessage(PlayerSession& s, std::string_view text);
-    void Relay(PlayerSession& s, const WireFrame& frame, std::string&& text);
+    void Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text);
 
     void FindMatch(PlayerSession& s);
     void InviteFriend(PlayerSession& s, std::string_view code);
@@ -121,9 +139,8 @@ private:
 
     std::shared_ptr<PlayerSession> Find(SessionId id);
     bool SessionBacks(const std::string& userId, const std::string& token);
-    std::optional<ClanRecord> OwnClan(const PlayerSession& s);
     static bool InLiveMatch(PlayerSession& s);
-    ClanDataMessage DescribeClan(const std::optional<ClanRecord>& clan);
+    wire::ClanDataMessage DescribeClan(const ClanPointer& clan);
 
     LobbyState& m_State;
     ClanStore& m_Clans;

@@ -4,11 +4,11 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
-#include <cctype>
 
 #include "Connection.h"
 #include "GameRules.h"
@@ -38,11 +38,14 @@ public:
     }
     void Send(std::string frame) override { SendText(std::move(frame)); }
     void DropWithNotice(std::string_view reason) override { CloseWithNotice(std::string(reason)); }
+    void Post(std::function<void()> work) override { RunOnOwnThread(std::move(work)); }
 
 protected:
     void HandleText(std::string&& text) override { m_Rules.OnFrame(m_Session, std::move(text)); }
     void HandleClosed() override { m_Rules.OnClose(m_Session); }
-    std::string DropNotice() const override { return MakeFrame('n', "cl"); }
+    std::string DropNotice() const override {
+        return wire::MakeFrame(wire::Codes::MSG_Network, wire::Codes::NM_ConnectionLost);
+    }
     bool Introduced() const override { return m_Session.Introduced(); }
     const char* Kind() const override { return "game"; }
 
@@ -51,43 +54,27 @@ private:
     PlayerSession m_Session;
 };
 
-// The presence endpoint: monitoring clients ask for the number of connected players, and
-// report wins as "won-<id>".
+// The presence endpoint: monitoring clients ask for the number of connected players. Their
+// "won-<id>" reports carry nothing anyone reads, so they fall through as unreadable text.
 class PresenceConnection final : public TextConnection {
 public:
     PresenceConnection(net::io_context& context, tcp::socket socket, const ConnectionLimits& limits,
-                       ConnectionTracker& tracker, GameRules& rules, LobbyState& state)
-        : TextConnection(context, std::move(socket), limits, tracker), m_Rules(rules), m_State(state) {}
+                       ConnectionTracker& tracker, GameRules& rules)
+        : TextConnection(context, std::move(socket), limits, tracker), m_Rules(rules) {}
 
 protected:
     void HandleText(std::string&& text) override {
-        constexpr std::string_view won = "won-";
-        if (std::string_view(text).substr(0, won.size()) == won) {
-            std::string_view id = std::string_view(text).substr(won.size());
-            bool digits = !id.empty() && id.size() <= 20 &&
-                          std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (digits) {
-                m_State.RecordWin(id);
-                Log::Infof("Presence: player {} won", id);
-            }
-            return;
-        }
-        auto message = ParseServerMessage(text);
-        if (!message) return;
-        if (message->t == "SetAsLogClient") {
-            m_LogClient = true;
-        } else if (message->t == "ClientsCount") {
-            SendText(ToJson(ServerMessage{"ClientsCount", std::to_string(m_Rules.ConnectedPlayers())}));
-        }
+        auto message = wire::ServerMessage::FromJson(text);
+        if (message && message->t == wire::Codes::SM_ClientsCount)
+            SendText(wire::ServerMessage{wire::Codes::SM_ClientsCount, std::to_string(m_Rules.ConnectedPlayers())}
+                         .ToJson());
     }
     void HandleClosed() override {}
-    std::string DropNotice() const override { return ToJson(ServerMessage{"ConnectionLost", ""}); }
+    std::string DropNotice() const override { return wire::ServerMessage{wire::Codes::SM_ConnectionLost, ""}.ToJson(); }
     const char* Kind() const override { return "presence"; }
 
 private:
     GameRules& m_Rules;
-    LobbyState& m_State;
-    bool m_LogClient = false;
 };
 
 std::string_view PathOf(std::string_view target) {
@@ -100,7 +87,10 @@ std::string_view PathOf(std::string_view target) {
 GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_ptr<LobbyState> state)
     : m_Config(std::move(config)), m_Clans(clans), m_State(std::move(state)) {
     if (!m_State) m_State = std::make_shared<InProcessLobbyState>();
-    m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, GameRules::Options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds});
+    m_Workers = std::make_unique<net::thread_pool>(std::max(1u, m_Config.WorkerThreads));
+    auto runBlocking = [workers = m_Workers.get()](std::function<void()> work) { net::post(*workers, std::move(work)); };
+    GameRules::Options options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds, runBlocking};
+    m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, std::move(options));
     // Sweeps often enough to keep the introduction and idle deadlines to within a quarter.
     auto shortest = std::min(m_Config.Limits.IntroductionTimeout, m_Config.Limits.IdleTimeout / 2);
     m_Tracker = std::make_unique<ConnectionTracker>(
@@ -114,7 +104,11 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     }
 }
 
-GameServer::~GameServer() { Shutdown(); }
+GameServer::~GameServer() {
+    Shutdown();
+    // A look-up still running finishes first: its answer is dropped with the connections.
+    m_Workers->join();
+}
 
 net::io_context& GameServer::NextContext() {
     return *m_Contexts[m_NextContext.fetch_add(1, std::memory_order_relaxed) % m_Contexts.size()];
@@ -164,7 +158,7 @@ void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
     moved.set_option(tcp::no_delay(true), ec);
     if (presence) {
         auto c = std::make_shared<PresenceConnection>(context, std::move(moved), m_Config.Limits, *m_Tracker,
-                                                      *m_Rules, *m_State);
+                                                      *m_Rules);
         c->Start(std::move(request));
     } else {
         auto c = std::make_shared<GameClientConnection>(context, std::move(moved), m_Config.Limits,
@@ -186,12 +180,12 @@ void GameServer::Shutdown() {
     m_Threads.clear();
 }
 
-size_t GameServer::ConnectedGameClients() { return m_Rules->ConnectedPlayers(); }
 size_t GameServer::OpenConnections() { return m_Tracker->Count(); }
 
 // ---------------------------------------------------------------------------------------
 
 struct GameListener::Impl {
+    static constexpr std::chrono::milliseconds kAcceptRetry{50};
     GameServer& Server;
     net::io_context Context{1};
     tcp::acceptor Acceptor{Context};
@@ -200,11 +194,22 @@ struct GameListener::Impl {
     explicit Impl(GameServer& server) : Server(server) {}
 
     net::awaitable<void> AcceptLoop() {
+        net::steady_timer pause(Context);
+        bool failing = false;
         for (;;) {
             error_code ec;
             tcp::socket socket = co_await Acceptor.async_accept(net::redirect_error(net::use_awaitable, ec));
             if (ec == net::error::operation_aborted || !Acceptor.is_open()) co_return;
-            if (ec) continue;
+            if (ec) {
+                // Out of descriptors, say: the connection stays in the backlog, and accepting
+                // again at once would only spin. Said once per run of failures.
+                if (!failing) Log::Infof("Error: the game listener cannot accept: {}", ec.message());
+                failing = true;
+                pause.expires_after(kAcceptRetry);
+                co_await pause.async_wait(net::redirect_error(net::use_awaitable, ec));
+                continue;
+            }
+            failing = false;
             net::co_spawn(Context, Upgrade(std::move(socket)), net::detached);
         }
     }

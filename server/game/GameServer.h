@@ -10,6 +10,7 @@
 // work but make every thread contend for one scheduler queue.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <memory>
@@ -49,9 +50,7 @@ public:
     // Idempotent.
     void Shutdown();
 
-    size_t ConnectedGameClients();  // introduced players
     size_t OpenConnections();       // game and presence sockets
-    LobbyState& State() { return *m_State; }
     const GameServerConfig& Config() const { return m_Config; }
 
 private:
@@ -64,6 +63,8 @@ private:
     std::unique_ptr<ConnectionTracker> m_Tracker;
     std::vector<std::unique_ptr<boost::asio::io_context>> m_Contexts;
     std::vector<std::thread> m_Threads;
+    // Blocking work of the rules; joined before the rules go.
+    std::unique_ptr<boost::asio::thread_pool> m_Workers;
     std::atomic<size_t> m_NextContext{0};
     std::atomic<bool> m_Stopped{false};
 };

@@ -92,19 +92,6 @@ std::optional<SessionId> InProcessLobbyState::TakeClanOpponentOrWait(SessionId s
     return std::nullopt;
 }
 
-void InProcessLobbyState::RecordWin(std::string_view userId) {
-    std::lock_guard lock(m_Lock);
-    auto it = m_Wins.find(userId);
-    if (it == m_Wins.end()) it = m_Wins.emplace(std::string(userId), 0).first;
-    ++it->second;
-}
-
-int InProcessLobbyState::ReportedWins(std::string_view userId) {
-    std::lock_guard lock(m_Lock);
-    auto it = m_Wins.find(userId);
-    return it == m_Wins.end() ? 0 : it->second;
-}
-
 void InProcessLobbyState::LeaveQueuesLocked(SessionId session) {
     m_Queue.remove(session);
     m_ClanQueue.remove_if([&](const ClanSearch& s) { return s.Session == session; });

@@ -22,8 +22,6 @@ public:
     void LeaveQueue(SessionId session) override;
     std::optional<SessionId> TakeClanOpponentOrWait(SessionId session,
                                                     std::string_view clan) override;
-    void RecordWin(std::string_view userId) override;
-    int ReportedWins(std::string_view userId) override;
 
 private:
     struct ClanSearch {
@@ -38,7 +36,6 @@ private:
     std::unordered_multimap<std::string, SessionId> m_ByUserId;
     std::list<SessionId> m_Queue;
     std::list<ClanSearch> m_ClanQueue;
-    std::map<std::string, int, std::less<>> m_Wins;
 };
 
 }  // namespace tv::game

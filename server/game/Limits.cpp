@@ -18,6 +18,7 @@ GameServerConfig LoadGameServerConfig() {
     limits.IdleTimeout = std::chrono::milliseconds(positive("game_idle_timeout_ms", 60000));
     config.AppVersion = Settings::Get("game_app_version", "0.1.0");
     config.PresencePath = Settings::Get("game_presence_path", "/presence");
+    config.WorkerThreads = unsigned(positive("game_worker_threads", 2));
     config.AllowUnverifiedIds = Settings::GetInt("game_allow_unverified_ids", 1) != 0;
     return config;
 }

@@ -31,6 +31,8 @@ struct GameServerConfig {
     // outside tarvona-server's listener (tests, load runs). 0: none; every connection stays
     // on the io_context of the listener thread that handed it over.
     unsigned Threads = 0;
+    // Worker threads for what waits on the database (session checks, clan look-ups).
+    unsigned WorkerThreads = 2;
     // The user id (decimal) of a live player-API session token, or nothing. Without it no
     // claimed id counts as checked.
     std::function<std::optional<std::string>(std::string_view token)> SessionOwner;

@@ -1,8 +1,8 @@
 #pragma once
 // The state that matchmaking shares between connections: the directory of connected
-// players, the quick-match queue, the clan-search queue and what the presence endpoint
-// records. Everything is addressed by session id, never by pointer, so several server nodes
-// can share one store (Redis, say) while each node keeps its own connections.
+// players, the quick-match queue and the clan-search queue. Everything is addressed by
+// session id, never by pointer, so several server nodes can share one store (Redis, say)
+// while each node keeps its own connections.
 // Every operation is atomic with respect to the others.
 #include <cstddef>
 #include <cstdint>
@@ -48,10 +48,6 @@ public:
     // Clan search: the longest-waiting session searching for a different clan, or wait.
     virtual std::optional<SessionId> TakeClanOpponentOrWait(SessionId session,
                                                             std::string_view clan) = 0;
-
-    // Wins reported through the presence endpoint.
-    virtual void RecordWin(std::string_view userId) = 0;
-    virtual int ReportedWins(std::string_view userId) = 0;
 };
 
 }  // namespace tv::game

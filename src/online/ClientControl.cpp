@@ -2,13 +2,13 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "core/wire/Frame.h"
 #include "data/GameRecords.h"
 #include "data/StoreLinks.h"
 #include "online/ConnectLobbyUI.h"
 #include "online/EtihadLobby.h"
 #include "online/MatchControl.h"
 #include "online/OnlineLobbyControl.h"
-#include "online/Wire.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "platform/net/WebSocket.h"
@@ -88,8 +88,8 @@ std::string ClientControl::ServerAddress() const {
     return url.empty() ? kLocalServer : url;
 }
 
-PlayerDataMessage ClientControl::BuildPlayerDataMessage() const {
-    PlayerDataMessage m;
+wire::PlayerDataMessage ClientControl::BuildPlayerDataMessage() const {
+    wire::PlayerDataMessage m;
     if (m_PlayerData) {
         m.Nm = m_PlayerData->m_PlayerName;
         m.Em = m_PlayerData->m_PlayerEmail;
@@ -173,14 +173,14 @@ void ClientControl::HandleOpen() {
     DiconnectCause = 0;
     m_HeldGameFrames.clear();
     Log::Info("Connection open!");
-    PlayerDataMessage profile = BuildPlayerDataMessage();
-    std::string frame = Wire::Compose(MSG_PlayerData, PM_GeneralPlayerData, profile.ToJson());
+    wire::PlayerDataMessage profile = BuildPlayerDataMessage();
+    std::string frame = wire::MakeFrame(MSG_PlayerData, PM_GeneralPlayerData, profile.ToJson());
     if (profile.Tk.empty()) {
         SendMessage1(frame);
     } else {
         // The log line shows the introduction without its session token.
         profile.Tk = "(hidden)";
-        Log::Infof("Sent Message! ({}) ", Wire::Compose(MSG_PlayerData, PM_GeneralPlayerData, profile.ToJson()));
+        Log::Infof("Sent Message! ({}) ", wire::MakeFrame(MSG_PlayerData, PM_GeneralPlayerData, profile.ToJson()));
         if (websocket && websocket->GetState() == WebSocket::State::Open) websocket->Send(frame);
     }
     m_IsConnected = true;
@@ -208,18 +208,20 @@ void ClientControl::HandleMessage(const std::string& bytes) {
     // what still arrives is not acted on: a late "fom" or "od" must not start or end a match.
     if (websocket && websocket->GetState() != WebSocket::State::Open) return;
     // The friends lobby's answers are bare ServerMessage objects, without channel or code.
-    if (!bytes.empty() && bytes[0] == '{') {
-        auto message = ServerMessage::FromJson(bytes);
-        if (message && message->t == "GetAllPlayers" && ConnectLobbyUI::m_Main)
+    if (wire::IsJsonObjectText(bytes)) {
+        auto message = wire::ServerMessage::FromJson(bytes);
+        if (message && message->t == SM_GetAllPlayers && ConnectLobbyUI::m_Main)
             ConnectLobbyUI::m_Main->HandleListRefresh(message->d);
         return;
     }
-    auto frame = Wire::Split(bytes);
+    auto frame = wire::ParseFrame(bytes);
     if (!frame) return;
-    if (frame->channel == MSG_Game) Log::Info(frame->code + (frame->payload ? "%" + *frame->payload : std::string()));
-    if (frame->payload && frame->payload->empty()) frame->payload.reset();
-    if (frame->channel == MSG_Network) HandleNetwork(frame->code, frame->payload);
-    else if (frame->channel == MSG_Game) HandleGame(frame->code, frame->payload);
+    std::string code(frame->Code);
+    std::optional<std::string> payload;
+    if (frame->Payload) payload = std::string(*frame->Payload);
+    if (frame->Channel == MSG_Game) Log::Info(payload ? wire::MakeBody(code, *payload) : code);
+    if (frame->Channel == MSG_Network) HandleNetwork(code, payload);
+    else if (frame->Channel == MSG_Game) HandleGame(code, payload);
 }
 
 void ClientControl::HandleNetwork(const std::string& code, const std::optional<std::string>& payload) {

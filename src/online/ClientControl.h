@@ -2,7 +2,7 @@
 // The game's one connection to the game server. It opens the connection when the player
 // enters online play, introduces the player ("p*gpd%" and the profile), sends what the
 // lobby, the clan lobby and the battle relay hand it, and routes every received frame by its
-// code (Wire.h): lobby codes to OnlineLobbyControl::m_Main, clan codes to EtihadLobby::m_Main,
+// code (core/wire/Frame.h): lobby codes to OnlineLobbyControl::m_Main, clan codes to EtihadLobby::m_Main,
 // game codes and "od" to MatchControl::m_Main. Frames of another channel, without a body,
 // with an unknown code, or without the payload their code needs, are ignored.
 //
@@ -16,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "online/OnlineRecords.h"
+#include "core/wire/Codes.h"
+#include "core/wire/Records.h"
 
 namespace tv {
 
@@ -27,38 +28,10 @@ struct GameplayData;
 struct PlayerData;
 class EtihadPlayerData;
 
-class ClientControl {
+// The message codes are this class's constants (wire::MessageCodes, the one list both ends use).
+class ClientControl : public wire::MessageCodes {
 public:
     static inline ClientControl* Current = nullptr;
-
-    static constexpr const char* MSG_Game = "g";
-    static constexpr const char* MSG_Network = "n";
-    static constexpr const char* MSG_PlayerData = "p";
-    static constexpr const char* PM_GeneralPlayerData = "gpd";
-    static constexpr const char* PM_PlayerName = "pn";    // reserved
-    static constexpr const char* PM_PlayerEmail = "pe";   // reserved
-    static constexpr const char* PM_PlayerAvatar = "pa";  // reserved
-    static constexpr const char* NM_FindMatch = "fm";
-    static constexpr const char* NM_FoundMatch = "fom";
-    static constexpr const char* NM_FindClan = "fc";
-    static constexpr const char* NM_FoundClan = "foc";
-    static constexpr const char* NM_CheckClanOnline = "cc";
-    static constexpr const char* NM_CheckClanOnlineOpp = "cco";
-    static constexpr const char* NM_ClanInvite = "ci";
-    static constexpr const char* NM_ClanInviteAccept = "cai";
-    static constexpr const char* NM_ClanFight = "cfi";
-    static constexpr const char* NM_StartMatch = "sm";
-    static constexpr const char* NM_InviteFriend = "fi";
-    static constexpr const char* NM_FriendNotFound = "fnf";
-    static constexpr const char* NM_AcceptInvite = "fai";
-    static constexpr const char* NM_Connect = "con";  // reserved
-    static constexpr const char* NM_AppVersion = "vn";
-    static constexpr const char* NM_OtherDisconnected = "od";
-    static constexpr const char* NM_ConnectionLost = "cl";
-    static constexpr const char* GM_TurnAction = "ta";
-    static constexpr const char* GM_EndGame = "eg";
-    static constexpr const char* GM_UsePower = "up";
-    static constexpr const char* GM_Damage = "dmg";
 
     // The lost-connection notice, already in display order.
     static constexpr const char* kLostConnectionText = "!ﺪﯿﻨﮐ ﻞﺻو ار دﻮﺧ ﺖﻧﺮﺘﻨﯾا ﺎﻔﻄﻟ";
@@ -103,7 +76,7 @@ public:
     // The game server's address: the "game_server_url" setting, or the local server.
     std::string ServerAddress() const;
     // This player's profile as the server receives it.
-    PlayerDataMessage BuildPlayerDataMessage() const;
+    wire::PlayerDataMessage BuildPlayerDataMessage() const;
 
     // ---- socket events (public for the tests that feed them) ----
     void HandleOpen();

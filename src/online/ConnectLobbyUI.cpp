@@ -46,7 +46,7 @@ const std::string& Str(const std::vector<std::string>& list, size_t i) {
     static const std::string none;
     return i < list.size() ? list[i] : none;
 }
-void SendToServer(const ServerMessage& m) {
+void SendToServer(const wire::ServerMessage& m) {
     if (ClientControl::Current) ClientControl::Current->SendMessage1(m.ToJson());
 }
 
@@ -124,7 +124,7 @@ void ConnectLobbyUI::Update() {
     Show(m_MainPanel, connected);
     Show(m_ConnectionPanel, !connected);
     // The list of players to invite comes as soon as the connection is up.
-    if (connected && !m_WasConnected) SendToServer({"GetAllPlayers", "1"});
+    if (connected && !m_WasConnected) SendToServer({ClientControl::SM_GetAllPlayers, "1"});
     m_WasConnected = connected;
     auto* r = GameRecords::Current();
     Show(m_SigninCheckImage, r && !r->m_PlayerData.m_PlayerEmail.empty() && !r->m_PlayerData.m_PlayerPassword.empty());
@@ -203,7 +203,7 @@ void ConnectLobbyUI::Btn_CancelInvite() {
 
 void ConnectLobbyUI::Btn_RefreshList() {
     Sound("button32");
-    SendToServer({"GetAllPlayers", "1"});
+    SendToServer({ClientControl::SM_GetAllPlayers, "1"});
 }
 
 void ConnectLobbyUI::Btn_InvitePlayer() {
@@ -212,7 +212,7 @@ void ConnectLobbyUI::Btn_InvitePlayer() {
     m_SelectedPlayerID = m_PlayerIDs[size_t(m_SelectedPlayer)];
     if (m_SelectedPlayerID.empty()) return;
     Show(m_WaitInvitedPanel, true);
-    SendToServer({"InvitePlayer", m_SelectedPlayerID});
+    SendToServer({ClientControl::SM_InvitePlayer, m_SelectedPlayerID});
 }
 
 void ConnectLobbyUI::Btn_Player(int index) {
@@ -225,7 +225,7 @@ void ConnectLobbyUI::Btn_Player(int index) {
 }
 
 void ConnectLobbyUI::HandleListRefresh(const std::string& players) {
-    auto list = LobbyPlayer::ListFromJson(players);
+    auto list = wire::LobbyPlayer::ListFromJson(players);
     if (!list) {
         Log::Infof("Ignored player list \"{}\"", players);
         return;
@@ -236,7 +236,7 @@ void ConnectLobbyUI::HandleListRefresh(const std::string& players) {
         bool listed = i < list->size() && !(*list)[i].ID.empty();
         Show(button, listed);
         if (!listed) continue;
-        const LobbyPlayer& p = (*list)[i];
+        const wire::LobbyPlayer& p = (*list)[i];
         m_PlayerIDs[i] = p.ID;
         if (UIText* name = Child(button, "text-name")) name->SetText(p.Nm);
         if (UIText* level = Child(button, "text-level")) level->SetText(std::to_string(p.Lv));

@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "data/GameRecords.h"
 #include "online/ClientControl.h"
-#include "online/OnlineRecords.h"
-#include "online/Wire.h"
+#include "core/wire/Frame.h"
+#include "core/wire/Records.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/prefs/Prefs.h"
 #include "ui/UISystem.h"
@@ -15,7 +15,7 @@ TV_COMPONENT(EtihadLobby);
 
 namespace {
 void Send(const char* code) {
-    if (ClientControl::Current) ClientControl::Current->SendMessage1(Wire::Compose(ClientControl::MSG_Network, code));
+    if (ClientControl::Current) ClientControl::Current->SendMessage1(wire::MakeFrame(ClientControl::MSG_Network, code));
 }
 }  // namespace
 
@@ -107,7 +107,7 @@ void EtihadLobby::RecieveInvite() {
 }
 
 void EtihadLobby::HandleFoundClan(const std::string& data) {
-    auto clan = ClanDataMessage::FromJson(data);
+    auto clan = wire::ClanDataMessage::FromJson(data);
     if (!clan) {
         Log::Infof("Ignored clan \"{}\"", data);
         return;
@@ -124,13 +124,13 @@ void EtihadLobby::HandleFoundClan(const std::string& data) {
 }
 
 void EtihadLobby::HandleCheckOnline(const std::string& data) {
-    auto clan = ClanDataMessage::FromJson(data);
+    auto clan = wire::ClanDataMessage::FromJson(data);
     if (!clan || !m_EtihadPlayerData) return;
     m_EtihadPlayerData->m_MembersOnline = OnlineFlags(clan->MO);
 }
 
 void EtihadLobby::HandleCheckOnlineOpponent(const std::string& data) {
-    auto clan = ClanDataMessage::FromJson(data);
+    auto clan = wire::ClanDataMessage::FromJson(data);
     if (!clan || !m_OpponentData) return;
     m_OpponentData->m_MembersOnline = OnlineFlags(clan->MO);
 }

@@ -2,8 +2,9 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "core/wire/Records.h"
 #include "data/GameRecords.h"
-#include "online/OnlineRecords.h"
+#include "online/ClientControl.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/net/WebSocket.h"
 #include "platform/ui/Graphics.h"
@@ -72,7 +73,7 @@ void LogClientControl::SendWinMessage(int playerID) {
 
 void LogClientControl::HandleOpen() {
     Log::Info("Connection open!");
-    SendMessage1(ServerMessage{"SetAsLogClient", "LogClient"}.ToJson());
+    SendMessage1(wire::ServerMessage{ClientControl::SM_SetAsLogClient, "LogClient"}.ToJson());
     m_IsConnected = true;
     if (!m_Counting) {
         m_Counting = true;
@@ -82,17 +83,17 @@ void LogClientControl::HandleOpen() {
 
 Sequence LogClientControl::Co_CountRequests() {
     for (;;) {
-        SendMessage1(ServerMessage{"ClientsCount", "0"}.ToJson());
+        SendMessage1(wire::ServerMessage{ClientControl::SM_ClientsCount, "0"}.ToJson());
         co_await WaitSeconds(kCountSeconds);
     }
 }
 
 void LogClientControl::HandleMessage(const std::string& bytes) {
-    if (auto m = ServerMessage::FromJson(bytes)) {
-        if (m->t == "ClientsCount") {
+    if (auto m = wire::ServerMessage::FromJson(bytes)) {
+        if (m->t == ClientControl::SM_ClientsCount) {
             if (m_LogUI && !m_LogUI->m_Texts.empty() && m_LogUI->m_Texts[0])
                 m_LogUI->m_Texts[0]->SetText("Online Players : " + m->d);
-        } else if (m->t == "ConnectionLost") {
+        } else if (m->t == ClientControl::SM_ConnectionLost) {
             CloseConnection();
         }
         // "GameMessage" and any other type: accepted and ignored.

@@ -4,9 +4,9 @@
 #include "battle/Team.h"
 #include "battle/screens/BattleExits.h"
 #include "core/Log.h"
+#include "core/wire/Frame.h"
 #include "data/GameRecords.h"
 #include "online/ClientControl.h"
-#include "online/Wire.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -71,20 +71,20 @@ void MatchControl::SendGameMessage(const std::string& data) {
     ClientControl* client = ClientControl::Current;
     if (!client || !client->m_IsConnected || Mode(m_GameplayData) != GameModes::Multiplayer) return;
     Log::Info("Send Game Message");
-    client->SendMessage1(std::string(ClientControl::MSG_Game) + "*" + data);
+    client->SendMessage1(wire::MakeFrame(ClientControl::MSG_Game, data));
 }
 
 void MatchControl::SendTurnAction(int charNum, int actionNum, int enmeyNum, int damage) {
-    SendGameMessage(std::string(ClientControl::GM_TurnAction) + "%" +
-                    Wire::JoinNumbers({charNum, actionNum, enmeyNum, damage}));
+    SendGameMessage(
+        wire::MakeBody(ClientControl::GM_TurnAction, wire::JoinNumbers({charNum, actionNum, enmeyNum, damage})));
 }
 
 void MatchControl::SendDamage(int charNum, int damage) {
-    SendGameMessage(std::string(ClientControl::GM_Damage) + "%" + Wire::JoinNumbers({charNum, damage}));
+    SendGameMessage(wire::MakeBody(ClientControl::GM_Damage, wire::JoinNumbers({charNum, damage})));
 }
 
 void MatchControl::SendEndGame(int state) {
-    SendGameMessage(std::string(ClientControl::GM_EndGame) + "%" + std::to_string(state));
+    SendGameMessage(wire::MakeBody(ClientControl::GM_EndGame, std::to_string(state)));
 }
 
 void MatchControl::SendUsePower(int) {}  // "up" is reserved: nothing goes out
@@ -97,7 +97,7 @@ void MatchControl::LeaveBattle(int result) {
 // ------------------------------------------------------------------ receiving
 
 void MatchControl::RespondTurnAction(const std::string& data) {
-    auto n = Wire::ReadNumbers(data, 4);
+    auto n = wire::ReadNumbers(data, 4);
     if (!n) {
         Log::Infof("Ignored turn action \"{}\"", data);
         return;
@@ -115,7 +115,7 @@ void MatchControl::PlayOpponentTurn(const std::vector<int>& n) {
 }
 
 void MatchControl::RespondDamage(const std::string& data) {
-    auto n = Wire::ReadNumbers(data, 2);
+    auto n = wire::ReadNumbers(data, 2);
     if (!n) {
         Log::Infof("Ignored damage \"{}\"", data);
         return;
@@ -125,7 +125,7 @@ void MatchControl::RespondDamage(const std::string& data) {
 }
 
 void MatchControl::RespondEndGame(const std::string& data) {
-    auto n = Wire::ReadNumbers(data, 1);
+    auto n = wire::ReadNumbers(data, 1);
     if (!n || (*n)[0] < 0 || (*n)[0] > 2 || !m_GameplayData) {
         Log::Infof("Ignored end of game \"{}\"", data);
         return;

@@ -4,11 +4,11 @@
 
 #include "battle/GameControl.h"
 #include "core/Log.h"
+#include "core/wire/Frame.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
 #include "online/ClientControl.h"
 #include "online/FindMatchUI.h"
-#include "online/Wire.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -65,8 +65,8 @@ void OnlineLobbyControl::OnDestroy() {
 
 void OnlineLobbyControl::SendNetwork(const char* code, const std::string* payload) {
     if (!ClientControl::Current) return;
-    ClientControl::Current->SendMessage1(payload ? Wire::Compose(ClientControl::MSG_Network, code, *payload)
-                                                 : Wire::Compose(ClientControl::MSG_Network, code));
+    ClientControl::Current->SendMessage1(payload ? wire::MakeFrame(ClientControl::MSG_Network, code, *payload)
+                                                 : wire::MakeFrame(ClientControl::MSG_Network, code));
 }
 
 void OnlineLobbyControl::StopLobbySequences() {
@@ -169,7 +169,7 @@ void OnlineLobbyControl::HandleFriendNotFound() {
 // ------------------------------------------------------------------ the server's answers
 
 void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
-    auto profile = PlayerDataMessage::FromJson(data);
+    auto profile = wire::PlayerDataMessage::FromJson(data);
     if (!profile) {
         Log::Infof("Ignored opponent profile \"{}\"", data);
         return;

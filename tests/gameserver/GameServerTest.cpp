@@ -1,12 +1,23 @@
 // The game server on loopback, spoken to by real WebSocket clients.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/time.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
+#include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <future>
 #include <thread>
 
 #include "ClanStore.h"
 #include "GameServer.h"
 #include "WsTestClient.h"
+#include "core/Log.h"
 
 using namespace std::chrono_literals;
 using tv::test::WsTestClient;
@@ -24,12 +35,16 @@ std::optional<std::string> TestSessions(std::string_view token) {
 
 class GameServerTest : public ::testing::Test {
 protected:
-    void Start(tv::game::ConnectionLimits limits = {}) {
+    using SessionOwner = std::function<std::optional<std::string>(std::string_view)>;
+    void Start(tv::game::ConnectionLimits limits = {}, SessionOwner owner = TestSessions, unsigned threads = 3) {
+        if (m_Listener) m_Listener->Stop();
+        m_Listener.reset();
+        m_Server.reset();
         tv::game::GameServerConfig config;
         config.Limits = limits;
         config.AppVersion = "1.4.2";
-        config.Threads = 3;  // partners usually land on different threads
-        config.SessionOwner = TestSessions;
+        config.Threads = threads;  // 3: partners usually land on different threads
+        config.SessionOwner = std::move(owner);
         m_Server = std::make_unique<tv::game::GameServer>(config, m_Clans);
         m_Listener = std::make_unique<tv::game::GameListener>(*m_Server, 0);
     }
@@ -87,6 +102,64 @@ TEST_F(GameServerTest, AnythingButAnIntroductionFirstIsDropped) {
         EXPECT_EQ(c->Receive(), "n*cl") << first;
         EXPECT_TRUE(c->WaitClosed()) << first;
     }
+}
+
+TEST_F(GameServerTest, HostileNumbersInAnIntroductionNeverReachThePartnerWrapped) {
+    auto hostile = Connect();
+    hostile->Send(R"(p*gpd%{"Nm":"H","ID":"61","Tk":"tk-61","Lv":1e46,"ChL":[-1e46,2]})");
+    EXPECT_EQ(hostile->Receive(), "n*vn%1.4.2");
+    hostile->Send("n*fm");
+    std::this_thread::sleep_for(50ms);
+    auto other = Player("62", "O");
+    other->Send("n*fm");
+    auto seen = FoundProfile(other->Receive());
+    EXPECT_EQ(seen["Lv"], 2147483647) << "a level is clamped";
+    EXPECT_EQ(seen["ChL"], nlohmann::json({0, 2}));
+
+    auto refused = Connect();  // an index out of range refuses the introduction
+    refused->Send(R"(p*gpd%{"Nm":"R","Ch":[1e46,0,0]})");
+    EXPECT_EQ(refused->Receive(), "n*cl");
+}
+
+TEST_F(GameServerTest, ASlowSessionCheckHoldsOnlyItsOwnClientsFramesInOrder) {
+    // The session check of "tk-73" waits until the test opens the gate.
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    Start({}, [open](std::string_view token) {
+        if (token == "tk-73") open.wait();
+        return TestSessions(token);
+    }, 1);  // one network thread: a check that blocked it would stall everyone
+    auto [a, b] = Pair("71", "72");
+    auto invitee = Player("74", "Invitee");
+    auto slow = Connect();
+    auto leaver = Connect();
+    slow->Send("p*gpd%" + WsTestClient::ProfileJson("73", "Slow", 3));
+    slow->Send("n*fi%74");
+    slow->Send(R"({"t":"GetAllPlayers","d":"1"})");
+    leaver->Send("p*gpd%" + WsTestClient::ProfileJson("73", "Leaver", 3));
+    leaver->Close();
+
+    // Meanwhile the pair's relay and everyone else go on.
+    for (int i = 0; i < 5; ++i) {
+        a->Send("g*dmg%0x" + std::to_string(i));
+        EXPECT_EQ(b->Receive(), "g*dmg%0x" + std::to_string(i));
+    }
+    EXPECT_EQ(slow->Receive(Quiet), std::nullopt) << "nothing of the waiting client is handled yet";
+    EXPECT_EQ(invitee->Receive(Quiet), std::nullopt);
+
+    gate.set_value();
+    EXPECT_EQ(slow->Receive(), "n*vn%1.4.2");
+    EXPECT_EQ(invitee->Receive(), "n*fi%Slow") << "the held invitation came after the check, from the checked id";
+    auto list = slow->Receive();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(nlohmann::json::parse(*list)["t"], "GetAllPlayers");
+
+    // The client that left during its check never entered the directory.
+    auto monitor = Connect("/presence");
+    monitor->Send(R"({"t":"ClientsCount","d":"0"})");
+    auto count = monitor->Receive();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(nlohmann::json::parse(*count)["d"], "4");
 }
 
 TEST_F(GameServerTest, QuickMatchPairsInArrivalOrderAndCountsRepeatsOnce) {
@@ -249,7 +322,7 @@ TEST_F(GameServerTest, ShutdownSendsConnectionLostToEveryClient) {
     EXPECT_TRUE(monitor->WaitClosed());
 }
 
-TEST_F(GameServerTest, PresenceCountsPlayersAndRecordsWins) {
+TEST_F(GameServerTest, PresenceCountsPlayersAndIgnoresWinReports) {
     auto monitor = Connect("/presence");
     monitor->Send(R"({"t":"SetAsLogClient","d":"LogClient"})");
     auto a = Player("51", "A");
@@ -265,9 +338,11 @@ TEST_F(GameServerTest, PresenceCountsPlayersAndRecordsWins) {
     monitor->Send("won-abc");
     monitor->Send("not json");
     monitor->Send(R"({"t":"ClientsCount","d":"0"})");
-    EXPECT_TRUE(monitor->Receive());  // the server has read everything before it
-    EXPECT_EQ(m_Server->State().ReportedWins("51"), 2);
-    EXPECT_EQ(m_Server->State().ReportedWins("abc"), 0);
+    // The win reports and the unreadable text get no answer; the count still comes.
+    answer = monitor->Receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(nlohmann::json::parse(*answer), nlohmann::json({{"t", "ClientsCount"}, {"d", "2"}}));
+    EXPECT_EQ(monitor->Receive(Quiet), std::nullopt);
 }
 
 TEST_F(GameServerTest, ClansFindEachOtherAndInviteTheirMembers) {
@@ -444,3 +519,102 @@ TEST_F(GameServerTest, SlowReaderIsDroppedAndItsPartnerTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Log lines captured while it lives.
+class CapturedLog {
+public:
+    CapturedLog() { tv::Log::SetSink(&CapturedLog::Take, this); }
+    ~CapturedLog() { tv::Log::SetSink(nullptr, nullptr); }
+    size_t Count(std::string_view part) {
+        std::lock_guard lock(m_Lock);
+        return std::count_if(m_Lines.begin(), m_Lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
+private:
+    static void Take(tv::Log::Level, std::string_view line, void* self) {
+        auto* log = static_cast<CapturedLog*>(self);
+        std::lock_guard lock(log->m_Lock);
+        log->m_Lines.emplace_back(line);
+    }
+    std::mutex m_Lock;
+    std::vector<std::string> m_Lines;
+};
+
+namespace net = boost::asio;
+
+// A plain TCP connection that has made the WebSocket opening handshake by hand.
+net::ip::tcp::socket OpenRawWebSocket(net::io_context& io, unsigned short port) {
+    net::ip::tcp::socket socket(io);
+    socket.connect({net::ip::make_address("127.0.0.1"), port});
+    net::write(socket, net::buffer(std::string("GET / HTTP/1.1\r\nHost: t\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")));
+    net::streambuf answer;
+    net::read_until(socket, answer, "\r\n\r\n");
+    return socket;
+}
+
+double CpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+TEST_F(GameServerTest, AFailedConnectionIsLoggedOnceAndANormalCloseNot) {
+    CapturedLog log;
+    net::io_context io;
+    {
+        // Normal ends: a WebSocket close, and the socket shut after the handshake (eof).
+        auto closing = Player("21", "Closing");
+        closing->Close();
+        auto shut = OpenRawWebSocket(io, m_Listener->Port());
+        shut.shutdown(net::ip::tcp::socket::shutdown_send);
+        EXPECT_TRUE(closing->WaitClosed());
+    }
+    // A failure: an unmasked frame, which no client may send.
+    auto broken = OpenRawWebSocket(io, m_Listener->Port());
+    net::write(broken, net::buffer(std::string("\x81\x02hi", 4)));
+    char sink[256];
+    boost::system::error_code ec;
+    while (!ec) broken.read_some(net::buffer(sink), ec);  // the server's close frame, then its end
+    broken.close();
+    for (int i = 0; i < 300 && log.Count("a read failed") == 0; ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);  // time for a second line, which must not come
+    EXPECT_EQ(log.Count("Error: game client"), 1u) << "one line for the failure, none for the normal closes";
+    EXPECT_EQ(log.Count("a read failed"), 1u);
+}
+
+TEST_F(GameServerTest, ThePlainListenerPausesOnAPersistentAcceptError) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    auto openFiles = [] {  // less the one that lists them
+        return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {})) - 1;
+    };
+    net::io_context io;
+    net::ip::tcp::socket waiting(io);
+    waiting.open(net::ip::tcp::v4());
+    // No descriptor is left for the listener: the connection waits in the backlog, and every
+    // accept fails at once (EMFILE).
+    CapturedLog log;
+    rlimit tight = saved;
+    tight.rlim_cur = openFiles();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    waiting.connect({net::ip::make_address("127.0.0.1"), m_Listener->Port()});
+    double cpuBefore = CpuSeconds();
+    std::this_thread::sleep_for(500ms);
+    double busy = CpuSeconds() - cpuBefore;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_LT(busy, 0.2) << "the listener spun on the failing accept";
+    EXPECT_EQ(log.Count("cannot accept"), 1u) << "said once for the whole run of failures";
+
+    // Once descriptors are free again the waiting connection is served.
+    net::write(waiting, net::buffer(std::string("GET /nothing HTTP/1.1\r\nHost: t\r\n\r\n")));
+    net::streambuf answer;
+    net::read_until(waiting, answer, "\r\n");
+    std::string status(net::buffers_begin(answer.data()), net::buffers_end(answer.data()));
+    EXPECT_NE(status.find("404"), std::string::npos) << status;
+}

@@ -2,11 +2,24 @@
 // HTTP port by upgrade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
+#include "MariaDbServer.h"
 #include "ServerProcess.h"
 #include "WsTestClient.h"
+#include "core/sql/Connection.h"
+#include "schema/Migrations.h"
 
 using namespace std::chrono_literals;
 using tv::test::WsTestClient;
@@ -134,4 +147,109 @@ TEST(TarvonaServerTest, WithUnverifiedIdsRefusedAClaimWithoutItsSessionIsDropped
     auto version = Claim(owned, owner.id, "Owner", owner.token);
     EXPECT_TRUE(version && version->rfind("n*vn%", 0) == 0) << version.value_or("(nothing)");
     EXPECT_FALSE(server.ReadLog().find(owner.token) != std::string::npos) << "the session is never logged";
+}
+
+namespace {
+
+// A WebSocket client used from the calling thread alone, so a timed round trip passes through
+// no other thread of the test.
+class BlockingClient {
+public:
+    explicit BlockingClient(int port) : m_Ws(m_Io) {
+        namespace net = boost::asio;
+        m_Ws.next_layer().connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+        m_Ws.next_layer().set_option(net::ip::tcp::no_delay(true));
+        m_Ws.handshake("127.0.0.1", "/");
+    }
+    void Send(const std::string& text) { m_Ws.write(boost::asio::buffer(text)); }
+    std::string Receive() {
+        boost::beast::flat_buffer buffer;
+        m_Ws.read(buffer);
+        return boost::beast::buffers_to_string(buffer.data());
+    }
+
+private:
+    boost::asio::io_context m_Io;
+    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> m_Ws;
+};
+
+}  // namespace
+
+TEST(TarvonaServerTest, ASessionCheckWaitingOnTheDatabaseStallsNoOtherClient) {
+    auto* mariadb = tv::test::MariaDbServer::Get();
+    ASSERT_NE(mariadb, nullptr) << tv::test::MariaDbServer::Reason();
+    const std::string url = mariadb->NewDatabase();
+    // One network thread serves every client; frames fast enough for many samples.
+    tv::test::ServerProcess server(std::map<std::string, std::string>{{"SERVER_NETWORK_THREADS", "1"},
+                                                                      {"GAME_FRAMES_PER_SECOND", "1000"},
+                                                                      {"GAME_FRAME_BURST", "1000"}},
+                                   url);
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    Account owner = Guest(server, "locked-phone");
+    ASSERT_FALSE(owner.id.empty());
+
+    // An unrelated pair of guests, matched before the lock.
+    BlockingClient a(server.Port()), b(server.Port());
+    WsTestClient late(server.Port()), finder(server.Port());
+    const std::string guest = "p*gpd%" + WsTestClient::ProfileJson("", "Guest", 3);
+    for (auto* c : {&a, &b}) {
+        c->Send(guest);
+        EXPECT_EQ(c->Receive().rfind("n*vn%", 0), 0u);
+        c->Send("n*fm");
+        if (c == &a) std::this_thread::sleep_for(50ms);
+    }
+    for (auto* c : {&a, &b}) {
+        EXPECT_EQ(c->Receive().rfind("n*fom%", 0), 0u);
+        EXPECT_EQ(c->Receive().rfind("n*sm%", 0), 0u);
+    }
+    EXPECT_TRUE(Claim(finder, "", "Finder", ""));
+
+    // Another connection holds the session table for 3 s, whatever the test sees meanwhile.
+    std::promise<void> locked;
+    std::atomic<bool> unlocked{false};
+    std::thread locker([&] {
+        auto db = tv::sql::Connection::Create(url);
+        db->Open();
+        db->ExecuteScript("LOCK TABLES session WRITE");
+        locked.set_value();
+        std::this_thread::sleep_for(3s);
+        db->ExecuteScript("UNLOCK TABLES");
+        unlocked = true;
+    });
+    locked.get_future().wait();
+    auto lockedAt = std::chrono::steady_clock::now();
+    auto profile = nlohmann::json::parse(WsTestClient::ProfileJson(owner.id, "Late", 3));
+    profile["Tk"] = owner.token;
+    late.Send("p*gpd%" + profile.dump());
+
+    // A relay round trip (A to B and back) again and again while the session table is locked.
+    std::vector<double> roundTripsMs;
+    bool answeredEarly = false;
+    while (!unlocked) {
+        auto sent = std::chrono::steady_clock::now();
+        a.Send("g*dmg%0x1");
+        EXPECT_EQ(b.Receive(), "g*dmg%0x1");
+        b.Send("g*dmg%1x1");
+        EXPECT_EQ(a.Receive(), "g*dmg%1x1");
+        auto now = std::chrono::steady_clock::now();
+        roundTripsMs.push_back(std::chrono::duration<double, std::milli>(now - sent).count());
+        if (now - lockedAt < 2500ms && late.Receive(0ms)) answeredEarly = true;
+        std::this_thread::sleep_for(5ms);
+    }
+    locker.join();
+    EXPECT_FALSE(answeredEarly) << "the introduction waits for the session table";
+
+    std::sort(roundTripsMs.begin(), roundTripsMs.end());
+    ASSERT_FALSE(roundTripsMs.empty());
+    double p99 = roundTripsMs[roundTripsMs.size() * 99 / 100];
+    std::printf("relay round trips during the lock: %zu, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", roundTripsMs.size(),
+                roundTripsMs[roundTripsMs.size() / 2], p99, roundTripsMs.back());
+    EXPECT_LT(p99, 5.0);
+    EXPECT_GE(roundTripsMs.size(), 100u) << "too few round trips for a p99";
+
+    // The introduction completes once the lock ends, with its id checked: it can be invited.
+    auto version = late.Receive(10s);
+    EXPECT_TRUE(version && version->rfind("n*vn%", 0) == 0) << version.value_or("(nothing)");
+    finder.Send("n*fi%" + owner.id);
+    EXPECT_EQ(late.Receive(), "n*fi%Finder");
 }

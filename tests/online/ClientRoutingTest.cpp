@@ -9,10 +9,10 @@
 #include "battle/Pawn.h"
 #include "battle/Team.h"
 #include "core/Log.h"
+#include "core/wire/Records.h"
 #include "online/MatchControl.h"
 #include "online/OnlineGameEndUI.h"
 #include "online/OnlineLobbyControl.h"
-#include "online/OnlineRecords.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/ui/Handlers.h"
 
@@ -54,7 +54,7 @@ TEST_F(ClientRoutingTest, TheFirstFrameIntroducesThePlayerAndEarlierSendsAreLost
     ASSERT_EQ(socket->sent.size(), 1u);
     const std::string& first = socket->sent[0];
     ASSERT_EQ(first.rfind("p*gpd%", 0), 0u) << first;
-    auto profile = PlayerDataMessage::FromJson(first.substr(6));
+    auto profile = tv::wire::PlayerDataMessage::FromJson(first.substr(6));
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->Nm, "Rostam");
     EXPECT_EQ(profile->ID, "4021");

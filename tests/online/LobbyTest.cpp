@@ -59,7 +59,7 @@ TEST_F(LobbyTest, AFoundOpponentStopsTheSearch) {
     Step();
     Lobby().StartFindMatch();
     StepSeconds(1.5f);
-    PlayerDataMessage them;
+    wire::PlayerDataMessage them;
     them.Nm = "Sohrab";
     them.Lv = 7;
     them.Ch = {2, 4, 9};
