@@ -5,6 +5,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "core/Log.h"
+#include "net/Failures.h"
 
 namespace tv::game {
 
@@ -258,17 +259,9 @@ void TextConnection::BeginClose() {
     });
 }
 
-namespace {
-// How a connection ends in the ordinary way: the peer closed (its socket or the WebSocket),
-// or this side cancelled the operation because it was closing anyway.
-bool IsNormalClose(error_code ec) {
-    return ec == net::error::eof || ec == net::error::operation_aborted || ec == websocket::error::closed;
-}
-}  // namespace
-
 void TextConnection::Fail(error_code ec, const char* what) {
     // Once the connection is closing, later errors are echoes of that close.
-    if (!m_Draining && !IsNormalClose(ec)) Log::Infof("Error: {} client: {} failed: {}", Kind(), what, ec.message());
+    if (!m_Draining) server::Fail(ec, fmt::format("{} client", Kind()), what);
     Abort(nullptr);
 }
 

@@ -48,6 +48,8 @@ public:
                    const ConnectionLimits& limits, ConnectionTracker& tracker);
     virtual ~TextConnection();
 
+    // Holds `slot` until the connection ends (see GameServer::Adopt).
+    void KeepSlot(std::shared_ptr<void> slot) { m_Slot = std::move(slot); }
     // Accepts the WebSocket upgrade and starts reading; call once.
     void Start(HttpRequest request);
     // Queues one text frame; safe from any thread.
@@ -91,6 +93,7 @@ private:
     boost::beast::websocket::stream<Socket, false> m_Ws;
     const ConnectionLimits& m_Limits;
     ConnectionTracker& m_Tracker;
+    std::shared_ptr<void> m_Slot;
     std::unique_ptr<Timer> m_CloseTimer;  // made when a close begins: a waiting connection has none
     boost::beast::flat_buffer m_Buffer;
     FrameRateLimit m_Rate;

@@ -127,7 +127,7 @@ bool GameServer::AcceptUpgrade(tcp::socket& socket, HttpRequest& request) {
     return true;
 }
 
-void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
+void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence, std::shared_ptr<void> slot) {
     error_code ec;
     if (m_Stopped) {
         socket.close(ec);
@@ -159,10 +159,12 @@ void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence) {
     if (presence) {
         auto c = std::make_shared<PresenceConnection>(context, std::move(moved), m_Config.Limits, *m_Tracker,
                                                       *m_Rules);
+        c->KeepSlot(std::move(slot));
         c->Start(std::move(request));
     } else {
         auto c = std::make_shared<GameClientConnection>(context, std::move(moved), m_Config.Limits,
                                                         *m_Tracker, *m_Rules);
+        c->KeepSlot(std::move(slot));
         m_Rules->OnOpen(c->Session());
         c->Start(std::move(request));
     }

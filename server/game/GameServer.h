@@ -42,7 +42,10 @@ public:
     bool AcceptUpgrade(boost::asio::ip::tcp::socket& socket, HttpRequest& request);
     bool IsOurPath(std::string_view target) const;
     // Takes over an upgrade request for the game socket or the presence endpoint.
-    void Adopt(boost::asio::ip::tcp::socket socket, HttpRequest request, bool presence);
+    // `slot` (may be empty) is kept until the connection ends: its place in the listener's
+    // count of connections per client address.
+    void Adopt(boost::asio::ip::tcp::socket socket, HttpRequest request, bool presence,
+               std::shared_ptr<void> slot = {});
 
     // Sends every client its drop notice ("n*cl", presence "ConnectionLost") and closes it.
     // With threads of its own the server waits for the closing handshakes (at most the

@@ -9,8 +9,9 @@ namespace tv::game {
 class GameUpgradeHandler final : public tv::server::UpgradeHandler {
 public:
     GameUpgradeHandler(GameServer& server, bool presence) : m_Server(server), m_Presence(presence) {}
-    void Accept(boost::beast::tcp_stream stream, tv::server::UpgradeRequest request) override {
-        m_Server.Adopt(stream.release_socket(), std::move(request), m_Presence);
+    void Accept(boost::beast::tcp_stream stream, tv::server::UpgradeRequest request,
+                tv::server::ConnectionSlot slot) override {
+        m_Server.Adopt(stream.release_socket(), std::move(request), m_Presence, std::move(slot));
     }
     void Shutdown() override { m_Server.Shutdown(); }
 

@@ -27,6 +27,7 @@
 
 #include "core/Log.h"
 #include "core/store/AttemptLimiter.h"
+#include "net/Failures.h"
 #include "net/UpgradeHandler.h"
 
 namespace tv::server {
@@ -112,6 +113,7 @@ struct HttpServer::Impl {
     void CloseSessions();
 
     static constexpr std::chrono::milliseconds kAcceptRetry{50};
+    std::atomic<bool> acceptFailing{false};
 };
 
 namespace {
@@ -166,6 +168,7 @@ private:
         if (!m_Parser->is_done() && beast::iequals(expect, "100-continue")) {
             static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
             asio::async_write(m_Stream, asio::buffer(kContinue), [self = shared_from_this()](beast::error_code ec, size_t) {
+                server::Fail(ec, "HTTP client " + self->m_Remote, "a write");
                 if (ec) return self->Shutdown();
                 self->ReadRest();
             });
@@ -181,8 +184,8 @@ private:
 
     void OnRead(beast::error_code ec) {
         m_Start = Clock::now();
-        if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted ||
-            ec == asio::error::connection_reset || ec == asio::error::bad_descriptor) {
+        // An idle keep-alive connection timing out is an ordinary end too.
+        if (IsNormalClose(ec) || ec == beast::error::timeout || ec == asio::error::bad_descriptor) {
             Shutdown();
             return;
         }
@@ -213,10 +216,9 @@ private:
                 return;
             }
             Log(101);
-            // The upgrade handler owns the connection from here; it is no longer counted.
-            ReleaseSlot();
+            // The upgrade handler owns the connection from here, and its place in the count.
             m_Stream.expires_never();
-            it->second->Accept(std::move(m_Stream), std::move(request));
+            it->second->Accept(std::move(m_Stream), std::move(request), HandOverSlot());
             return;  // the handler owns the connection now
         }
 
@@ -288,6 +290,7 @@ private:
         m_Stream.expires_after(m_Server.options.readTimeout);
         http::async_write(m_Stream, *res, [self = shared_from_this(), res, status, keepAlive](beast::error_code ec, size_t) {
             self->Log(status);
+            server::Fail(ec, "HTTP client " + self->m_Remote, "a write");
             if (ec || !keepAlive) {
                 self->Shutdown();
                 return;
@@ -300,6 +303,13 @@ private:
         if (!m_Server.options.logRequests) return;
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_Start).count();
         tv::Log::Infof("{} {} {} {} {:.2f} ms", m_Remote, m_Method, m_Path, status, ms);
+    }
+
+    server::ConnectionSlot HandOverSlot() {
+        if (!m_HoldsSlot) return {};
+        m_HoldsSlot = false;
+        auto* limiter = &m_Server.connectionsByAddress;
+        return server::ConnectionSlot(nullptr, [limiter, remote = m_Remote](void*) { limiter->Release(remote); });
     }
 
     void ReleaseSlot() {
@@ -331,10 +341,13 @@ void HttpServer::Impl::Accept(tcp::acceptor& acceptor) {
             if (stopping || ec == asio::error::operation_aborted) return;
             if (ec) {
                 // Out of descriptors (a crowd of connections): the pending connection stays in
-                // the backlog, and accepting again at once would only spin.
+                // the backlog, and accepting again at once would only spin. Said once per run
+                // of failures.
+                if (!acceptFailing.exchange(true)) Fail(ec, "the HTTP listener", "an accept");
                 AcceptLater(acceptor);
                 return;
             }
+            acceptFailing = false;
             try {
                 beast::error_code peerError;
                 auto peer = socket.remote_endpoint(peerError);

@@ -17,6 +17,10 @@
 // of a connection on that executor needs no locks for it. The stream's timeout is cleared
 // before the hand-over. A path without a handler is answered 404 and closed.
 //
+// The connection still counts against its client address's cap (setting
+// server_connections_per_address) after the hand-over: the handler keeps `slot` for as long
+// as the connection lives, and dropping it gives the place back.
+//
 // Shutdown: on SIGINT/SIGTERM the listener stops accepting and calls Shutdown() once, on no
 // particular thread. The handler then says goodbye to its clients and closes them; the
 // server keeps running the io_contexts until every connection's work has ended or the grace
@@ -28,15 +32,18 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <memory>
 
 namespace tv::server {
 
 using UpgradeRequest = boost::beast::http::request<boost::beast::http::string_body>;
+// A connection's place in its address's count; the place is free again once the last copy goes.
+using ConnectionSlot = std::shared_ptr<void>;
 
 class UpgradeHandler {
 public:
     virtual ~UpgradeHandler() = default;
-    virtual void Accept(boost::beast::tcp_stream stream, UpgradeRequest request) = 0;
+    virtual void Accept(boost::beast::tcp_stream stream, UpgradeRequest request, ConnectionSlot slot) = 0;
     virtual void Shutdown() = 0;
 };
 

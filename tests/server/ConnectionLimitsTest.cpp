@@ -142,5 +142,35 @@ TEST(ConnectionLimitsTest, ConnectionsPastTheCapPerAddressAreClosedAtOnce) {
     for (int s : held) close(s);
 }
 
+// Game sockets keep their places after the upgrade: an address holding the cap in open
+// WebSockets gets no further connection until one of them closes.
+TEST(ConnectionLimitsTest, UpgradedGameSocketsStillCountAgainstTheCap) {
+    ServerProcess server(std::map<std::string, std::string>{{"SERVER_CONNECTIONS_PER_ADDRESS", "4"}});
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    const char upgrade[] = "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    std::vector<int> sockets;
+    for (int i = 0; i < 4; ++i) {
+        int s = Connect(server.Port());
+        ASSERT_GE(s, 0);
+        send(s, upgrade, sizeof upgrade - 1, MSG_NOSIGNAL);
+        pollfd p{s, POLLIN, 0};
+        char head[13] = {};
+        ASSERT_TRUE(poll(&p, 1, 2000) > 0 && recv(s, head, sizeof head - 1, 0) == 12) << "upgrade " << i;
+        EXPECT_EQ(std::string(head), "HTTP/1.1 101");
+        sockets.push_back(s);
+    }
+    EXPECT_FALSE(Healthy(server.Port())) << "four open game sockets fill the cap of four";
+    close(sockets.back());
+    sockets.pop_back();
+    bool answered = false;
+    for (int i = 0; i < 40 && !answered; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        answered = Healthy(server.Port());
+    }
+    EXPECT_TRUE(answered) << "a closed game socket did not make room";
+    for (int s : sockets) close(s);
+}
+
 }  // namespace
 }  // namespace tv

@@ -25,7 +25,7 @@ using Ws = websocket::stream<beast::tcp_stream>;
 // Echoes every frame; says "bye" to each client at shutdown.
 class EchoHandler : public server::UpgradeHandler {
 public:
-    void Accept(beast::tcp_stream stream, server::UpgradeRequest request) override {
+    void Accept(beast::tcp_stream stream, server::UpgradeRequest request, server::ConnectionSlot) override {
         auto ws = std::make_shared<Ws>(std::move(stream));
         {
             std::lock_guard lock(m_Mutex);
