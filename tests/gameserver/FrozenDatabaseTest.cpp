@@ -10,34 +10,19 @@
 #include <thread>
 #include <vector>
 
+#include "GuestAccounts.h"
 #include "MariaDbServer.h"
 #include "ServerProcess.h"
 #include "WsTestClient.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using tv::test::Account;
+using tv::test::Claim;
+using tv::test::Guest;
 using tv::test::WsTestClient;
 
 namespace {
-
-struct Guest {
-    std::string id, token;
-};
-
-Guest MakeGuest(const tv::test::ServerProcess& server, const std::string& device) {
-    auto answer = server.Post("/api/guest", R"({"androidId":")" + device + R"(","password":"pw-)" + device + R"("})",
-                              "application/json");
-    auto j = nlohmann::json::parse(answer.body, nullptr, false);
-    if (answer.status != 200 || !j.is_object()) return {};
-    return {std::to_string(j["id"].get<int>()), j["token"].get<std::string>()};
-}
-
-std::optional<std::string> Introduce(WsTestClient& c, const Guest& g, const std::string& name) {
-    auto profile = nlohmann::json::parse(WsTestClient::ProfileJson(g.id, name, 3));
-    profile["Tk"] = g.token;
-    c.Send("p*gpd%" + profile.dump());
-    return c.Receive(15s);
-}
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -65,11 +50,11 @@ TEST(FrozenDatabaseTest, HealthAndRunningMatchesOutliveAFrozenMariaDb) {
 
     // Two signed-in players in a match, and a third account that will introduce itself
     // while the database is frozen.
-    Guest a = MakeGuest(server, "frozen-a"), b = MakeGuest(server, "frozen-b"), late = MakeGuest(server, "frozen-c");
+    Account a = Guest(server, "frozen-a"), b = Guest(server, "frozen-b"), late = Guest(server, "frozen-c");
     ASSERT_FALSE(a.id.empty() || b.id.empty() || late.id.empty()) << server.ReadLog();
     WsTestClient ca(server.Port()), cb(server.Port());
-    ASSERT_TRUE(Introduce(ca, a, "A"));
-    ASSERT_TRUE(Introduce(cb, b, "B"));
+    ASSERT_TRUE(Claim(ca, a.id, "A", a.token, 15s));
+    ASSERT_TRUE(Claim(cb, b.id, "B", b.token, 15s));
     ca.Send("n*fm");
     std::this_thread::sleep_for(50ms);
     cb.Send("n*fm");
@@ -91,9 +76,11 @@ TEST(FrozenDatabaseTest, HealthAndRunningMatchesOutliveAFrozenMariaDb) {
             ++stuckAnswered;
         });
     WsTestClient cc(server.Port());
-    auto profile = nlohmann::json::parse(WsTestClient::ProfileJson(late.id, "C", 3));
-    profile["Tk"] = late.token;
-    cc.Send("p*gpd%" + profile.dump());
+    cc.Send("p*gpd%" + [&] {
+        auto profile = nlohmann::json::parse(WsTestClient::ProfileJson(late.id, "C", 3));
+        profile["Tk"] = late.token;
+        return profile.dump();
+    }());
 
     // For 20 s: the match relays both ways, and /health answers.
     int turn = 0, relayed = 0;
@@ -123,14 +110,14 @@ TEST(FrozenDatabaseTest, HealthAndRunningMatchesOutliveAFrozenMariaDb) {
                 worstHealth);
 
     // After the thaw the database serves again: a new account and a new introduction.
-    Guest after;
-    for (auto until = Clock::now() + 20s; after.id.empty() && Clock::now() < until;) {
-        after = MakeGuest(server, "frozen-after");
-        if (after.id.empty()) std::this_thread::sleep_for(200ms);
+    std::optional<Account> after;
+    for (auto until = Clock::now() + 20s; !after && Clock::now() < until;) {
+        after = tv::test::TryGuest(server, "frozen-after");
+        if (!after) std::this_thread::sleep_for(200ms);
     }
-    ASSERT_FALSE(after.id.empty()) << "no account could be made after the thaw\n" << server.ReadLog();
+    ASSERT_TRUE(after) << "no account could be made after the thaw\n" << server.ReadLog();
     WsTestClient cd(server.Port());
-    auto version = Introduce(cd, after, "D");
+    auto version = Claim(cd, after->id, "D", after->token, 15s);
     ASSERT_TRUE(version) << server.ReadLog();
     EXPECT_EQ(version->rfind("n*vn", 0), 0u) << *version;
     ca.Send("g*ta%2x1x1x9");

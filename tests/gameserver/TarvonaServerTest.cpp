@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "GuestAccounts.h"
 #include "MariaDbServer.h"
 #include "ServerProcess.h"
 #include "WsTestClient.h"
@@ -59,32 +60,9 @@ TEST(TarvonaServerTest, GameSocketAndPresenceShareTheHttpPort) {
     EXPECT_EQ(nlohmann::json::parse(*lost)["t"], "ConnectionLost");
 }
 
-namespace {
-
-struct Account {
-    std::string id, token;
-};
-
-Account Guest(const tv::test::ServerProcess& server, const std::string& device) {
-    auto answer = server.Post("/api/guest", R"({"androidId":")" + device + R"(","password":"pw-)" + device + R"("})",
-                              "application/json");
-    EXPECT_EQ(answer.status, 200) << answer.body;
-    auto j = nlohmann::json::parse(answer.body, nullptr, false);
-    if (!j.is_object()) return {};
-    return {std::to_string(j["id"].get<int>()), j["token"].get<std::string>()};
-}
-
-// "p*gpd%" claiming `id`, with `token` as the session that should back it.
-std::optional<std::string> Claim(WsTestClient& c, const std::string& id, const std::string& name,
-                                 const std::string& token) {
-    auto profile = nlohmann::json::parse(WsTestClient::ProfileJson(id, name, 3));
-    if (token.empty()) profile.erase("Tk");
-    else profile["Tk"] = token;
-    c.Send("p*gpd%" + profile.dump());
-    return c.Receive();
-}
-
-}  // namespace
+using tv::test::Account;
+using tv::test::Claim;
+using tv::test::Guest;
 
 TEST(TarvonaServerTest, OnlyTheAccountsOwnSessionMakesItsIdReachable) {
     tv::test::ServerProcess server;
