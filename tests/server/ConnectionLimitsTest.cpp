@@ -61,6 +61,16 @@ bool Healthy(int port, const char* from = "127.0.0.1") {
     return ok;
 }
 
+// Healthy within a second: a closed connection's place is given back once the server has
+// seen the close.
+bool HealthySoon(int port) {
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (Healthy(port)) return true;
+    }
+    return false;
+}
+
 // The server started with few descriptors to spare (each network thread holds three): a
 // crowd of connections takes them all. Once the crowd leaves it must accept again; it used
 // to stop accepting for good when a thread first needed its descriptors during the crowd.
@@ -133,12 +143,7 @@ TEST(ConnectionLimitsTest, ConnectionsPastTheCapPerAddressAreClosedAtOnce) {
 
     close(held.back());
     held.pop_back();
-    bool answered = false;
-    for (int i = 0; i < 20 && !answered; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        answered = Healthy(server.Port());
-    }
-    EXPECT_TRUE(answered) << "a closed connection did not make room";
+    EXPECT_TRUE(HealthySoon(server.Port())) << "a closed connection did not make room";
     for (int s : held) close(s);
 }
 
@@ -163,12 +168,7 @@ TEST(ConnectionLimitsTest, UpgradedGameSocketsStillCountAgainstTheCap) {
     EXPECT_FALSE(Healthy(server.Port())) << "four open game sockets fill the cap of four";
     close(sockets.back());
     sockets.pop_back();
-    bool answered = false;
-    for (int i = 0; i < 40 && !answered; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        answered = Healthy(server.Port());
-    }
-    EXPECT_TRUE(answered) << "a closed game socket did not make room";
+    EXPECT_TRUE(HealthySoon(server.Port())) << "a closed game socket did not make room";
     for (int s : sockets) close(s);
 }
 
