@@ -127,6 +127,57 @@ TEST_F(RankingScreenTest, WithoutAnAnswerThePlayerCanStillLeave) {
     EXPECT_EQ(UISystem::FindOpenUIByName("PlayerRankingUI"), nullptr);
 }
 
+// An answer the game cannot read ends the wait: the list stays empty and a notice says so;
+// a rank it cannot read (an account the server does not know) leaves out the own line.
+TEST_F(RankingScreenTest, AnUnreadableAnswerEndsTheWait) {
+    struct Case {
+        const char* name;
+        std::string ranks, rank;
+        size_t lines;
+    } cases[] = {
+        {"a bar splitting a name", R"({"name":"Ali|Baba","id":7,"wins":9,"level":3})", "4", 0},
+        {"not a list", "<html>busy</html>", "4", 0},
+        {"an unknown account", Ranks(4), "unknown player\n", 4},
+    };
+    auto* ranks = scene->CreateObject("Ranks")->AddComponent<DBRanks>();
+    ranks->m_RootURL = web.Base() + "Quorrel/";
+    Step();
+    for (auto& c : cases) {
+        UISystem::RemoveUI("UIMessage_A");
+        UISystem::RemoveUI("PlayerRankingUI");
+        Step();
+        web.Answer("/Quorrel/GetRanks.php", c.ranks);
+        web.Answer("/Quorrel/GetPlayerRank.php", c.rank);
+        GameObject* screen = UISystem::ShowUI("PlayerRankingUI");
+        ASSERT_NE(screen, nullptr);
+        auto* ui = screen->GetComponent<PlayerRankingUI>();
+        ASSERT_TRUE(StepUntil([&] { return Waiting(ui); })) << c.name;
+        ASSERT_TRUE(StepUntil([&] { return !Waiting(ui); })) << c.name << ": the waiting panel stays up";
+        Step(2);
+        EXPECT_EQ(ui->m_RankButtons.size(), c.lines) << c.name;
+        EXPECT_EQ(ui->OwnLine(), nullptr) << c.name;
+        EXPECT_EQ(MessageOpen(), c.lines == 0) << c.name;
+        if (c.lines == 0 && MessageOpen()) {
+            auto* text = UISystem::FindText(UISystem::FindOpenUIByName("UIMessage_A"), "MessageText");
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->text().empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(RankingScreenTest, AnEscapedBarReadsBackAsTheName) {
+    std::string ranks = Ranks(2);
+    ranks.replace(ranks.find("\"p0\""), 4, R"("A\u007cB\u007c")");
+    web.Answer("/Quorrel/GetRanks.php", ranks);
+    web.Answer("/Quorrel/GetPlayerRank.php", "9");
+    auto* ui = Open();
+    ASSERT_TRUE(ui);
+    ASSERT_TRUE(StepUntil([&] { return ui->OwnLine() && !Waiting(ui); }));
+    ASSERT_EQ(ui->m_RankButtons.size(), 2u);
+    EXPECT_EQ(ui->m_LeaderBoardData[0].m_PlayerName, "A|B|");
+    EXPECT_EQ(ui->m_LeaderBoardData[1].m_PlayerName, "p1");
+}
+
 class AccountScreenTest : public BackendFixture {
 protected:
     void SetUp() override {
