@@ -200,6 +200,8 @@ Sequence PlayerAccountUI::Async_HandleLogin() {
                 m_DataStorage->SaveData();
                 if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
             }
+            // The hub's bar still shows the name and level of the account signed out of.
+            HubHooks::ProfileChanged();
         }
     }
     if (m_WaitingPanel) m_WaitingPanel->SetActive(false);

@@ -6,6 +6,7 @@
 #include "backend/AccountScreens.h"
 #include "backend/DbControl.h"
 #include "data/DataStorage.h"
+#include "data/HubHooks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/InputField.h"
@@ -255,6 +256,23 @@ TEST_F(AccountScreenTest, ACorrectLoginReplacesTheLocalAccountAndClosesTheScreen
     records->m_DataStorage.LoadData();
     EXPECT_EQ(p.m_PlayerEmail, "leyla@farm.io");
     EXPECT_EQ(records->m_DataStorage.Coin, 777);
+}
+
+TEST_F(AccountScreenTest, ALoginRefreshesTheHubsProfileBarWithTheAccount) {
+    records->m_PlayerData.m_PlayerName = "Local";
+    auto saved = HubHooks::Current().profileChanged;
+    std::vector<std::pair<std::string, int>> shown;
+    HubHooks::Current().profileChanged = [&] {
+        shown.emplace_back(records->m_PlayerData.m_PlayerName, records->m_PlayerData.m_PlayerLevel);
+    };
+    auto* ui = Open();
+    ASSERT_TRUE(ui);
+    Login(ui, "leyla@farm.io", "Sesame7");
+    bool closed = StepUntil([] { return !UISystem::FindOpenUIByName("PlayerAccountUI"); });
+    HubHooks::Current().profileChanged = saved;
+    ASSERT_TRUE(closed);
+    ASSERT_FALSE(shown.empty()) << "the bar keeps the name and level of the old account";
+    EXPECT_EQ(shown.back(), (std::pair<std::string, int>{"Leyla", 5}));
 }
 
 TEST_F(AccountScreenTest, AWrongCasePasswordShowsTheMessageAndChangesNothing) {
