@@ -275,6 +275,29 @@ TEST_F(AccountScreenTest, ALoginRefreshesTheHubsProfileBarWithTheAccount) {
     EXPECT_EQ(shown.back(), (std::pair<std::string, int>{"Leyla", 5}));
 }
 
+// A new account's progress row holds empty texts until its first upload: that is the
+// record as made, not a broken one.
+TEST_F(AccountScreenTest, AnAccountThatNeverUploadedSignsInWithoutTheDatabaseNotice) {
+    {
+        auto conn = sql::Connection::Create(url);
+        conn->Open();
+        backend::PlayerStore store(*conn);
+        int id = store.InsertData("Nima", "nima@farm.io", "Walnut9", "new-phone", LocalDateTime());
+        store.InsertDataToPlayerData(id);
+    }
+    records->m_DataStorage.m_CharactersNumber = {0, 2, 3};
+    records->m_Contents.m_Characters[1].m_Unlocked = true;
+    auto* ui = Open();
+    ASSERT_TRUE(ui);
+    Login(ui, "nima@farm.io", "Walnut9");
+    ASSERT_TRUE(StepUntil([] { return !UISystem::FindOpenUIByName("PlayerAccountUI"); }));
+    Step(2);
+    EXPECT_FALSE(MessageOpen()) << "the database-error notice";
+    EXPECT_EQ(records->m_PlayerData.m_PlayerEmail, "nima@farm.io");
+    EXPECT_EQ(records->m_DataStorage.m_CharactersNumber, (std::vector<int>{0, 2, 3})) << "nothing stored: the squad stays";
+    EXPECT_TRUE(records->m_Contents.m_Characters[1].m_Unlocked);
+}
+
 TEST_F(AccountScreenTest, AWrongCasePasswordShowsTheMessageAndChangesNothing) {
     auto* ui = Open();
     ASSERT_TRUE(ui);
