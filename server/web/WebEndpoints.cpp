@@ -1,5 +1,5 @@
 // Answers are plain text in the exact forms the game parses: "|"-joined JSON objects for
-// the rank lists, a decimal count, "a,b" for the daily match. The rank lists are public, so
+// the rank lists (a "|" inside a name is escaped), a decimal count, "a,b" for the daily match. The rank lists are public, so
 // a line names its player by account id, never by e-mail address.
 //
 // Ranking: by wins (m_WinCount), then level (m_PlayerLevel), best first; equal players keep
@@ -46,11 +46,16 @@ std::string Field(const FormFields& form, std::string_view name) {
     return it->second;
 }
 
+// A "|" can only stand inside a string of the dumped object (a name): written as the JSON
+// escape \u007c it reads back as the same name and never splits the list.
 std::string JoinObjects(const std::vector<json>& objects) {
     std::string out;
     for (size_t i = 0; i < objects.size(); ++i) {
         if (i) out += '|';
-        out += objects[i].dump(-1, ' ', false, json::error_handler_t::replace);  // one bad name must not empty the list
+        for (char c : objects[i].dump(-1, ' ', false, json::error_handler_t::replace)) {  // one bad name must not empty the list
+            if (c == '|') out += "\\u007c";
+            else out += c;
+        }
     }
     return out;
 }

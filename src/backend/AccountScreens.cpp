@@ -200,6 +200,8 @@ Sequence PlayerAccountUI::Async_HandleLogin() {
                 m_DataStorage->SaveData();
                 if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
             }
+            // The hub's bar still shows the name and level of the account signed out of.
+            HubHooks::ProfileChanged();
         }
     }
     if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
@@ -243,6 +245,7 @@ void PlayerRankingUI::Reflect(FieldVisitor& v) {
     v.Field("Player_Items_Parent", Player_Items_Parent);
     v.Field("m_ItemRankPrefab1", m_ItemRankPrefab1);
     v.Field("m_WaitingPanel", m_WaitingPanel);
+    v.Field("str_MessageUI", str_MessageUI);
 }
 
 void PlayerRankingUI::Awake() {
@@ -292,8 +295,15 @@ Sequence PlayerRankingUI::Co_Loading() {
     if (!ranks) co_return;
     ranks->GetRanks();
     if (m_WaitingPanel) m_WaitingPanel->SetActive(true);
-    WaitUntil untilRanks([ranks] { return ranks->m_CompleteData; });
+    WaitUntil untilRanks([ranks] { return ranks->m_CompleteData || ranks->m_UnreadableData; });
     co_await untilRanks;
+    if (ranks->m_UnreadableData) {
+        // Nothing to list: say so instead of waiting for an answer that will not come.
+        if (m_WaitingPanel) m_WaitingPanel->SetActive(false);
+        const std::string text = str_MessageUI.empty() ? std::string() : str_MessageUI[0];
+        UISystem::ShowMessage("UIMessage_A", 1, text, UISystem::Graphic(PlayerAccountUI::kMessageIcon));
+        co_return;
+    }
 
     m_LeaderBoardData = ranks->m_TopPlayersList;
     int filled = std::min<int>(ranks->m_FilledCount, int(DBRanks::kTopCount));
@@ -315,9 +325,10 @@ Sequence PlayerRankingUI::Co_Loading() {
         co_return;
     }
     ranks->GetPlayerRank();
-    WaitUntil untilRank([ranks] { return ranks->m_CompleteData; });
+    WaitUntil untilRank([ranks] { return ranks->m_CompleteData || ranks->m_UnreadableData; });
     co_await untilRank;
-    if (auto* line = NewLine(1)) {
+    // An unreadable rank (no such account on the server) leaves the list without an own line.
+    if (auto* line = ranks->m_UnreadableData ? nullptr : NewLine(1)) {
         line->m_Num = ranks->m_PlayerRank;
         line->m_WinCount = m_DataStorage ? m_DataStorage->m_WinCount : 0;
         line->m_PlayerLevel = m_PlayerData ? m_PlayerData->m_PlayerLevel : 0;

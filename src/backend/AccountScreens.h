@@ -104,6 +104,8 @@ public:
     std::vector<LeaderBoardData> m_LeaderBoardData;
     std::vector<int> m_PlayersIds;  // the listed players' account ids, in order
     GameObject* m_WaitingPanel = nullptr;
+    // 0 the notice for a ranks answer that cannot be read.
+    std::vector<std::string> str_MessageUI;
 
     PlayerData* m_PlayerData = nullptr;
     DataStorage* m_DataStorage = nullptr;

@@ -59,11 +59,11 @@ std::string ExchangingJsons::PlayersJson() const {
 
 void ExchangingJsons::UpdatePlayersUnlocks(std::string_view jsonString) {
     if (m_Contents) UpdateItemsUnlocks(m_Contents->m_Characters, jsonString);
-    else JsonObjectReader{jsonString};  // still an error for a bad text
+    else JsonObjectReader{StoredRecord(jsonString)};  // still an error for a bad text
 }
 
 void ExchangingJsons::InsertCharactersSkinNums(std::string_view jsonString) {
-    auto squad = JsonObjectReader(jsonString).IntArray("CharacterSkinsNum");
+    auto squad = JsonObjectReader(StoredRecord(jsonString)).IntArray("CharacterSkinsNum");
     if (!squad) {
         Log::Info("DataBase_CharacterSkinsNum == null");
         return;
@@ -74,7 +74,7 @@ void ExchangingJsons::InsertCharactersSkinNums(std::string_view jsonString) {
 }
 
 void ExchangingJsons::UpdateAchievements(std::string_view jsonString) {
-    JsonObjectReader reader(jsonString);
+    JsonObjectReader reader(StoredRecord(jsonString));
     auto counters = reader.IntArray("m_AchievementCounter");
     auto gotReward = reader.BoolArray("m_AchievementGotReward");
     auto achieved = reader.BoolArray("m_AchievementAchieved");

@@ -47,6 +47,10 @@ public:
 
     void UpdateJsons();
 
+    // A stored text as read: the empty text is what a record holds before its first upload
+    // (the column default), read as an object with no members, which changes nothing.
+    static std::string_view StoredRecord(std::string_view text) { return text.empty() ? std::string_view("{}") : text; }
+
     template <class Items>
     static std::string CreateUnlocksJson(const Items& items) {
         std::vector<bool> unlocks;
@@ -65,13 +69,13 @@ public:
     void UpdatePlayersUnlocks(std::string_view jsonString);
     template <class Items>
     static void UpdateItemsUnlocks(Items& items, std::string_view jsonString) {
-        auto unlocks = JsonObjectReader(jsonString).BoolArray("m_Unlocks");
+        auto unlocks = JsonObjectReader(StoredRecord(jsonString)).BoolArray("m_Unlocks");
         if (!unlocks) return;
         for (size_t i = 0; i < unlocks->size() && i < items.size(); ++i) items[i].m_Unlocked = (*unlocks)[i];
     }
     template <class Items>
     static void UpdateItemsUpgrades(Items& items, std::string_view jsonString) {
-        auto levels = JsonObjectReader(jsonString).IntArray("m_Levels");
+        auto levels = JsonObjectReader(StoredRecord(jsonString)).IntArray("m_Levels");
         if (!levels) return;
         for (size_t i = 0; i < levels->size() && i < items.size(); ++i) items[i].m_ItemLevel = (*levels)[i];
     }

@@ -111,7 +111,7 @@ void DBRanks::Awake() {
 }
 
 void DBRanks::Start() {
-    m_GettingData = m_CompleteData = m_PlayerIsInTop = false;
+    m_GettingData = m_CompleteData = m_PlayerIsInTop = m_UnreadableData = false;
     GetRanks();
     GetPlayerRank();
 }
@@ -122,12 +122,12 @@ void DBRanks::OnDestroy() {
 
 void DBRanks::GetRanks() {
     m_PlayerIsInTop = false;
-    m_CompleteData = false;
+    m_CompleteData = m_UnreadableData = false;
     if (!m_GettingData) StartSequence(Co_GetRanks());
 }
 
 void DBRanks::GetPlayerRank() {
-    m_CompleteData = false;
+    m_CompleteData = m_UnreadableData = false;
     if (!m_GettingData) StartSequence(Co_GetPlayerRank());
 }
 
@@ -149,6 +149,7 @@ Sequence DBRanks::Co_GetRanks() {
     std::vector<DB_RankData> ranks;
     if (!WebAnswers::ReadRanks(answer.body, ranks, kTopCount)) {
         Log::Info("Error: the ranks answer is not a list of players");
+        m_UnreadableData = true;
         m_GettingData = false;
         co_return;
     }
@@ -182,6 +183,8 @@ Sequence DBRanks::Co_GetPlayerRank() {
     if (WebAnswers::ReadInt(answer.body, ahead)) {
         m_PlayerRank = ahead + 1;
         m_CompleteData = true;
+    } else {
+        m_UnreadableData = true;
     }
     m_GettingData = false;
 }

@@ -73,6 +73,9 @@ public:
     bool m_GettingData = false;
     bool m_CompleteData = false;
     bool m_PlayerIsInTop = false;
+    // The last request was answered in a form it cannot read (m_CompleteData stays clear),
+    // so a screen waiting for it stops waiting; the next request clears it.
+    bool m_UnreadableData = false;
     std::vector<LeaderBoardData> m_TopPlayersList = std::vector<LeaderBoardData>(kTopCount);
     int m_FilledCount = 0;  // lines the last ranks answer filled
     int m_PlayerRank = 0;   // from 1

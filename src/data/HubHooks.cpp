@@ -15,6 +15,10 @@ void ProfileChanged() {
     if (Current().profileChanged) Current().profileChanged();
 }
 
+void SelectTab(int tab, int innerTab) {
+    if (Current().selectTab) Current().selectTab(tab, innerTab);
+}
+
 bool CanGenerateAvatar() { return bool(Current().generateAvatar); }
 
 void GenerateAvatar(const std::vector<int>& parts) {

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "data/GameRecords.h"
+#include "data/HubHooks.h"
 #include "data/StoreLinks.h"
 #include "meta/Levels.h"
 #include "meta/MetaContent.h"
@@ -596,6 +597,18 @@ void MainMenuTabsUI::SelectTab(int num) {
         if (auto* inner = m_CurrentTabObject->GetComponentInChildren<UITabControl>(true)) inner->m_CurrentTab = 1;
     Sound("Button8");
 }
+
+// Screens below the hub (the online lobby) jump to a tab through this hook.
+[[maybe_unused]] const bool kTabHookSet = [] {
+    HubHooks::Current().selectTab = [](int tab, int innerTab) {
+        if (!MainMenuTabsUI::m_Main) return;
+        MainMenuTabsUI::m_Main->SelectTab(tab);
+        GameObject* open = MainMenuTabsUI::m_Main->OpenTab();
+        if (innerTab >= 0 && open)
+            if (auto* inner = open->GetComponentInChildren<UITabControl>(true)) inner->SelectTab(innerTab);
+    };
+    return true;
+}();
 
 // ---- MainMenuFieldsControl ----
 

@@ -2,6 +2,7 @@
 
 #include "backend/DbControl.h"
 #include "backend/ExchangingJsons.h"
+#include "backend/WebClients.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/crypto/Password.h"
@@ -182,7 +183,7 @@ void ConnectLobbyUI::HandleUnlockFriendlyOnlineGame() {
 }
 
 void ConnectLobbyUI::Btn_InviteFriend() {
-    if (!m_NameInput || m_NameInput->text().size() < kMinFriendCode) return;
+    if (!m_NameInput || !IsFriendCode(m_NameInput->text())) return;
     Show(m_WaitInvitedPanel, true);
     if (OnlineLobbyControl::m_Main) OnlineLobbyControl::m_Main->FindFriend(m_NameInput->text());
     Sound("button32");
@@ -328,11 +329,19 @@ void ConnectLobbyUI::ResetUI() {
 }
 
 bool ConnectLobbyUI::ShowStore() {
-    Log::Info("ConnectLobbyUI: the store tab belongs to the main menu");
+    HubHooks::SelectTab(kStoreTab, kStoreCoinsPage);
     return true;
 }
 
-bool ConnectLobbyUI::CloseTurnMessage() { return true; }
+bool ConnectLobbyUI::CloseTurnMessage() {
+    HubHooks::SelectTab(kHomeTab);
+    return true;
+}
+
+bool ConnectLobbyUI::IsFriendCode(std::string_view code) {
+    int id = 0;
+    return WebAnswers::ReadInt(code, id) && id > 0 && code.front() != '0';
+}
 
 void ConnectLobbyUI::HandleFoundMatch(const LobbyMessage&) {
     for (GameObject* p : {m_WaitInvitedPanel, m_BackButton, m_FindingMatchPanel, m_InvitedPanel}) Show(p, false);

@@ -6,6 +6,7 @@
 // server when it opens, asks for the list of idle players once connected, and creates a
 // guest account (CreateRandomUser) for a player who has none.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "online/OnlineRecords.h"
@@ -22,7 +23,8 @@ class ConnectLobbyUI : public Component {
 public:
     static inline ConnectLobbyUI* m_Main = nullptr;
     static constexpr size_t kPlayerButtons = 6;
-    static constexpr size_t kMinFriendCode = 5;  // a friend code is longer than 4 characters
+    // The hub's tabs these lobby buttons lead to: the shop on its coins page, and home.
+    static constexpr int kStoreTab = 3, kStoreCoinsPage = 0, kHomeTab = 0;
 
     static constexpr int kGuestNumbers = 100000;  // Guest0 ... Guest99999
     static constexpr const char* kGuestName = "کاربر مهمان";
@@ -79,6 +81,8 @@ public:
     void ResetUI();
     bool ShowStore();
     bool CloseTurnMessage();
+    // A friend's code is the friend's account id: a whole decimal number from 1, as shown.
+    static bool IsFriendCode(std::string_view code);
     void HandleFoundMatch(const LobbyMessage& message);
     void HandleInvited(const LobbyMessage& message);
     void HandleNotFound(const LobbyMessage& message);

@@ -6,6 +6,7 @@
 #include "backend/AccountScreens.h"
 #include "backend/DbControl.h"
 #include "data/DataStorage.h"
+#include "data/HubHooks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/InputField.h"
@@ -127,6 +128,57 @@ TEST_F(RankingScreenTest, WithoutAnAnswerThePlayerCanStillLeave) {
     EXPECT_EQ(UISystem::FindOpenUIByName("PlayerRankingUI"), nullptr);
 }
 
+// An answer the game cannot read ends the wait: the list stays empty and a notice says so;
+// a rank it cannot read (an account the server does not know) leaves out the own line.
+TEST_F(RankingScreenTest, AnUnreadableAnswerEndsTheWait) {
+    struct Case {
+        const char* name;
+        std::string ranks, rank;
+        size_t lines;
+    } cases[] = {
+        {"a bar splitting a name", R"({"name":"Ali|Baba","id":7,"wins":9,"level":3})", "4", 0},
+        {"not a list", "<html>busy</html>", "4", 0},
+        {"an unknown account", Ranks(4), "unknown player\n", 4},
+    };
+    auto* ranks = scene->CreateObject("Ranks")->AddComponent<DBRanks>();
+    ranks->m_RootURL = web.Base() + "Quorrel/";
+    Step();
+    for (auto& c : cases) {
+        UISystem::RemoveUI("UIMessage_A");
+        UISystem::RemoveUI("PlayerRankingUI");
+        Step();
+        web.Answer("/Quorrel/GetRanks.php", c.ranks);
+        web.Answer("/Quorrel/GetPlayerRank.php", c.rank);
+        GameObject* screen = UISystem::ShowUI("PlayerRankingUI");
+        ASSERT_NE(screen, nullptr);
+        auto* ui = screen->GetComponent<PlayerRankingUI>();
+        ASSERT_TRUE(StepUntil([&] { return Waiting(ui); })) << c.name;
+        ASSERT_TRUE(StepUntil([&] { return !Waiting(ui); })) << c.name << ": the waiting panel stays up";
+        Step(2);
+        EXPECT_EQ(ui->m_RankButtons.size(), c.lines) << c.name;
+        EXPECT_EQ(ui->OwnLine(), nullptr) << c.name;
+        EXPECT_EQ(MessageOpen(), c.lines == 0) << c.name;
+        if (c.lines == 0 && MessageOpen()) {
+            auto* text = UISystem::FindText(UISystem::FindOpenUIByName("UIMessage_A"), "MessageText");
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->text().empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(RankingScreenTest, AnEscapedBarReadsBackAsTheName) {
+    std::string ranks = Ranks(2);
+    ranks.replace(ranks.find("\"p0\""), 4, R"("A\u007cB\u007c")");
+    web.Answer("/Quorrel/GetRanks.php", ranks);
+    web.Answer("/Quorrel/GetPlayerRank.php", "9");
+    auto* ui = Open();
+    ASSERT_TRUE(ui);
+    ASSERT_TRUE(StepUntil([&] { return ui->OwnLine() && !Waiting(ui); }));
+    ASSERT_EQ(ui->m_RankButtons.size(), 2u);
+    EXPECT_EQ(ui->m_LeaderBoardData[0].m_PlayerName, "A|B|");
+    EXPECT_EQ(ui->m_LeaderBoardData[1].m_PlayerName, "p1");
+}
+
 class AccountScreenTest : public BackendFixture {
 protected:
     void SetUp() override {
@@ -204,6 +256,46 @@ TEST_F(AccountScreenTest, ACorrectLoginReplacesTheLocalAccountAndClosesTheScreen
     records->m_DataStorage.LoadData();
     EXPECT_EQ(p.m_PlayerEmail, "leyla@farm.io");
     EXPECT_EQ(records->m_DataStorage.Coin, 777);
+}
+
+TEST_F(AccountScreenTest, ALoginRefreshesTheHubsProfileBarWithTheAccount) {
+    records->m_PlayerData.m_PlayerName = "Local";
+    auto saved = HubHooks::Current().profileChanged;
+    std::vector<std::pair<std::string, int>> shown;
+    HubHooks::Current().profileChanged = [&] {
+        shown.emplace_back(records->m_PlayerData.m_PlayerName, records->m_PlayerData.m_PlayerLevel);
+    };
+    auto* ui = Open();
+    ASSERT_TRUE(ui);
+    Login(ui, "leyla@farm.io", "Sesame7");
+    bool closed = StepUntil([] { return !UISystem::FindOpenUIByName("PlayerAccountUI"); });
+    HubHooks::Current().profileChanged = saved;
+    ASSERT_TRUE(closed);
+    ASSERT_FALSE(shown.empty()) << "the bar keeps the name and level of the old account";
+    EXPECT_EQ(shown.back(), (std::pair<std::string, int>{"Leyla", 5}));
+}
+
+// A new account's progress row holds empty texts until its first upload: that is the
+// record as made, not a broken one.
+TEST_F(AccountScreenTest, AnAccountThatNeverUploadedSignsInWithoutTheDatabaseNotice) {
+    {
+        auto conn = sql::Connection::Create(url);
+        conn->Open();
+        backend::PlayerStore store(*conn);
+        int id = store.InsertData("Nima", "nima@farm.io", "Walnut9", "new-phone", LocalDateTime());
+        store.InsertDataToPlayerData(id);
+    }
+    records->m_DataStorage.m_CharactersNumber = {0, 2, 3};
+    records->m_Contents.m_Characters[1].m_Unlocked = true;
+    auto* ui = Open();
+    ASSERT_TRUE(ui);
+    Login(ui, "nima@farm.io", "Walnut9");
+    ASSERT_TRUE(StepUntil([] { return !UISystem::FindOpenUIByName("PlayerAccountUI"); }));
+    Step(2);
+    EXPECT_FALSE(MessageOpen()) << "the database-error notice";
+    EXPECT_EQ(records->m_PlayerData.m_PlayerEmail, "nima@farm.io");
+    EXPECT_EQ(records->m_DataStorage.m_CharactersNumber, (std::vector<int>{0, 2, 3})) << "nothing stored: the squad stays";
+    EXPECT_TRUE(records->m_Contents.m_Characters[1].m_Unlocked);
 }
 
 TEST_F(AccountScreenTest, AWrongCasePasswordShowsTheMessageAndChangesNothing) {

@@ -220,14 +220,14 @@ TEST_P(DbControlEngineTest, UploadThenDownloadOnAnotherDeviceReproducesTheProgre
     EXPECT_EQ(records->m_PlayerData.m_PlayerEmail, email);
 }
 
-TEST_P(DbControlEngineTest, AnEmptySkinsTextStopsTheRowAfterTheCharacters) {
+TEST_P(DbControlEngineTest, ABrokenSkinsTextStopsTheRowAfterTheCharacters) {
     DbResult<bool> guest;
     Run(db->CreateGuestAsync("pw", "device-s", guest), guest);
     int id = records->m_PlayerData.m_UserID;
     auto conn = sql::Connection::Create(url);
     conn->Open();
     conn->Execute(
-        "UPDATE playerdata SET m_Characters = @c, m_Skins = '', m_CharacterPowers = @p, m_SkinNum = @s WHERE m_ID = @id",
+        "UPDATE playerdata SET m_Characters = @c, m_Skins = '{\"m_Unl', m_CharacterPowers = @p, m_SkinNum = @s WHERE m_ID = @id",
         {{"c", R"({"m_Unlocks":[true,true,true]})"}, {"p", R"({"m_Unlocks":[true,true,true,true,true]})"},
          {"s", R"({"CharacterSkinsNum":[7,7,7]})"}, {"id", id}});
     auto& c = records->m_Contents;
@@ -247,6 +247,36 @@ TEST_P(DbControlEngineTest, AnEmptySkinsTextStopsTheRowAfterTheCharacters) {
     EXPECT_TRUE(log.Has("Error while reading database column: "));
     StepUntil([&] { return !MessageOpen(); }, 3);
     EXPECT_FALSE(MessageOpen()) << "the notice closes itself";
+}
+
+// Restoring an account whose progress row was never uploaded: its empty texts are the
+// column defaults, so the columns that hold something apply and no notice shows.
+TEST_P(DbControlEngineTest, EmptyTextsAreTheRowsDefaultsNotErrors) {
+    DbResult<bool> guest;
+    Run(db->CreateGuestAsync("pw", "device-e", guest), guest);
+    int id = records->m_PlayerData.m_UserID;
+    auto& c = records->m_Contents;
+    for (auto& p : c.m_Powers) p.m_Unlocked = false;
+    records->m_DataStorage.m_CharactersNumber = {0, 2, 3};
+    LogCapture log;
+    DbResult<bool> untouched;
+    Run(db->GetDataFromPlayerDataAsync(id, untouched), untouched);
+    EXPECT_TRUE(untouched.completed && !untouched.badRow && !untouched.failed) << untouched.error;
+    EXPECT_FALSE(MessageOpen()) << "the database-error notice for a row never uploaded";
+    EXPECT_EQ(records->m_DataStorage.m_CharactersNumber, (std::vector<int>{0, 2, 3}));
+
+    auto conn = sql::Connection::Create(url);
+    conn->Open();
+    conn->Execute("UPDATE playerdata SET m_Skins = '', m_CharacterPowers = @p, m_SkinNum = @s WHERE m_ID = @id",
+                  {{"p", R"({"m_Unlocks":[true,true,true,true,true]})"}, {"s", R"({"CharacterSkinsNum":[7,7,7]})"},
+                   {"id", id}});
+    DbResult<bool> partly;
+    Run(db->GetDataFromPlayerDataAsync(id, partly), partly);
+    EXPECT_FALSE(partly.badRow) << partly.error;
+    EXPECT_FALSE(MessageOpen());
+    for (size_t i = 0; i < 5 && i < c.m_Powers.size(); ++i) EXPECT_TRUE(c.m_Powers[i].m_Unlocked) << i;
+    EXPECT_EQ(records->m_DataStorage.m_CharactersNumber, (std::vector<int>{7, 7, 7}));
+    EXPECT_FALSE(log.Has("Error while reading database column: "));
 }
 
 TEST_F(DbControlTest, WritesSwallowTheirErrorsAndKeepTheirLocalEffects) {

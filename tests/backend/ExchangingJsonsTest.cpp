@@ -75,8 +75,15 @@ TEST_F(ExchangingJsonsTest, MissingMembersChangeNothingAndBadTextsAreErrors) {
     EXPECT_TRUE(chars[0].m_Unlocked);
     EXPECT_EQ(records->m_DataStorage.m_CharactersNumber, (std::vector<int>{0, 2, 3}));
     EXPECT_TRUE(log.Has("DataBase_CharacterSkinsNum == null"));
+    // The empty text of a record never uploaded is the record as made: nothing to apply.
+    EXPECT_NO_THROW(jsons->UpdatePlayersUnlocks(""));
+    EXPECT_NO_THROW(jsons->InsertCharactersSkinNums(""));
+    EXPECT_NO_THROW(jsons->UpdateAchievements(""));
+    EXPECT_NO_THROW(ExchangingJsons::UpdateItemsUpgrades(chars, ""));
+    EXPECT_TRUE(chars[0].m_Unlocked);
+    EXPECT_EQ(records->m_DataStorage.m_CharactersNumber, (std::vector<int>{0, 2, 3}));
 
-    for (const char* bad : {"", "not json", "[1,2]", R"({"m_Unlocks":[1,0]})", R"({"m_Unlocks":true})"})
+    for (const char* bad : {" ", "not json", "[1,2]", R"({"m_Unlocks":[1,0]})", R"({"m_Unlocks":true})"})
         EXPECT_THROW(jsons->UpdatePlayersUnlocks(bad), JsonError) << bad;
     EXPECT_THROW(jsons->UpdateAchievements(R"({"m_AchievementCounter":["x"]})"), JsonError);
     EXPECT_TRUE(chars[0].m_Unlocked);

@@ -2,11 +2,13 @@
 
 #include "MetaTestSupport.h"
 #include "ads/SimulatedAdSdk.h"
+#include "data/HubHooks.h"
 #include "meta/CoinShop.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaUI.h"
 #include "meta/Rewards.h"
 #include "platform/ui/Button.h"
+#include "ui/UIWidgets.h"
 
 namespace tv::test {
 namespace {
@@ -143,6 +145,24 @@ TEST_F(HubTest, EveryTabOpensItsScreenAndClosesBackToTheHub) {
         EXPECT_NE(UISystem::FindOpenUIByName("MainMenuUI"), nullptr) << "after " << tabs->m_TabUIs[size_t(t)];
         EXPECT_EQ(tabs->m_CurrentTab, 0);
     }
+}
+
+// Screens below the hub (the online lobby) open its tabs through the hub's hook, an inner
+// page included: the shop on its coins page, then home.
+TEST_F(HubTest, TheTabHookOpensATabOnTheAskedPage) {
+    OpenHub();
+    HubHooks::SelectTab(3, 0);
+    Step(2);
+    GameObject* shop = UISystem::FindOpenUIByName("CoinShopUI");
+    ASSERT_NE(shop, nullptr);
+    auto* pages = shop->GetComponentInChildren<UITabControl>(true);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->m_CurrentTab, 0);
+    EXPECT_EQ(MainMenuTabsUI::m_Main->m_CurrentTab, 3);
+    HubHooks::SelectTab(0);
+    Step(2);
+    EXPECT_EQ(UISystem::FindOpenUIByName("CoinShopUI"), nullptr);
+    EXPECT_NE(UISystem::FindOpenUIByName("MainMenuUI"), nullptr);
 }
 
 }  // namespace

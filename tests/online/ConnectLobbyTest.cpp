@@ -7,8 +7,10 @@
 #include "OnlineTestSupport.h"
 #include "backend/DbControl.h"
 #include "core/sql/Connection.h"
+#include "data/HubHooks.h"
 #include "online/ConnectLobbyUI.h"
 #include "online/OnlineLobbyControl.h"
+#include "platform/ui/InputField.h"
 #include "schema/Migrations.h"
 
 namespace tv::test {
@@ -73,6 +75,43 @@ TEST_F(ConnectLobbyTest, TheServersListFillsTheButtonsAndTheChosenPlayerIsInvite
     EXPECT_EQ(lobby->m_InvitingName->text(), "Sara");
     lobby->Btn_AcceptInvite();
     EXPECT_EQ(socket->Count("n*fai"), 1);
+}
+
+// Account ids start at 1, and the friend code is the id as the friend's screen shows it.
+TEST_F(ConnectLobbyTest, EveryAccountIdIsAFriendCodeAndNothingElseIsSent) {
+    LoadMenu();
+    ConnectLobbyUI* lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    socket->ServerOpens();
+    Step(2);
+    struct Case {
+        const char* code;
+        bool sent;
+    } cases[] = {{"1", true},    {"42", true},   {"9999", true}, {"12345", true}, {"2147483647", true},
+                 {"", false},    {"0", false},   {"007", false}, {"-5", false},   {"12 ", false},
+                 {"abcde", false}, {"99999999999", false}};
+    for (auto& c : cases) {
+        OnlineLobbyControl::m_Main->m_State = "Idle";
+        lobby->m_WaitInvitedPanel->SetActive(false);
+        lobby->m_NameInput->SetText(c.code);
+        lobby->Btn_InviteFriend();
+        EXPECT_EQ(socket->Count(std::string("n*fi%") + c.code), c.sent ? 1 : 0) << "'" << c.code << "'";
+        EXPECT_EQ(Shown(lobby->m_WaitInvitedPanel), c.sent) << "'" << c.code << "'";
+    }
+}
+
+// The lobby's shop and home buttons reach the hub's tabs through the hub's hook.
+TEST_F(ConnectLobbyTest, TheStoreAndCloseButtonsOpenTheHubsTabs) {
+    LoadMenu();
+    ConnectLobbyUI* lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    auto saved = HubHooks::Current().selectTab;
+    std::vector<std::pair<int, int>> asked;
+    HubHooks::Current().selectTab = [&](int tab, int inner) { asked.emplace_back(tab, inner); };
+    EXPECT_TRUE(lobby->ShowStore());
+    EXPECT_TRUE(lobby->CloseTurnMessage());
+    HubHooks::Current().selectTab = saved;
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, 0}, {0, -1}}));
 }
 
 TEST_F(ConnectLobbyTest, APlayerWithoutAnAccountGetsAGuestAccount) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "MariaDbServer.h"
@@ -137,6 +138,22 @@ TEST_P(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0], (json{{"name", "Bita"}, {"id", b.id}, {"wins", 2}}));
     EXPECT_EQ(pieces[1], (json{{"name", "Ali"}, {"id", a.id}, {"wins", 1}}));
+}
+
+// The lists are split at "|" by the game: a name holding one must not split its line.
+TEST_P(WebEndpointsTest, ABarInANameKeepsBothListsWhole) {
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    Player bar = Make("Ali|Baba||", 5, 2), plain = Make("Bita", 3, 1);
+    EXPECT_EQ(Form("/AddWin.php", "email=" + bar.email + "&token=" + bar.token).status, 200);
+    EXPECT_EQ(Form("/AddWin.php", "email=" + plain.email + "&token=" + plain.token).status, 200);
+    for (const char* path : {"/Quorrel/GetRanks.php", "/GetCupRanks.php"}) {
+        std::string body = Form(path).body;
+        EXPECT_EQ(std::count(body.begin(), body.end(), '|'), 1) << path << ": " << body;
+        auto pieces = Pieces(body);
+        ASSERT_EQ(pieces.size(), 2u) << path;
+        EXPECT_EQ(pieces[0]["name"], "Ali|Baba||") << path;
+        EXPECT_EQ(pieces[1]["name"], "Bita") << path;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebEndpointsTest, ::testing::Values(sql::Engine::Sqlite, sql::Engine::MariaDb),

@@ -184,7 +184,8 @@ def ranking_ui():
         close_button("btn-back", "BtnBack"),
     ], pos=(0, -30), ribbon=(520, 122), ribbon_y=-4)
     component = {"type": "PlayerRankingUI", "Player_Items_Parent": "rank-list", "m_ItemRankPrefab1": "PlayerRankItem",
-                 "m_WaitingPanel": "waiting-panel"}
+                 "m_WaitingPanel": "waiting-panel",
+                 "str_MessageUI": ["جدول قهرمان‌ها الان خوانده نشد. کمی بعد دوباره ببین."]}
     return canvas_root("PlayerRankingUI", component, [dim(), panel, waiting_panel("در حال دریافت جدول...", "BtnBack")])
 
 
