@@ -9,9 +9,11 @@ make_account host
 make_account guest
 start_client host account lobby_host.script 31
 wait_log host "0.1.0 :verrrrr" 15
+# The monitor asks every 2 s; it starts before the guest so that it is listening while both
+# players are connected, which they stay for a few seconds after their battle starts.
+start_client monitor 7999 presence_monitor.script 33
 start_client guest account lobby_guest.script 32
 wait_log guest "0.1.0 :verrrrr" 15
-start_client monitor 7999 presence_monitor.script 33
 finish monitor
 grep -qF '{"t":"ClientsCount","d":"2"}' "$work/monitor/tarvona.log" || fail "the monitor never heard of two players"
 finish guest
