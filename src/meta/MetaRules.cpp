@@ -100,6 +100,10 @@ PurchaseResult Purchase(DataStorage& storage, Currency currency, int price, cons
     return PurchaseResult::SaveFailed;
 }
 
+int PowerPrice(const Contents& contents, size_t power) {
+    return power < contents.m_Powers.size() ? contents.m_Powers[power].m_PriceInCoin : -1;
+}
+
 // ---- free videos ----
 
 void GrantFreeCoinVideo(DataStorage& storage, int coins) {

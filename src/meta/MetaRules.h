@@ -53,6 +53,9 @@ enum class PurchaseResult { Done, NotEnough, SaveFailed };
 PurchaseResult Purchase(DataStorage& storage, Currency currency, int price, const std::function<void()>& grant,
                         const std::function<void()>& undo);
 
+// A power's price in coins, as its catalogue entry says; -1 for no such power.
+int PowerPrice(const Contents& contents, size_t power);
+
 // ---- free videos ----
 // A free-coin video watched: counter + 1, the cool-down starts when it passes the allowance,
 // the coins, one save.

@@ -7,6 +7,7 @@
 #include "meta/MetaUI.h"
 #include "meta/Rewards.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphics.h"
 
 namespace tv::test {
 namespace {
@@ -184,6 +185,49 @@ TEST_F(HubTest, OneCalendarButtonClaimsAndOtherPrizeTypesPayNothing) {
         EXPECT_TRUE(S().m_GotDailyReward);
         EXPECT_EQ(UISystem::FindOpenUIByName("DailyRewardUI"), nullptr);
     }
+}
+
+// The shop's items tab and the powers screen ask each power's catalogue price, and charge it.
+TEST_F(HubTest, APowerCostsItsCataloguePriceOnBothScreens) {
+    auto& powers = R().m_Contents.m_Powers;
+    ASSERT_GE(powers.size(), 3u);
+    powers[2].m_PriceInCoin = 1200;
+    OpenHub();
+    MetaUI::ShowCoinShop(2);
+    Step(2);
+    CoinShopUI* shop = CoinShopUI::m_Current;
+    ASSERT_NE(shop, nullptr);
+    auto price = [](GameObject* root, const std::string& name) {
+        GameObject* g = root->Find(name);
+        return g && g->GetComponent<UIText>() ? g->GetComponent<UIText>()->text() : std::string("?");
+    };
+    EXPECT_EQ(price(&shop->gameObject(), "text-item-price-0"), std::to_string(powers[0].m_PriceInCoin));
+    EXPECT_EQ(price(&shop->gameObject(), "text-item-price-2"), "1200");
+    struct Case {
+        int item, coins, left, bought;
+    } cases[] = {{0, powers[0].m_PriceInCoin - 1, powers[0].m_PriceInCoin - 1, 0}, {0, powers[0].m_PriceInCoin, 0, 1}, {2, 1200, 0, 1}};
+    for (const Case& c : cases) {
+        S().Coin = c.coins;
+        S().PowerCounts.assign(5, 0);
+        shop->BtnItem(c.item);
+        Step();
+        EXPECT_EQ(S().Coin, c.left) << "item " << c.item << " with " << c.coins;
+        EXPECT_EQ(S().PowerCounts[size_t(c.item)], c.bought) << "item " << c.item << " with " << c.coins;
+        UISystem::RemoveUI("UIMessage_A");
+        UISystem::RemoveUI("UIMessage_C");
+        Step();
+    }
+    GameObject* g = UISystem::ShowUI("PowersVideoUI");
+    Step(2);
+    auto* screen = g->GetComponent<PowersVideoUI>();
+    EXPECT_EQ(price(g, "text-power-price"), std::to_string(powers[0].m_PriceInCoin));
+    screen->BtnPowerPack(2);
+    EXPECT_EQ(price(g, "text-power-price"), "1200");
+    S().Coin = 1200;
+    S().PowerCounts.assign(5, 0);
+    screen->Btn_Buy();
+    EXPECT_EQ(S().Coin, 0);
+    EXPECT_EQ(S().PowerCounts[2], 1);
 }
 
 }  // namespace
