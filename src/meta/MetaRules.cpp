@@ -199,10 +199,19 @@ int WheelPrize(float rotationDegrees) {
 }
 
 bool GrantPrize(DataStorage& storage, const std::string& type, int count) {
-    if (type == "coin") storage.Coin += count;
-    else if (type == "gem") storage.Gem += count;
+    if (type == "coin") Grant(storage.Coin, count);
+    else if (type == "gem") Grant(storage.Gem, count);
     else return false;
     return true;
+}
+
+bool GrantAndSave(DataStorage& storage, int& counter, int amount) {
+    Grant(counter, amount);
+    return Save(storage);
+}
+
+bool DailyRewardClaimed(const DataStorage& storage) {
+    return storage.m_DailyRewardClaimedDay >= 0 && storage.m_DailyRewardClaimedDay == storage.m_DayNumInGame;
 }
 
 // ---- levels ----

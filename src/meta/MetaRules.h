@@ -93,6 +93,10 @@ std::vector<int> SelectForSlot(SquadSlots& slots, int s, int n, const Contents& 
 int WheelPrize(float rotationDegrees);
 // Adds a "coin" or "gem" prize to its balance; any other type grants nothing.
 bool GrantPrize(DataStorage& storage, const std::string& type, int count);
+// A spin or a box earned: added to what the player holds and saved at once, so a quit keeps it.
+bool GrantAndSave(DataStorage& storage, int& counter, int amount);
+// Today's calendar entry has been claimed (kept in the store, so a restart cannot claim it again).
+bool DailyRewardClaimed(const DataStorage& storage);
 
 // ---- levels ----
 int MaxXP(int level);

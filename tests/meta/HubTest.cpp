@@ -164,6 +164,7 @@ TEST_F(HubTest, OneCalendarButtonClaimsAndOtherPrizeTypesPayNothing) {
     } cases[] = {{"coin", 40, 0}, {"gem", 0, 3}, {"power", 0, 0}};
     for (const Case& c : cases) {
         S().m_DayNumInGame = 0;
+        S().m_DailyRewardClaimedDay = -1;
         S().Coin = 0;
         S().Gem = 0;
         days[0].m_GotReward = false;
@@ -183,8 +184,46 @@ TEST_F(HubTest, OneCalendarButtonClaimsAndOtherPrizeTypesPayNothing) {
         EXPECT_EQ(S().Gem, c.gems) << c.type;
         EXPECT_TRUE(days[0].m_GotReward);
         EXPECT_TRUE(S().m_GotDailyReward);
+        EXPECT_EQ(S().m_DailyRewardClaimedDay, 0);
         EXPECT_EQ(UISystem::FindOpenUIByName("DailyRewardUI"), nullptr);
     }
+}
+
+// A claim is kept in the store: a later run of the same day (the calendar's own flags fresh)
+// shows today's entry as taken and pays nothing; when the day moves on the next entry is open,
+// even after a round of the calendar.
+TEST_F(HubTest, TodaysClaimOutlivesARestartAndTheNextDayIsOpen) {
+    RewardedVideo::OverrideVideosShown(true);
+    S().m_DayNumInGame = 0;
+    S().m_DailyRewardClaimedDay = 0;
+    MainMenuUI* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    MetaRules::RestartTimer(MetaRules::kDailyRewardTimer);
+    S().Coin = 0;
+    S().Gem = 0;
+    GameObject* screen = UISystem::ShowUI("DailyRewardUI");
+    Step(2);
+    auto buttons = screen->GetComponentsInChildren<DailyRewardsBtn>(true);
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_FALSE(buttons[0]->gameObject().Find("BtnGetReward")->activeSelf());
+    buttons[0]->BtnClicked();
+    StepSeconds(3);
+    EXPECT_EQ(sdk->m_Requests, 0);
+    EXPECT_EQ(S().Coin + S().Gem, 0);
+
+    UISystem::RemoveUI("DailyRewardUI");
+    auto* day = MetaRules::TimerAt(MetaRules::kDailyRewardTimer);
+    ASSERT_NE(day, nullptr);
+    Advance(std::chrono::hours(int(day->m_HoursCount) + 1));
+    S().m_DailyRewardClaimedDay = 1;  // as left by the calendar's previous round, ten days ago
+    hub->DailyRewardCycle();          // what the next visit of the menu does
+    EXPECT_EQ(S().m_DayNumInGame, 1);
+    EXPECT_FALSE(MetaRules::DailyRewardClaimed(S()));
+    screen = UISystem::ShowUI("DailyRewardUI");
+    Step(2);
+    buttons = screen->GetComponentsInChildren<DailyRewardsBtn>(true);
+    ASSERT_GT(buttons.size(), 1u);
+    EXPECT_TRUE(buttons[1]->gameObject().Find("BtnGetReward")->activeSelf());
 }
 
 // The shop's items tab and the powers screen ask each power's catalogue price, and charge it.
