@@ -207,6 +207,9 @@ void PowersVideoUI::Reflect(FieldVisitor& v) {
 }
 
 void PowersVideoUI::Start() {
+    // A flag left by another screen's video (the battle's free coins, paid there already) is
+    // not a power video of this screen: it must not hand out a free power.
+    if (auto* r = Records()) r->m_GameplayData.m_CheckReward = false;
     for (size_t i = 0; i < m_PassImages.size(); ++i)
         if (m_PassImages[i]) m_PassImages[i]->SetActive(int(i) == m_PowerNum);
     for (size_t i = 0; i < m_SheepText.size(); ++i)

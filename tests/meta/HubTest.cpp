@@ -226,6 +226,18 @@ TEST_F(HubTest, TodaysClaimOutlivesARestartAndTheNextDayIsOpen) {
     EXPECT_TRUE(buttons[1]->gameObject().Find("BtnGetReward")->activeSelf());
 }
 
+// A battle's end screen pays its free-coin video at once but leaves the shared video flag set;
+// the powers screen opened later hands out no power for it.
+TEST_F(HubTest, TheBattlesFreeCoinVideoIsNotAlsoAFreePower) {
+    OpenHub();
+    S().PowerCounts.assign(5, 0);
+    R().m_GameplayData.m_CheckReward = true;  // as the battle's end screen leaves it
+    ASSERT_NE(UISystem::ShowUI("PowersVideoUI"), nullptr);
+    Step(3);
+    EXPECT_EQ(S().PowerCounts, std::vector<int>(5, 0));
+    EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_C"), nullptr);
+}
+
 // The shop's items tab and the powers screen ask each power's catalogue price, and charge it.
 TEST_F(HubTest, APowerCostsItsCataloguePriceOnBothScreens) {
     auto& powers = R().m_Contents.m_Powers;
