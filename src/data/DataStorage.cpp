@@ -88,6 +88,7 @@ bool RewardData::GrantTo(DataStorage& storage) const {
 
 void DataStorage::LoadData() {
     m_DayNumInGame = Prefs::GetInt("m_DayNumInGame", 0);
+    m_DailyRewardClaimedDay = Prefs::GetInt("m_DailyRewardClaimedDay", -1);
     m_PowersVideoCountSeen = Prefs::GetInt("m_PowersVideoCountSeen", 0);
     VideoCountSeen = Prefs::GetInt("VideoCountSeen", 0);
     Coin = Prefs::GetInt("Coin", 0);
@@ -187,6 +188,7 @@ void DataStorage::CheckBalances() {
 void DataStorage::SaveData() {
     Prefs::SetInt("m_RandomReward", m_RandomReward);
     Prefs::SetInt("m_DayNumInGame", m_DayNumInGame);
+    Prefs::SetInt("m_DailyRewardClaimedDay", m_DailyRewardClaimedDay);
     Prefs::SetInt("m_PowersVideoCountSeen", m_PowersVideoCountSeen);
     Prefs::SetInt("VideoCountSeen", VideoCountSeen);
 
@@ -282,6 +284,7 @@ void DataStorage::ReflectProgress(FieldVisitor& v) {
     v.Field("VideoCountSeen", VideoCountSeen);
     v.Field("m_PowersVideoCountSeen", m_PowersVideoCountSeen);
     v.Field("m_DayNumInGame", m_DayNumInGame);
+    v.Field("m_DailyRewardClaimedDay", m_DailyRewardClaimedDay);
     v.Field("MuteMusic", MuteMusic);
     v.Field("m_UnlockFriendlyOnlineGame", m_UnlockFriendlyOnlineGame);
     v.Field("m_PlayerCommented", m_PlayerCommented);

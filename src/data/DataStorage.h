@@ -53,6 +53,7 @@ public:
     int VideoCountSeen = 0;
     int m_PowersVideoCountSeen = 0;
     int m_DayNumInGame = 0;
+    int m_DailyRewardClaimedDay = -1;  // the calendar day last claimed; -1 after the day moves on
     bool MuteMusic = false;
     bool m_UnlockFriendlyOnlineGame = false;
     bool m_PlayerCommented = false;

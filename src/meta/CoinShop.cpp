@@ -81,7 +81,7 @@ void CoinShopUI::Start() {
         for (size_t i = 0; i < r->m_Contents.m_Powers.size(); ++i) {
             SetSprite(root, "img-item-" + std::to_string(i), r->m_Contents.m_Powers[i].m_Icon);
             SetText(root, "text-item-title-" + std::to_string(i), r->m_Contents.m_Powers[i].m_TitleFarsi);
-            SetText(root, "text-item-price-" + std::to_string(i), std::to_string(c.m_ItemPriceInCoin));
+            SetText(root, "text-item-price-" + std::to_string(i), std::to_string(MetaRules::PowerPrice(r->m_Contents, i)));
         }
     SetText(root, "text-freecoin-amount", PlusAmount(c.m_FreeCoinVideoCoins));
 }
@@ -160,9 +160,11 @@ void CoinShopUI::BtnItem(int item) {
     Sound("button32");
     auto* r = Records();
     if (!r || item < 0 || size_t(item) >= r->m_DataStorage.PowerCounts.size()) return;
+    int price = MetaRules::PowerPrice(r->m_Contents, size_t(item));
+    if (price < 0) return;
     DataStorage& storage = r->m_DataStorage;
     auto result = MetaRules::Purchase(
-        storage, MetaRules::Currency::Coin, MetaContent::Get().m_ItemPriceInCoin,
+        storage, MetaRules::Currency::Coin, price,
         [&] { storage.PowerCounts[size_t(item)] += 1; }, [&] { storage.PowerCounts[size_t(item)] -= 1; });
     if (result == MetaRules::PurchaseResult::NotEnough) CoinsShort();
     else if (result == MetaRules::PurchaseResult::Done && size_t(item) < r->m_Contents.m_Powers.size())
@@ -205,6 +207,9 @@ void PowersVideoUI::Reflect(FieldVisitor& v) {
 }
 
 void PowersVideoUI::Start() {
+    // A flag left by another screen's video (the battle's free coins, paid there already) is
+    // not a power video of this screen: it must not hand out a free power.
+    if (auto* r = Records()) r->m_GameplayData.m_CheckReward = false;
     for (size_t i = 0; i < m_PassImages.size(); ++i)
         if (m_PassImages[i]) m_PassImages[i]->SetActive(int(i) == m_PowerNum);
     for (size_t i = 0; i < m_SheepText.size(); ++i)
@@ -217,7 +222,7 @@ void PowersVideoUI::Start() {
             SetSprite(root, "img-power-" + std::to_string(i), r->m_Contents.m_Powers[size_t(i)].m_Icon);
             SetText(root, "text-power-title-" + std::to_string(i), r->m_Contents.m_Powers[size_t(i)].m_TitleFarsi);
         }
-        SetText(root, "text-power-price", std::to_string(MetaContent::Get().m_PowerPrice));
+        ShowPrice();
         for (size_t i = 0; i < m_SheepText.size() && i < r->m_Contents.m_Powers.size(); ++i)
             if (m_SheepText[i])
                 if (auto* t = m_SheepText[i]->GetComponent<UIText>()) t->SetText(r->m_Contents.m_Powers[i].m_TitleFarsi);
@@ -266,7 +271,14 @@ void PowersVideoUI::BtnPowerPack(int n) {
         if (m_PassImages[i]) m_PassImages[i]->SetActive(int(i) == n);
     for (size_t i = 0; i < m_SheepText.size(); ++i)
         if (m_SheepText[i]) m_SheepText[i]->SetActive(int(i) == n);
+    ShowPrice();
     Sound("button32");
+}
+
+void PowersVideoUI::ShowPrice() {
+    auto* r = Records();
+    int price = r ? MetaRules::PowerPrice(r->m_Contents, size_t(std::max(0, m_PowerNum))) : -1;
+    if (price >= 0) SetText(&gameObject(), "text-power-price", std::to_string(price));
 }
 
 void PowersVideoUI::Btn_Buy() {
@@ -276,9 +288,10 @@ void PowersVideoUI::Btn_Buy() {
     DataStorage& storage = r->m_DataStorage;
     GameplayData& setup = r->m_GameplayData;
     size_t n = size_t(std::max(0, m_PowerNum));
-    if (n >= storage.PowerCounts.size()) return;
+    int price = MetaRules::PowerPrice(r->m_Contents, n);
+    if (n >= storage.PowerCounts.size() || price < 0) return;
     auto result = MetaRules::Purchase(
-        storage, MetaRules::Currency::Coin, MetaContent::Get().m_PowerPrice, [&] { storage.PowerCounts[n] += 1; },
+        storage, MetaRules::Currency::Coin, price, [&] { storage.PowerCounts[n] += 1; },
         [&] { storage.PowerCounts[n] -= 1; });
     if (result == MetaRules::PurchaseResult::Done) {
         if (n < r->m_Contents.m_Powers.size())

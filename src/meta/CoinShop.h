@@ -67,6 +67,7 @@ public:
     void BtnAddCoinOnExitGame();
     void BtnClose();
     void HandleGetFreePower();
+    void ShowPrice();  // the chosen power's catalogue price
     void ShowStore();
 
 private:

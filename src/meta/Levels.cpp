@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
 #include "meta/MainMenu.h"
@@ -83,7 +84,9 @@ void XPBarAdd::EarnXP(int amount) {
     bool levelUp = MetaRules::AddXP(r->m_DataStorage, r->m_PlayerData, amount);
     if (levelUp) {
         MetaRules::LevelReward reward = MetaRules::LevelUpReward(r->m_PlayerData.m_PlayerLevel);
-        Log::Infof("Level up: {} (+{} coins, +{} gems)", r->m_PlayerData.m_PlayerLevel, reward.coins, reward.gems);
+        Log::Infof("Level up: {} (+{} coins, +{} gems, +1 box)", r->m_PlayerData.m_PlayerLevel, reward.coins, reward.gems);
+        // The pop-up only shows the box; it is granted here, once per level.
+        Grant(r->m_DataStorage.m_RandomReward, 1);
     }
     SaveBoth(*r);
     if (UISystem::m_Main) UISystem::ShowUI(levelUp ? kLevelUpScreen : kXPUpScreen);
@@ -201,10 +204,6 @@ Sequence LevelUpUI::Co_Show() {
     if (m_RewardIcon && r) {
         const auto& graphics = UISystem::Graphic(reward.gems > 0 ? 2 : 0);
         m_RewardIcon->SetSprite(graphics);
-    }
-    if (r) {
-        r->m_DataStorage.m_RandomReward = 1;
-        MetaRules::Save(r->m_DataStorage);
     }
     Sound("level_up");
     if (m_CurrentLevelText) m_CurrentLevelText->gameObject().SetActive(true);

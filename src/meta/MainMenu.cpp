@@ -159,6 +159,7 @@ void MainMenuUI::DailyRewardCycle() {
     if (MetaRules::TimerReached(kDayTimer) && MetaRules::TimerAt(kDayTimer)) {
         int days = std::max(1, MetaContent::Get().m_DailyRewardDays);
         storage.m_DayNumInGame = (storage.m_DayNumInGame + 1) % days;
+        storage.m_DailyRewardClaimedDay = -1;
         if (storage.m_GotDailyReward) storage.m_GotDailyReward = false;
         else UISystem::ShowUI("DailyRewardUI");
         MetaRules::Save(storage);
@@ -445,7 +446,7 @@ void MainMenuUI::HandleGetFreeCoin() {
 void MainMenuUI::HandleGetFreeRewardWheel() {
     auto* r = Records();
     if (!r) return;
-    r->m_DataStorage.m_RewardWheelCount += 1;
+    MetaRules::GrantAndSave(r->m_DataStorage, r->m_DataStorage.m_RewardWheelCount, 1);
     UISystem::ShowUI("RewardWheelUI");
     MetaRules::RestartTimer(MetaRules::kWheelTimer);
 }
@@ -453,7 +454,7 @@ void MainMenuUI::HandleGetFreeRewardWheel() {
 void MainMenuUI::HandleGetFreeRandomReward() {
     auto* r = Records();
     if (!r) return;
-    r->m_DataStorage.m_RandomReward += 1;
+    MetaRules::GrantAndSave(r->m_DataStorage, r->m_DataStorage.m_RandomReward, 1);
     UISystem::ShowUI("RandomBoxUI");
     MetaRules::RestartTimer(MetaRules::kRandomBoxTimer);
 }

@@ -9,7 +9,6 @@ namespace tv {
 void MetaContent::Reflect(FieldVisitor& v) {
     v.Field("m_FreeCoinVideoCoins", m_FreeCoinVideoCoins);
     v.Field("m_FreeCoinVideosBeforeWait", m_FreeCoinVideosBeforeWait);
-    v.Field("m_PowerPrice", m_PowerPrice);
     v.Field("m_PowerVideosBeforeWait", m_PowerVideosBeforeWait);
     v.Field("m_UpgradePriceBase", m_UpgradePriceBase);
     v.Field("m_UpgradePriceStep", m_UpgradePriceStep);
@@ -23,7 +22,6 @@ void MetaContent::Reflect(FieldVisitor& v) {
     v.RecordList(
         "m_GemPacks", m_GemPacks.size(), [this](size_t n) { m_GemPacks.resize(n); },
         [this](size_t i, FieldVisitor& f) { m_GemPacks[i].Reflect(f); });
-    v.Field("m_ItemPriceInCoin", m_ItemPriceInCoin);
     v.Field("m_TxtMinutes", m_TxtMinutes);
     v.Field("m_TxtHoursAnd", m_TxtHoursAnd);
     v.Field("m_TxtWatchVideo", m_TxtWatchVideo);

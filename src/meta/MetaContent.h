@@ -22,7 +22,6 @@ struct GemPack {
 struct MetaContent {
     int m_FreeCoinVideoCoins = 50;         // one free-coin video on the hub, the shop and the stadium
     int m_FreeCoinVideosBeforeWait = 3;    // the video that takes the counter above this starts the wait
-    int m_PowerPrice = 1500;               // coins for one power
     int m_PowerVideosBeforeWait = 2;
     int m_UpgradePriceBase = 5;            // gems for level L -> L + 1: base + step * L
     int m_UpgradePriceStep = 5;
@@ -35,7 +34,6 @@ struct MetaContent {
                                       "PlayerProgressUI"};
     int m_DefaultTab = 0;
     std::vector<GemPack> m_GemPacks{{5, 1000}, {12, 2200}, {30, 5000}};
-    int m_ItemPriceInCoin = 600;  // one battle item in the shop's items tab
     // Shaped texts, stored in display order.
     std::string m_TxtMinutes = "ﻪﻘﯿﻗﺩ ";
     std::string m_TxtHoursAnd = " و ﺖﻋﺎﺳ ";

@@ -100,6 +100,10 @@ PurchaseResult Purchase(DataStorage& storage, Currency currency, int price, cons
     return PurchaseResult::SaveFailed;
 }
 
+int PowerPrice(const Contents& contents, size_t power) {
+    return power < contents.m_Powers.size() ? contents.m_Powers[power].m_PriceInCoin : -1;
+}
+
 // ---- free videos ----
 
 void GrantFreeCoinVideo(DataStorage& storage, int coins) {
@@ -195,10 +199,19 @@ int WheelPrize(float rotationDegrees) {
 }
 
 bool GrantPrize(DataStorage& storage, const std::string& type, int count) {
-    if (type == "coin") storage.Coin += count;
-    else if (type == "gem") storage.Gem += count;
+    if (type == "coin") Grant(storage.Coin, count);
+    else if (type == "gem") Grant(storage.Gem, count);
     else return false;
     return true;
+}
+
+bool GrantAndSave(DataStorage& storage, int& counter, int amount) {
+    Grant(counter, amount);
+    return Save(storage);
+}
+
+bool DailyRewardClaimed(const DataStorage& storage) {
+    return storage.m_DailyRewardClaimedDay >= 0 && storage.m_DailyRewardClaimedDay == storage.m_DayNumInGame;
 }
 
 // ---- levels ----

@@ -53,6 +53,9 @@ enum class PurchaseResult { Done, NotEnough, SaveFailed };
 PurchaseResult Purchase(DataStorage& storage, Currency currency, int price, const std::function<void()>& grant,
                         const std::function<void()>& undo);
 
+// A power's price in coins, as its catalogue entry says; -1 for no such power.
+int PowerPrice(const Contents& contents, size_t power);
+
 // ---- free videos ----
 // A free-coin video watched: counter + 1, the cool-down starts when it passes the allowance,
 // the coins, one save.
@@ -90,6 +93,10 @@ std::vector<int> SelectForSlot(SquadSlots& slots, int s, int n, const Contents& 
 int WheelPrize(float rotationDegrees);
 // Adds a "coin" or "gem" prize to its balance; any other type grants nothing.
 bool GrantPrize(DataStorage& storage, const std::string& type, int count);
+// A spin or a box earned: added to what the player holds and saved at once, so a quit keeps it.
+bool GrantAndSave(DataStorage& storage, int& counter, int amount);
+// Today's calendar entry has been claimed (kept in the store, so a restart cannot claim it again).
+bool DailyRewardClaimed(const DataStorage& storage);
 
 // ---- levels ----
 int MaxXP(int level);

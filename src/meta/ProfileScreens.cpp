@@ -526,6 +526,11 @@ Sequence PlayerAvatarUI::Co_ShowSaved(SpriteRef picture) {
 Sequence PlayerAvatarUI::Co_Upload() {
     DbControl* db = Db();
     if (!db || !m_PlayerData) co_return;
+    // Without an account there is no row to write: the picture stays on this device only.
+    if (m_PlayerData->m_PlayerEmail.empty()) {
+        ShowSavedNotice(kSavedOnDeviceText);
+        co_return;
+    }
     Waiting(true);
     co_await WaitSeconds(kWriteDelay);
     m_Write = {};
@@ -533,8 +538,10 @@ Sequence PlayerAvatarUI::Co_Upload() {
     Waiting(false);
 }
 
-void PlayerAvatarUI::HandleDataInserted() {
-    if (auto* box = UISystem::ShowMessage("UIMessage_A", 4, UISystem::Message(kSavedText), UISystem::Graphic(kSavedPicture)))
+void PlayerAvatarUI::HandleDataInserted() { ShowSavedNotice(kSavedText); }
+
+void PlayerAvatarUI::ShowSavedNotice(int text) {
+    if (auto* box = UISystem::ShowMessage("UIMessage_A", 4, UISystem::Message(text), UISystem::Graphic(kSavedPicture)))
         box->f_Clicked_OK = [] {
             if (PlayerAvatarUI::m_Current) UISystem::RemoveUI(&PlayerAvatarUI::m_Current->gameObject());
             RedrawXPBar();

@@ -101,7 +101,7 @@ private:
 class PlayerAvatarUI : public ProfileScreenBase {
 public:
     static inline PlayerAvatarUI* m_Current = nullptr;
-    static constexpr int kBuiltText = 12, kSavedText = 22, kSavedPicture = 3;
+    static constexpr int kBuiltText = 12, kSavedText = 22, kSavedOnDeviceText = 72, kSavedPicture = 3;
 
     GameObject* m_ListPanel = nullptr;
     std::vector<GameObject*> m_Buttons;     // one tab per layer
@@ -129,6 +129,7 @@ public:
 private:
     Sequence Co_ShowSaved(SpriteRef picture);
     Sequence Co_Upload();
+    void ShowSavedNotice(int text);
     void DrawPreview();
     void MarkChosen();
     std::vector<std::vector<ItemListButton*>> m_PartButtons;

@@ -62,6 +62,7 @@ void DailyRewardsUI::Start() {
     auto& days = r->m_Contents.m_DailyRewards;
     for (size_t i = 0; i < days.size(); ++i) {
         days[i].m_ReachedDay = days[i].m_DayNum == r->m_DataStorage.m_DayNumInGame;
+        if (days[i].m_ReachedDay && MetaRules::DailyRewardClaimed(r->m_DataStorage)) days[i].m_GotReward = true;
         GameObject* g = scene().Instantiate(m_DRBtnPrefab, m_ContentPart);
         if (!g) break;
         g->name = "daily-" + std::to_string(i);
@@ -107,7 +108,7 @@ void DailyRewardsBtn::Draw() {
 void DailyRewardsBtn::BtnClicked() {
     auto* r = Records();
     Sound("pop1");
-    if (!r || !m_DRData || !m_DRData->m_ReachedDay || m_DRData->m_GotReward) return;
+    if (!r || !m_DRData || !m_DRData->m_ReachedDay || m_DRData->m_GotReward || MetaRules::DailyRewardClaimed(r->m_DataStorage)) return;
     r->m_DataStorage.m_CurrentRewardVideoRequest = m_RewardBtnCounter;
     RewardedVideo::Offer(Placements::kDailyReward, m_Video.Id(), [this] { HandleGetReward(); });
 }
@@ -116,13 +117,14 @@ void DailyRewardsBtn::HandleGetReward() {
     auto* r = Records();
     // Every day button listens to the same placement; only the one that asked acts.
     if (!r || !m_DRData || r->m_DataStorage.m_CurrentRewardVideoRequest != m_RewardBtnCounter) return;
-    if (m_DRData->m_GotReward) return;
     DataStorage& storage = r->m_DataStorage;
+    if (m_DRData->m_GotReward || MetaRules::DailyRewardClaimed(storage)) return;
     PayPrize(storage, m_DRData->m_Reward);
     m_DRData->m_Reward.m_Aquired = true;
     m_DRData->m_GotReward = true;
     MetaRules::RestartTimer(MetaRules::kDailyRewardTimer);
     storage.m_GotDailyReward = true;
+    storage.m_DailyRewardClaimedDay = storage.m_DayNumInGame;
     MetaRules::Save(storage);
     Draw();
     GameObject* screen = gameObject().Parent();

@@ -47,6 +47,16 @@ Character* CharacterAt(int n) {
     return &c->m_Characters[size_t(n)];
 }
 
+// The list is a deque (records keep their addresses), so a number comes from a search, never
+// from pointer arithmetic.
+int CharacterNumber(const Character* target) {
+    Contents* c = Catalogue();
+    if (!c) return -1;
+    for (size_t i = 0; i < c->m_Characters.size(); ++i)
+        if (&c->m_Characters[i] == target) return int(i);
+    return -1;
+}
+
 void OfferShop(int text, int picture, int tab) {
     if (auto* box = UISystem::ShowMessage("UIMessage_A", 0, UISystem::Message(text), UISystem::Graphic(picture)))
         box->f_Clicked_Yes = [tab] {
@@ -435,7 +445,10 @@ bool SquadUI::SelectPlayer(int n, int) {
         // Only owned characters reach the saved squad.
         bool allOwned = true;
         for (int k : m_TempCharacterNums) allOwned = allOwned && CharacterAt(k) && CharacterAt(k)->IsOwned();
-        if (allOwned) r->m_DataStorage.m_CharactersNumber = m_TempCharacterNums;
+        if (allOwned && r->m_DataStorage.m_CharactersNumber != m_TempCharacterNums) {
+            r->m_DataStorage.m_CharactersNumber = m_TempCharacterNums;
+            MetaRules::Save(r->m_DataStorage);
+        }
     } else {
         m_PurchaseMode = true;
     }
@@ -499,7 +512,7 @@ void SquadUI::UnlockCharacter(Character& c) {
             if (result != MetaRules::PurchaseResult::Done) return true;
             XPBarAdd::EarnXP(MetaContent::Get().m_UnlockCharacterXP);
             // The character now stands where it was bought.
-            SelectPlayer(int(target - &rr->m_Contents.m_Characters[0]));
+            SelectPlayer(CharacterNumber(target));
             UpdateButtonList();
             UpdatePlayerInfo();
             Sound("You Win (1)");

@@ -226,6 +226,39 @@ TEST_F(BattleScreensTest, FirstTutorialWinGrantsCoinsAndExperienceOnce) {
     EXPECT_EQ(R().m_DataStorage.m_PlayerXP, 10);
 }
 
+// The end screen of a first win opened again pays nothing more: in the same battle, and for the
+// tutorial in a later run that reaches it again (a quit before "continue").
+TEST_F(BattleScreensTest, AFirstWinsEndScreenOpenedAgainPaysNothing) {
+    struct Case {
+        GameModes mode;
+        bool sameBattle;
+    } cases[] = {{GameModes::Tutorial, false}, {GameModes::Singleplayer, true}};
+    for (const Case& c : cases) {
+        DataStorage& storage = R().m_DataStorage;
+        storage.Coin = 0;
+        storage.m_PlayerXP = 0;
+        storage.m_NotFirstTimeInGame = c.mode != GameModes::Tutorial;
+        R().m_GameplayData.m_GameMode = c.mode;
+        if (c.sameBattle) {
+            GameControl* gc = StartBattle(c.mode, storage.m_LastLevelNum);
+            ASSERT_TRUE(StepUntil([&] { return gc->m_GameState == States::ChooseHero; }, 3));
+            gc->m_FirstTime = true;  // the win just recorded
+        } else {
+            scene = &SceneManager::LoadNow("test-empty");
+        }
+        ASSERT_NE(OpenLevelEnd(), nullptr);
+        EXPECT_EQ(storage.Coin, 100) << int(c.mode);
+        UISystem::RemoveUI("LevelEndUI");
+        Step();
+        if (!c.sameBattle) scene = &SceneManager::LoadNow("test-empty");
+        LevelEndUI* again = OpenLevelEnd();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(storage.Coin, 100) << int(c.mode);
+        EXPECT_EQ(storage.m_PlayerXP, 10) << int(c.mode);
+        EXPECT_FALSE(again->m_CoinPanel->activeSelf()) << int(c.mode);
+    }
+}
+
 // Near the top of int a win's grants stop there: all coins are not lost to a wrap below 0.
 // The experience stops at the top as well and then pays for the level it crossed.
 TEST_F(BattleScreensTest, FirstWinNearTheTopOfTheRangeKeepsEverything) {

@@ -8,6 +8,7 @@
 #include "meta/MetaUI.h"
 #include "meta/Rewards.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphics.h"
 #include "ui/UIWidgets.h"
 
 namespace tv::test {
@@ -183,6 +184,7 @@ TEST_F(HubTest, OneCalendarButtonClaimsAndOtherPrizeTypesPayNothing) {
     } cases[] = {{"coin", 40, 0}, {"gem", 0, 3}, {"power", 0, 0}};
     for (const Case& c : cases) {
         S().m_DayNumInGame = 0;
+        S().m_DailyRewardClaimedDay = -1;
         S().Coin = 0;
         S().Gem = 0;
         days[0].m_GotReward = false;
@@ -202,8 +204,101 @@ TEST_F(HubTest, OneCalendarButtonClaimsAndOtherPrizeTypesPayNothing) {
         EXPECT_EQ(S().Gem, c.gems) << c.type;
         EXPECT_TRUE(days[0].m_GotReward);
         EXPECT_TRUE(S().m_GotDailyReward);
+        EXPECT_EQ(S().m_DailyRewardClaimedDay, 0);
         EXPECT_EQ(UISystem::FindOpenUIByName("DailyRewardUI"), nullptr);
     }
+}
+
+// A claim is kept in the store: a later run of the same day (the calendar's own flags fresh)
+// shows today's entry as taken and pays nothing; when the day moves on the next entry is open,
+// even after a round of the calendar.
+TEST_F(HubTest, TodaysClaimOutlivesARestartAndTheNextDayIsOpen) {
+    RewardedVideo::OverrideVideosShown(true);
+    S().m_DayNumInGame = 0;
+    S().m_DailyRewardClaimedDay = 0;
+    MainMenuUI* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    MetaRules::RestartTimer(MetaRules::kDailyRewardTimer);
+    S().Coin = 0;
+    S().Gem = 0;
+    GameObject* screen = UISystem::ShowUI("DailyRewardUI");
+    Step(2);
+    auto buttons = screen->GetComponentsInChildren<DailyRewardsBtn>(true);
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_FALSE(buttons[0]->gameObject().Find("BtnGetReward")->activeSelf());
+    buttons[0]->BtnClicked();
+    StepSeconds(3);
+    EXPECT_EQ(sdk->m_Requests, 0);
+    EXPECT_EQ(S().Coin + S().Gem, 0);
+
+    UISystem::RemoveUI("DailyRewardUI");
+    auto* day = MetaRules::TimerAt(MetaRules::kDailyRewardTimer);
+    ASSERT_NE(day, nullptr);
+    Advance(std::chrono::hours(int(day->m_HoursCount) + 1));
+    S().m_DailyRewardClaimedDay = 1;  // as left by the calendar's previous round, ten days ago
+    hub->DailyRewardCycle();          // what the next visit of the menu does
+    EXPECT_EQ(S().m_DayNumInGame, 1);
+    EXPECT_FALSE(MetaRules::DailyRewardClaimed(S()));
+    screen = UISystem::ShowUI("DailyRewardUI");
+    Step(2);
+    buttons = screen->GetComponentsInChildren<DailyRewardsBtn>(true);
+    ASSERT_GT(buttons.size(), 1u);
+    EXPECT_TRUE(buttons[1]->gameObject().Find("BtnGetReward")->activeSelf());
+}
+
+// A battle's end screen pays its free-coin video at once but leaves the shared video flag set;
+// the powers screen opened later hands out no power for it.
+TEST_F(HubTest, TheBattlesFreeCoinVideoIsNotAlsoAFreePower) {
+    OpenHub();
+    S().PowerCounts.assign(5, 0);
+    R().m_GameplayData.m_CheckReward = true;  // as the battle's end screen leaves it
+    ASSERT_NE(UISystem::ShowUI("PowersVideoUI"), nullptr);
+    Step(3);
+    EXPECT_EQ(S().PowerCounts, std::vector<int>(5, 0));
+    EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_C"), nullptr);
+}
+
+// The shop's items tab and the powers screen ask each power's catalogue price, and charge it.
+TEST_F(HubTest, APowerCostsItsCataloguePriceOnBothScreens) {
+    auto& powers = R().m_Contents.m_Powers;
+    ASSERT_GE(powers.size(), 3u);
+    powers[2].m_PriceInCoin = 1200;
+    OpenHub();
+    MetaUI::ShowCoinShop(2);
+    Step(2);
+    CoinShopUI* shop = CoinShopUI::m_Current;
+    ASSERT_NE(shop, nullptr);
+    auto price = [](GameObject* root, const std::string& name) {
+        GameObject* g = root->Find(name);
+        return g && g->GetComponent<UIText>() ? g->GetComponent<UIText>()->text() : std::string("?");
+    };
+    EXPECT_EQ(price(&shop->gameObject(), "text-item-price-0"), std::to_string(powers[0].m_PriceInCoin));
+    EXPECT_EQ(price(&shop->gameObject(), "text-item-price-2"), "1200");
+    struct Case {
+        int item, coins, left, bought;
+    } cases[] = {{0, powers[0].m_PriceInCoin - 1, powers[0].m_PriceInCoin - 1, 0}, {0, powers[0].m_PriceInCoin, 0, 1}, {2, 1200, 0, 1}};
+    for (const Case& c : cases) {
+        S().Coin = c.coins;
+        S().PowerCounts.assign(5, 0);
+        shop->BtnItem(c.item);
+        Step();
+        EXPECT_EQ(S().Coin, c.left) << "item " << c.item << " with " << c.coins;
+        EXPECT_EQ(S().PowerCounts[size_t(c.item)], c.bought) << "item " << c.item << " with " << c.coins;
+        UISystem::RemoveUI("UIMessage_A");
+        UISystem::RemoveUI("UIMessage_C");
+        Step();
+    }
+    GameObject* g = UISystem::ShowUI("PowersVideoUI");
+    Step(2);
+    auto* screen = g->GetComponent<PowersVideoUI>();
+    EXPECT_EQ(price(g, "text-power-price"), std::to_string(powers[0].m_PriceInCoin));
+    screen->BtnPowerPack(2);
+    EXPECT_EQ(price(g, "text-power-price"), "1200");
+    S().Coin = 1200;
+    S().PowerCounts.assign(5, 0);
+    screen->Btn_Buy();
+    EXPECT_EQ(S().Coin, 0);
+    EXPECT_EQ(S().PowerCounts[2], 1);
 }
 
 }  // namespace

@@ -248,6 +248,29 @@ TEST_F(ProfileTest, ASavedBuiltAvatarIsTheOnePictureOnTheBarInTheLobbyAndOnTheLe
     EXPECT_EQ(XPBar::m_Current->ProfileImage->m_Sprite, picture);
 }
 
+// Without an account the built picture is kept on this device, and the notice says so (and
+// that signing in keeps it everywhere) instead of claiming it was saved to an account.
+TEST_F(ProfileTest, AnAvatarSavedWithoutAnAccountSaysItStaysOnThisDevice) {
+    auto& p = records->m_PlayerData;
+    p.m_PlayerEmail.clear();
+    p.m_PlayerPassword.clear();
+    p.m_UserID = 0;
+    p.SaveData();
+    OpenHub();
+    auto* builder = Open<PlayerAvatarUI>("PlayerAvatarUI");
+    ASSERT_TRUE(builder);
+    builder->Btn_SaveImage();
+    ASSERT_TRUE(StepUntil([] { return UISystem::FindOpenUIByName("UIMessage_B") != nullptr; }));
+    EXPECT_EQ(p.m_PlayerImageNum, -1);
+    UISystem::FindOpenUIByName("UIMessage_B")->GetComponent<UIMessage_B>()->BtnClick("ok");
+    ASSERT_TRUE(StepUntil([&] { return !OpenMessageText("UIMessage_A").empty(); }));
+    EXPECT_EQ(OpenMessageText("UIMessage_A"), UISystem::Message(PlayerAvatarUI::kSavedOnDeviceText));
+    EXPECT_NE(UISystem::Message(PlayerAvatarUI::kSavedOnDeviceText), UISystem::Message(PlayerAvatarUI::kSavedText));
+    UISystem::FindOpenUIByName("UIMessage_A")->GetComponent<UIMessage_A>()->BtnClick("ok");
+    Step(2);
+    EXPECT_FALSE(UISystem::FindOpenUIByName("PlayerAvatarUI"));
+}
+
 TEST_F(ProfileTest, TheRigDrawsOtherPlayersPartsAndTheBuilderPutsThePlayersBack) {
     OpenHub();
     AvatarSystem* rig = AvatarSystem::m_Main;

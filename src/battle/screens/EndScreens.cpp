@@ -97,6 +97,10 @@ void LevelEndUI::Start() {
     if (m_ReplayText) m_ReplayText->SetActive(!first);
     if (!first) return;
     DataStorage& storage = r->m_DataStorage;
+    // The first win pays once: the screen opened again, or the tutorial's end screen reached
+    // again after a quit before "continue", finds it taken (the flag goes in the same save).
+    if (GameControl::m_Current) GameControl::m_Current->m_FirstTime = false;
+    if (Mode() == GameModes::Tutorial) storage.m_NotFirstTimeInGame = true;
     HubHooks::EarnXP(kFirstWinXP);
     m_CoinNum = kFirstWinCoins;
     Grant(storage.Coin, m_CoinNum);
