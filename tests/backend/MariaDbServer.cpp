@@ -165,7 +165,16 @@ bool MariaDbServer::Start(std::string& why) {
             try {
                 auto c = sql::Connection::Create("mysql://root@127.0.0.1:" + std::to_string(m_Port) + "/mysql");
                 c->Open();
-                return true;
+                // Another test program's server may have taken the port first and answers
+                // in ours' place; only our own data directory says the server is ours.
+                auto rows = c->Query("SELECT VARIABLE_VALUE AS dir FROM information_schema.GLOBAL_VARIABLES "
+                                     "WHERE VARIABLE_NAME = 'DATADIR'");
+                std::string dir = rows.Next() ? rows.GetText("dir") : std::string();
+                if (fs::path(dir).lexically_normal() == fs::path(m_Dir + "/data/").lexically_normal()) return true;
+                kill(m_Pid, SIGKILL);
+                waitpid(m_Pid, &status, 0);
+                m_Pid = 0;
+                break;
             } catch (const sql::Error&) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
