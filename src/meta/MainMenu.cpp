@@ -217,7 +217,7 @@ void MainMenuUI::DrawFreeCoin() {
     Show(m_FreeCoinButton, "txt-time-freecoin", true);
     if (video) video->m_Color = {0.5f, 0.5f, 0.5f, 1};
     if (auto* t = MetaRules::TimerNamed(MetaRules::kFreeCoinTimerTitle))
-        SetText(m_FreeCoinButton, "txt-time-freecoin", MetaRules::CountdownText(*t, t->m_HoursCount));
+        SetText(m_FreeCoinButton, "txt-time-freecoin", MetaRules::CountdownText(*t));
 }
 
 void MainMenuUI::DrawMusic() {

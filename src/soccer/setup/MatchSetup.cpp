@@ -416,10 +416,7 @@ void TimePanel::Update() {
     if (!m_TimeText) return;
     const CupProgress& p = CupStore::Progress(m_Cup);
     int64_t left = p.m_FinishedAt + int64_t(m_HoursForUnlock) * 3600 - int64_t(std::time(nullptr));
-    left = std::max<int64_t>(0, left);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", int(left / 3600), int(left / 60 % 60), int(left % 60));
-    m_TimeText->SetText(buf);
+    m_TimeText->SetText(MetaRules::CountdownText(std::chrono::seconds(left)));
 }
 
 void TimePanel::BtnClose() {
