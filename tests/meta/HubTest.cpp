@@ -9,7 +9,9 @@
 #include "platform/ui/Button.h"
 #include "core/Settings.h"
 #include "platform/DeviceServices.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/UIData.h"
 #include "ui/UIMessage.h"
 
@@ -69,6 +71,12 @@ TEST_F(HubTest, FreeCoinButtonAfterFourVideos) {
     // The wait has just begun: all of its hours and no minutes, not "hours - 1 and 60".
     EXPECT_EQ(UISystem::FindText(hub->m_FreeCoinButton, "txt-time-freecoin")->text(),
               MetaRules::CountdownText(std::chrono::hours(int(timer->m_HoursCount))));
+    // And it fits: inside the screen's edge and clear of the wheel button below.
+    Rect bar = UI::ComputeElement(*hub->m_FreeCoinButton->Find("img-time-bar-freecoin")).Bounds();
+    Rect wheel = UI::ComputeElement(*hub->m_RewardWheelButton).Bounds();
+    EXPECT_GE(bar.x, 0) << "runs off the left edge";
+    EXPECT_LE(bar.x + bar.w, UI::CanvasSize().x);
+    EXPECT_GT(bar.y, wheel.y + wheel.h) << "lies over the wheel button";
     Advance(std::chrono::hours(int(timer->m_HoursCount) + 1));
     Step(2);
     EXPECT_EQ(S().VideoCountSeen, 0);
