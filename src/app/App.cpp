@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include <stdlib.h>
+
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
@@ -156,6 +158,34 @@ bool SceneKnown(const std::string& name) {
 
 }  // namespace
 
+// A simulation plays computer against computer: without --data-dir it keeps its log, store
+// and timers in a folder of its own, removed when it ends, so no player's progress is touched.
+class ScratchDataDir {
+public:
+    explicit ScratchDataDir(Options& options) {
+        if (options.command != "sim" || !options.dataDir.empty()) return;
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tarvona-sim-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            m_Failed = true;
+            return;
+        }
+        m_Path = pattern;
+        options.dataDir = m_Path;
+    }
+    bool Failed() const { return m_Failed; }
+    ~ScratchDataDir() {
+        std::error_code ec;
+        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+
+private:
+    std::string m_Path;
+    bool m_Failed = false;
+};
+
 int Main(int argc, char** argv) {
     Options options;
     if (auto error = ParseCommandLine(argc, argv, options)) {
@@ -163,6 +193,11 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), error->empty() ? stdout : stderr);
         for (auto& [name, summary] : Tools::List()) std::fprintf(error->empty() ? stdout : stderr, "       tarvona %s ...  %s\n", name.c_str(), summary.c_str());
         return error->empty() ? 0 : 2;
+    }
+    ScratchDataDir scratch(options);
+    if (scratch.Failed()) {
+        std::fprintf(stderr, "tarvona: cannot create a folder for the simulation; give one with --data-dir\n");
+        return 1;
     }
     AppConfig config;
     if (!Startup(options, config)) return 1;

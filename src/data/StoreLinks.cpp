@@ -20,6 +20,7 @@ Store OfBuild(const DataStorage& storage) {
 
 std::string GamePage(Store store) { return Link("store_page_", store); }
 std::string RatingPage(Store store) { return Link("store_rating_page_", store); }
+std::string AppsPage(Store store) { return Link("store_apps_page_", store); }
 
 void Open(const std::string& url) {
     if (!url.empty()) DeviceServices::OpenURL(url);

@@ -103,7 +103,7 @@ void CoinShopUI::Update() {
         if (MetaRules::TimerReached(MetaRules::kFreeCoinTimerTitle)) {
             storage.VideoCountSeen = 0;  // back on the next frame
         } else if (auto* t = MetaRules::TimerNamed(MetaRules::kFreeCoinTimerTitle); t && m_FreeCoinTxt) {
-            m_FreeCoinTxt->SetText(MetaRules::CountdownText(*t, t->m_HoursCount));
+            m_FreeCoinTxt->SetText(MetaRules::CountdownText(*t));
         }
     }
     if (auto* items = Child(&gameObject(), "text-item-count-0"); items)
@@ -258,7 +258,7 @@ void PowersVideoUI::Update() {
         Show(m_PowerVideoBtn, "img-time", true);
         SetInteractable(m_PowerVideoBtn, false);
         if (auto* t = MetaRules::TimerNamed(MetaRules::kPowersTimerTitle); t && m_PowerVideoTxt)
-            m_PowerVideoTxt->SetText(MetaRules::CountdownText(*t, 12));
+            m_PowerVideoTxt->SetText(MetaRules::CountdownText(*t));
     }
     for (size_t i = 0; i < m_PowerCounts.size() && i < storage.PowerCounts.size(); ++i)
         if (m_PowerCounts[i]) m_PowerCounts[i]->SetText(std::to_string(storage.PowerCounts[i]));

@@ -52,6 +52,7 @@ using namespace MetaUI;
 namespace {
 constexpr int kNoNetText = 0, kNoNetPicture = 4;
 constexpr int kRateText = 42, kExitText = 17, kRatePicture = 15;
+constexpr int kNoAppsPageText = 73, kNoAppsPagePicture = 22;
 constexpr int kUpdateText = 11, kUpdatePicture = 23;
 constexpr int kFreeCoinText = 35, kFreeCoinPicture = 11;
 constexpr int kWheelText = 26, kWheelPicture = 1;
@@ -219,7 +220,7 @@ void MainMenuUI::DrawFreeCoin() {
     Show(m_FreeCoinButton, "txt-time-freecoin", true);
     if (video) video->m_Color = {0.5f, 0.5f, 0.5f, 1};
     if (auto* t = MetaRules::TimerNamed(MetaRules::kFreeCoinTimerTitle))
-        SetText(m_FreeCoinButton, "txt-time-freecoin", MetaRules::CountdownText(*t, t->m_HoursCount));
+        SetText(m_FreeCoinButton, "txt-time-freecoin", MetaRules::CountdownText(*t));
 }
 
 void MainMenuUI::DrawMusic() {
@@ -463,8 +464,14 @@ void MainMenuUI::Btn_Ad() {
     Sound("Click (15)");
     auto* r = Records();
     if (!r) return;
-    std::string page = Settings::Get(Bazaar(r->m_DataStorage) ? "store_apps_page_bazaar" : "store_apps_page_myket");
-    if (!page.empty()) DeviceServices::OpenURL(page);
+    std::string page = StoreLinks::AppsPage(MenuStore(r->m_DataStorage));
+    if (!page.empty()) {
+        StoreLinks::Open(page);
+        return;
+    }
+    // A build without the link says so rather than leave the button dead.
+    if (auto* box = UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kNoAppsPageText), UISystem::Graphic(kNoAppsPagePicture)))
+        box->AutoCloseMessage(2);
 }
 
 void MainMenuUI::BtnComment() {

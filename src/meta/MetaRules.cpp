@@ -74,15 +74,14 @@ void RestartTimer(const std::string& title) {
     else Log::Infof("No reward timer {}", title);
 }
 
-std::string CountdownText(const TimeControlInstance& timer, float hours) {
-    using namespace std::chrono;
-    auto elapsed = duration_cast<minutes>(timer.m_DeltaTime).count();
-    long elapsedHours = elapsed / 60;
-    long elapsedMinutes = elapsed % 60;
-    long h = long(std::floor(hours)) - 1 - elapsedHours;
-    long m = 60 - elapsedMinutes;
+std::string CountdownText(std::chrono::seconds left) {
+    long minutes = long((std::max<long long>(0, left.count()) + 59) / 60);
     const MetaContent& c = MetaContent::Get();
-    return c.m_TxtMinutes + std::to_string(m) + c.m_TxtHoursAnd + std::to_string(h);
+    return c.m_TxtMinutes + std::to_string(minutes % 60) + c.m_TxtHoursAnd + std::to_string(minutes / 60);
+}
+
+std::string CountdownText(const TimeControlInstance& timer) {
+    return CountdownText(std::chrono::duration_cast<std::chrono::seconds>(timer.Period() - timer.m_DeltaTime));
 }
 
 // ---- purchases ----

@@ -2,6 +2,7 @@
 // The rules money and progress depend on, apart from the screens that show them: prices,
 // allowances, stats, the squad swap, the wheel, levels and their rewards, and the one way a
 // purchase changes the progress record. Screens call these and then redraw.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,9 +41,11 @@ bool TimerReached(int position);
 bool TimerReached(const std::string& title);
 void RestartTimer(int position);
 void RestartTimer(const std::string& title);
-// "M minutes and H hours" in display order, H = whole part of hours − 1 − elapsed hours,
-// M = 60 − elapsed minutes component.
-std::string CountdownText(const TimeControlInstance& timer, float hours);
+// "M minutes and H hours" in display order: the time left in whole minutes, rounded up (a
+// period never shows 0 before it ends), split so the minutes stay below 60.
+std::string CountdownText(std::chrono::seconds left);
+// The time left of the timer's own period.
+std::string CountdownText(const TimeControlInstance& timer);
 
 // ---- purchases ----
 enum class Currency { Coin, Gem };

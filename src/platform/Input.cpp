@@ -9,6 +9,7 @@ struct State {
     std::set<std::string, std::less<>> held, down, up;
     bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     Vec2 mouse;
+    Vec2 scroll;
     std::vector<Touch> touches;
     std::string text;
     bool touchSupported = false;
@@ -40,6 +41,7 @@ bool Input::GetMouseButton(int b) { return ValidButton(b) && state().mouseHeld[b
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && state().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && state().mouseUp[b]; }
 Vec2 Input::mousePosition() { return state().mouse; }
+Vec2 Input::mouseScrollDelta() { return state().scroll; }
 
 int Input::touchCount() { return int(state().touches.size()); }
 const Touch& Input::GetTouch(int index) { return state().touches.at(size_t(index)); }
@@ -53,6 +55,7 @@ void Input::BeginFrame() {
     s.up.clear();
     for (int b = 0; b < 3; ++b) s.mouseDown[b] = s.mouseUp[b] = false;
     s.text.clear();
+    s.scroll = {};
     // Ended touches are gone; the others are stationary until moved again.
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
@@ -81,6 +84,7 @@ void Input::SetMouseButton(int b, bool isDown) {
 }
 
 void Input::SetMousePosition(Vec2 p) { state().mouse = p; }
+void Input::AddMouseScroll(Vec2 notches) { state().scroll += notches; }
 
 void Input::SetTouch(int fingerId, Vec2 position, TouchPhase phase) {
     auto& s = state();

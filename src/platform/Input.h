@@ -32,6 +32,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
+    // Wheel notches turned this frame: y > 0 away from the user, x > 0 to the right.
+    static Vec2 mouseScrollDelta();
 
     static int touchCount();
     static const Touch& GetTouch(int index);
@@ -46,6 +48,7 @@ public:
     static void SetKey(std::string_view key, bool down);
     static void SetMouseButton(int button, bool down);
     static void SetMousePosition(Vec2 position);
+    static void AddMouseScroll(Vec2 notches);
     static void SetTouch(int fingerId, Vec2 position, TouchPhase phase);
     static void AddText(std::string_view utf8);
     static void SetTouchSupported(bool supported);

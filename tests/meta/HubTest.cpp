@@ -8,7 +8,13 @@
 #include "meta/MetaUI.h"
 #include "meta/Rewards.h"
 #include "platform/ui/Button.h"
+#include "core/Settings.h"
+#include "platform/DeviceServices.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/UIData.h"
+#include "ui/UIMessage.h"
 #include "ui/UIWidgets.h"
 
 namespace tv::test {
@@ -64,6 +70,15 @@ TEST_F(HubTest, FreeCoinButtonAfterFourVideos) {
     EXPECT_FALSE(Interactable(hub->m_FreeCoinButton));
     EXPECT_TRUE(hub->m_FreeCoinButton->Find("txt-time-freecoin")->activeSelf());
     auto* timer = MetaRules::TimerNamed(MetaRules::kFreeCoinTimerTitle);
+    // The wait has just begun: all of its hours and no minutes, not "hours - 1 and 60".
+    EXPECT_EQ(UISystem::FindText(hub->m_FreeCoinButton, "txt-time-freecoin")->text(),
+              MetaRules::CountdownText(std::chrono::hours(int(timer->m_HoursCount))));
+    // And it fits: inside the screen's edge and clear of the wheel button below.
+    Rect bar = UI::ComputeElement(*hub->m_FreeCoinButton->Find("img-time-bar-freecoin")).Bounds();
+    Rect wheel = UI::ComputeElement(*hub->m_RewardWheelButton).Bounds();
+    EXPECT_GE(bar.x, 0) << "runs off the left edge";
+    EXPECT_LE(bar.x + bar.w, UI::CanvasSize().x);
+    EXPECT_GT(bar.y, wheel.y + wheel.h) << "lies over the wheel button";
     Advance(std::chrono::hours(int(timer->m_HoursCount) + 1));
     Step(2);
     EXPECT_EQ(S().VideoCountSeen, 0);
@@ -128,6 +143,61 @@ TEST_F(HubTest, WheelPaysThePrizeUnderThePointer) {
     EXPECT_EQ(prize.m_Type == "coin" ? S().Coin : S().Gem, prize.m_Count);
     StepSeconds(4);
     EXPECT_EQ(UISystem::FindOpenUIByName("RewardWheelUI"), nullptr);
+}
+
+// The exit question asks what its buttons answer: "yes" rates the game and stays, "no"
+// leaves; so the question is about rating.
+TEST_F(HubTest, TheExitQuestionAsksWhatItsButtonsAnswer) {
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        DeviceServices::ClearQuit();
+        S().m_PlayerCommented = false;
+        MainMenuUI* hub = OpenHub();
+        ASSERT_NE(hub, nullptr);
+        const std::string& text = UISystem::Message(17);
+        const std::string& authored = UIData::Get().m_UITextContentsContents.m_Logical.at(17);
+        std::string question = authored.substr(0, authored.find('\n'));
+        EXPECT_NE(question.find("امتیاز"), std::string::npos) << question;
+        hub->BtnExit();
+        Step();
+        GameObject* box = UISystem::FindOpenUIByName("UIMessage_A");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetComponent<UIMessage_A>()->m_MessageText->text(), text);
+        box->GetComponent<UIMessage_A>()->BtnClick(yes ? "yes" : "no");
+        Step();
+        EXPECT_EQ(DeviceServices::QuitRequested(), !yes);
+        EXPECT_EQ(S().m_PlayerCommented, yes);
+    }
+    DeviceServices::ClearQuit();
+}
+
+// The "our other games" button opens the store's page when the build has one, and says
+// there is none otherwise.
+TEST_F(HubTest, OtherGamesButtonOpensThePageOrSaysThereIsNone) {
+    for (const char* page : {"", "bazaar://collection?slug=by_author&aid=tarvona"}) {
+        SCOPED_TRACE(page);
+        setenv("TARVONA_STORE_APPS_PAGE_BAZAAR", page, 1);
+        Settings::Load("");
+        S().m_BazaarBuildType = true;
+        MainMenuUI* hub = OpenHub();
+        ASSERT_NE(hub, nullptr);
+        std::string before = DeviceServices::LastOpenedURL();
+        hub->Btn_Ad();
+        Step();
+        GameObject* box = UISystem::FindOpenUIByName("UIMessage_A");
+        if (*page) {
+            EXPECT_EQ(DeviceServices::LastOpenedURL(), page);
+            EXPECT_EQ(box, nullptr);
+        } else {
+            EXPECT_EQ(DeviceServices::LastOpenedURL(), before);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetComponent<UIMessage_A>()->m_MessageText->text(), UISystem::Message(73));
+            StepSeconds(2.5f);
+            EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_A"), nullptr) << "the notice closes itself";
+        }
+    }
+    unsetenv("TARVONA_STORE_APPS_PAGE_BAZAAR");
+    Settings::Load("");
 }
 
 // Every tab opens its screen, and closing it brings the hub back.

@@ -2,6 +2,7 @@
 
 #include "MetaTestSupport.h"
 #include "meta/Levels.h"
+#include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
 #include "meta/Rewards.h"
 
@@ -169,13 +170,33 @@ TEST_F(MetaRulesTest, FourFreeCoinVideosThenTheCountdown) {
     Step(2);
     EXPECT_FALSE(timer->m_ReachedEnd);
     EXPECT_FALSE(MetaRules::RefreshFreeCoinAllowance(S()));
-    std::string countdown = MetaRules::CountdownText(*timer, timer->m_HoursCount);
-    EXPECT_NE(countdown.find(std::to_string(int(timer->m_HoursCount) - 1)), std::string::npos) << countdown;
+    EXPECT_EQ(MetaRules::CountdownText(*timer),
+              MetaRules::CountdownText(std::chrono::hours(int(timer->m_HoursCount))))
+        << "a period just begun shows all of its hours";
 
     Advance(std::chrono::hours(int(timer->m_HoursCount) + 1));
     EXPECT_TRUE(MetaRules::RefreshFreeCoinAllowance(S()));
     EXPECT_EQ(S().VideoCountSeen, 0);
     EXPECT_TRUE(MetaRules::FreeCoinVideoAvailable(S()));
+}
+
+// The time left reads as whole hours and minutes that add up: rounded up to the minute, the
+// minutes carried into the hours, never below zero.
+TEST_F(MetaRulesTest, CountdownCarriesMinutesIntoHours) {
+    using std::chrono::seconds;
+    const MetaContent& c = MetaContent::Get();
+    struct Case {
+        long long left;
+        int hours, minutes;
+    } cases[] = {
+        {6 * 3600, 6, 0}, {6 * 3600 - 1, 6, 0}, {5 * 3600 + 59 * 60 + 1, 6, 0}, {5 * 3600 + 59 * 60, 5, 59},
+        {3600, 1, 0},     {3599, 1, 0},         {59 * 60, 0, 59},               {61, 0, 2},
+        {1, 0, 1},        {0, 0, 0},            {-90, 0, 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(MetaRules::CountdownText(seconds(k.left)),
+                  c.m_TxtMinutes + std::to_string(k.minutes) + c.m_TxtHoursAnd + std::to_string(k.hours))
+            << k.left << " s left";
 }
 
 // The power videos restart the timer the powers screen reads, not the daily calendar's.

@@ -382,6 +382,48 @@ TEST_F(UIScrollTest, DragScrollsTheContentWithinItsLimits) {
     EXPECT_NEAR(content->m_AnchoredPosition.y, 0, 1e-3f);
 }
 
+// The wheel over a list scrolls it as a drag would: a notch towards the user shows what lies
+// below (as dragging up by a step), within the same limits; away from any list it does nothing.
+TEST_F(UIScrollTest, MouseWheelScrollsTheListUnderThePointer) {
+    const float step = ScrollRect::kWheelStep;
+    struct Case {
+        Vec2 at;
+        float notches;
+        float expectedY;
+    } cases[] = {
+        {{300, 300}, -1, step},       {{300, 450}, -2, 3 * step},  // over the row's button too
+        {{300, 300}, 1, 2 * step},    {{300, 300}, -30, 600},      // no further than the end
+        {{300, 300}, 30, 0},          {{300, 300}, 1, 0},          // nor than the start
+        {{700, 300}, -1, 0},                                       // outside the list
+    };
+    for (const Case& k : cases) {
+        Frame([&] {
+            Input::SetMousePosition(k.at);
+            Input::AddMouseScroll({0, k.notches});
+        });
+        EXPECT_NEAR(content->m_AnchoredPosition.y, k.expectedY, 1e-3f) << k.notches << " at " << k.at.x << "," << k.at.y;
+    }
+    EXPECT_FLOAT_EQ(content->m_AnchoredPosition.x, 0);
+    Frame();
+    EXPECT_NEAR(content->m_AnchoredPosition.y, 0, 1e-3f) << "the wheel is read once";
+    EXPECT_EQ(rowClicks, 0);
+
+    // A list that runs only sideways from the right takes the ordinary wheel along its run.
+    scroll->m_Vertical = false;
+    scroll->m_Horizontal = true;
+    scroll->m_RightToLeft = true;
+    content->m_AnchorMin = {1, 1};
+    content->m_Pivot = {1, 1};
+    content->m_SizeDelta = {600, 400};
+    content->m_AnchoredPosition = {};
+    Frame();
+    Frame([] {
+        Input::SetMousePosition({300, 300});
+        Input::AddMouseScroll({0, -1});
+    });
+    EXPECT_NEAR(content->m_AnchoredPosition.x, step, 1e-3f) << "towards its far (left) end";
+}
+
 TEST_F(UIScrollTest, ReleasedDragGlidesOnAndStops) {
     Drag({300, 150}, {300, 250}, 4);  // 25 units a frame
     Release({300, 250});

@@ -196,6 +196,41 @@ TEST_F(SetupTest, StartButtonByPowerStock) {
     }
 }
 
+// Each cup's card says what holds it back now: the level until the player reaches it, the
+// price until it is bought, and that it is open after.
+TEST_F(SetupTest, CupCardsSayWhetherTheyAreOpen) {
+    const CupContent& content = CupContent::Get();
+    ASSERT_EQ(content.m_Cups.size(), 4u);
+    ASSERT_EQ(content.m_Cups[1].m_UnlockLevel, 3);
+    ASSERT_GT(content.m_Cups[2].m_PriceInCoin, 0);
+    const std::string open = content.m_TxtCaptionOpen;
+    const std::string level3 = "از سطح 3";
+    const std::string price = std::to_string(content.m_Cups[2].m_PriceInCoin) + " سکه";
+    struct Case {
+        int level;
+        bool bought;
+        std::string cards[3];
+    } cases[] = {
+        {1, false, {open, level3, price}},
+        {3, false, {open, open, price}},
+        {4, true, {open, open, open}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.level);
+        R().m_PlayerData.m_PlayerLevel = k.level;
+        CupStore::Progress(2).m_Bought = k.bought;
+        R().m_GameplayData.m_MatchMode = MatchModes::Friendly;
+        GameObject* g = UISystem::ShowUI(OfflineMatchUI::kScreen);
+        ASSERT_NE(g, nullptr);
+        Step();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(TextOf(g, ("text-cup-lock-" + std::to_string(i)).c_str()), k.cards[i]) << "cup " << i;
+        UISystem::RemoveUI(g);
+        Step();
+    }
+    CupStore::Progress(2).m_Bought = false;
+}
+
 // A season of the village cup (four teams) whose computer fixtures the home side wins 1:0:
 // the person wins 2:0, draws 1:1 and loses 0:1.
 class CupTest : public ::testing::Test {

@@ -77,15 +77,16 @@ def cup_button(i, screen, title, trophy, lock_caption):
                         dark("text-cup-lock-%d" % i, lock_caption, 24, rt((0, 0.5), (16, -28), (170, 36), pivot=(0, 0.5)), color="#8A6A4E")])
 
 
-def lock_caption(cup):
+def lock_caption(cup, texts):
+    # What a new player sees; the screen redraws it from the player's level and purchases.
     if cup["m_UnlockLevel"] > 0:
-        return "از سطح %d" % cup["m_UnlockLevel"]
+        return texts["m_TxtCaptionLevel"].replace("{}", str(cup["m_UnlockLevel"]))
     if cup["m_PriceInCoin"] > 0:
-        return "%d سکه" % cup["m_PriceInCoin"]
-    return "باز است"
+        return texts["m_TxtCaptionPrice"].replace("{}", str(cup["m_PriceInCoin"]))
+    return texts["m_TxtCaptionOpen"]
 
 
-def match_setup_ui(cups):
+def match_setup_ui(cups, texts):
     cards = [side_card(0, "تو", "battle_ui/avatar_ring_gold.svg"), side_card(1, "حریف", "battle_ui/avatar_ring_blue.svg"),
              obj("img-vs", rt((0.5, 0.5), (0, 40), (150, 150)), image("soccer/setup/vs.svg", aspect=True), grow(2))]
     stage = obj("stage", rt((0.5, 0.5), (-160, 110), (1000, 500)), children=cards)
@@ -96,7 +97,7 @@ def match_setup_ui(cups):
         tools.append(mt.round_button(name, handler, icon, rt((0, 1), (24, -150 - i * 150), (120, 120), pivot=(0, 1)),
                                      kids=[lbl(name + "-caption", caption, 26, rt((0.5, 0), (0, -34), (160, 40), pivot=(0.5, 0)))]))
     cup_list = [lbl("text-cups", "جام‌ها", 40, rt((1, 0.5), (-100, 350), (200, 60), pivot=(1, 0.5)))]
-    cup_list += [cup_button(i, c["m_ScreenName"], c["m_TitleFarsi"], c["m_Trophy"], lock_caption(c)) for i, c in enumerate(cups)]
+    cup_list += [cup_button(i, c["m_ScreenName"], c["m_TitleFarsi"], c["m_Trophy"], lock_caption(c, texts)) for i, c in enumerate(cups)]
     start = wide("btn-start", "BtnStartMatch", "battle_ui/button_green.svg", rt((0.5, 0), (282, 160), (370, 120), pivot=(0.5, 0)),
                  "شروع بازی", "battle_ui/icon_play.svg", size=48)
     start["components"].append({"type": "UiAnim_Loop_ScaleA", "m_Type": 2})
@@ -266,8 +267,9 @@ def cup_screen(i, cup):
 
 def main():
     with open(os.path.join(CATALOGUE, "cups.json"), encoding="utf-8") as f:
-        cups = json.load(f)["m_Cups"]
-    match_setup_ui(cups)
+        content = json.load(f)
+    cups = content["m_Cups"]
+    match_setup_ui(cups, content)
     match_settings_ui()
     stadium_item_button()
     stadium_ui()

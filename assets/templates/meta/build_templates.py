@@ -130,9 +130,11 @@ def free_coin_button(y):
                 {"type": "UIAnimLoop_RotateA"}),
             obj("img-freecoin-video", rt((0.5, 0.5), (0, 8), (104, 104)), image("icons/rewards/coins.svg", aspect=True)),
             obj("img-video-mark", rt((1, 1), (6, 6), (56, 56), pivot=(1, 1)), image("battle_ui/icon_video.svg", aspect=True)),
-            obj("img-time-bar-freecoin", rt((0.5, 0), (0, -30), (250, 54), pivot=(0.5, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4),
-                children=[lbl("txt-time-freecoin", "", 26, rt((0.5, 0.5), (0, 2), (230, 44)))], active=False),
-            lbl("text-offer", "سکه‌ی رایگان", 28, rt((0.5, 0), (0, -6), (170, 40), pivot=(0.5, 0)))]
+            lbl("text-offer", "سکه‌ی رایگان", 28, rt((0.5, 0), (0, -6), (170, 40), pivot=(0.5, 0))),
+            # While the offer waits its countdown covers the caption, inside the screen's edge
+            # and clear of the wheel below.
+            obj("img-time-bar-freecoin", rt((0, 0), (-14, 16), (200, 48), pivot=(0, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4),
+                children=[lbl("txt-time-freecoin", "", 26, rt((0.5, 0.5), (0, 2), (184, 40)))], active=False)]
     return button("btn-freecoin", "Btn_FreeCoin", "offer_back.svg", rt((0, 1), (24, y), (150, 150), pivot=(0, 1)), kids=kids,
                   extra=[{"type": "UiAnim_Loop_ScaleA"}])
 

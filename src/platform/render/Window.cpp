@@ -130,6 +130,11 @@ bool Window::PumpEvents() {
                     Input::SetKey(name, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEMOTION: Input::SetMousePosition(w.ToScreen(float(e.motion.x), float(e.motion.y))); break;
+            case SDL_MOUSEWHEEL: {
+                float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Input::AddMouseScroll(Vec2{float(e.wheel.x), float(e.wheel.y)} * flip);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1

@@ -103,6 +103,15 @@ void ScrollRect::Drag(Vec2 p) {
 
 void ScrollRect::EndDrag() { m_Dragging = false; }
 
+void ScrollRect::Scroll(Vec2 notches) {
+    if (m_Dragging) return;
+    m_Velocity = {};
+    Vec2 delta{-notches.x * kWheelStep, -notches.y * kWheelStep};
+    // A sideways list takes the ordinary wheel too; its start is on the reading side.
+    if (m_Horizontal && !m_Vertical) delta.x += (m_RightToLeft ? -notches.y : notches.y) * kWheelStep;
+    MoveBy(delta);
+}
+
 void ScrollRect::LateUpdate() {
     if (m_Dragging) return;
     float dt = Time::unscaledDeltaTime;

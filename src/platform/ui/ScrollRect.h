@@ -32,6 +32,10 @@ public:
     void BeginDrag(Vec2 canvasPoint);
     void Drag(Vec2 canvasPoint);
     void EndDrag();
+    // Mouse-wheel notches (Input::mouseScrollDelta): turning away from the user shows what
+    // lies above (or before, on a list that only runs sideways), as dragging down would.
+    void Scroll(Vec2 notches);
+    static constexpr float kWheelStep = 80;  // canvas units a notch
     bool IsDragging() const { return m_Dragging; }
 
     // Puts the content back inside its limits now.

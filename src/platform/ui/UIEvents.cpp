@@ -123,6 +123,9 @@ void UIEventSystem::Tick() {
 
     bool held = Input::GetMouseButton(0);
     Vec2 p = UI::ScreenToCanvas(Input::mousePosition());
+    if (Vec2 wheel = Input::mouseScrollDelta(); (wheel.x != 0 || wheel.y != 0) && !m_Pointer.dragging)
+        if (auto hit = UI::Raycast(m_Scene, p))
+            if (ScrollRect* scroll = ScrollFor(hit->object)) scroll->Scroll(wheel);
     if (!m_Pointer.active) {
         if (held || Input::GetMouseButtonDown(0)) {
             Begin(-1, p);

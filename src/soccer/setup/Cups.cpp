@@ -44,6 +44,9 @@ void CupContent::Reflect(FieldVisitor& v) {
         [this](size_t i, FieldVisitor& f) { m_Cups[i].Reflect(f); });
     v.Field("m_ForfeitGoals", m_ForfeitGoals);
     v.Field("m_TxtNeedsLevel", m_TxtNeedsLevel);
+    v.Field("m_TxtCaptionLevel", m_TxtCaptionLevel);
+    v.Field("m_TxtCaptionPrice", m_TxtCaptionPrice);
+    v.Field("m_TxtCaptionOpen", m_TxtCaptionOpen);
 }
 
 namespace {

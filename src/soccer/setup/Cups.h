@@ -50,6 +50,11 @@ struct CupContent {
     std::vector<CupData> m_Cups;  // by cup number
     int m_ForfeitGoals = 3;       // a match left early counts 0 to this
     std::string m_TxtNeedsLevel;  // the notice of a cup locked by level; "{}" is the level
+    // The caption on a cup's card: locked by level ("{}" the level), for sale ("{}" the
+    // price), or open.
+    std::string m_TxtCaptionLevel;
+    std::string m_TxtCaptionPrice;
+    std::string m_TxtCaptionOpen;
     void Reflect(FieldVisitor& v);
     static CupContent& Get();
     static std::vector<std::string> Reload();

@@ -164,6 +164,8 @@ void OfflineMatchUI::Start() {
         if (m_ModeTitle) m_ModeTitle->SetText(m_FriendlyTitle);
     }
     FoundOpponent();
+    for (size_t i = 0; i < CupContent::Get().m_Cups.size(); ++i)
+        SetText(&gameObject(), "text-cup-lock-" + std::to_string(i), MatchSetup::CupCaption(int(i)));
     m_PowerVideo = RewardSubscription(Placements::kPowerVideo, [this] { HandleGetPowerReward(); });
 }
 
@@ -416,10 +418,7 @@ void TimePanel::Update() {
     if (!m_TimeText) return;
     const CupProgress& p = CupStore::Progress(m_Cup);
     int64_t left = p.m_FinishedAt + int64_t(m_HoursForUnlock) * 3600 - int64_t(std::time(nullptr));
-    left = std::max<int64_t>(0, left);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", int(left / 3600), int(left / 60 % 60), int(left % 60));
-    m_TimeText->SetText(buf);
+    m_TimeText->SetText(MetaRules::CountdownText(std::chrono::seconds(left)));
 }
 
 void TimePanel::BtnClose() {
@@ -581,6 +580,25 @@ int CupLock(int cup) {
     return c.m_PriceInCoin > 0 ? 2 : 1;
 }
 
+namespace {
+// A content text with "{}" standing for a number.
+std::string WithNumber(std::string text, int n) {
+    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    return text;
+}
+}  // namespace
+
+std::string CupCaption(int cup) {
+    const CupContent& content = CupContent::Get();
+    if (cup < 0 || size_t(cup) >= content.m_Cups.size()) return {};
+    const CupData& c = content.m_Cups[size_t(cup)];
+    switch (CupLock(cup)) {
+        case 0: return content.m_TxtCaptionOpen;
+        case 1: return WithNumber(content.m_TxtCaptionLevel, c.m_UnlockLevel);
+        default: return WithNumber(content.m_TxtCaptionPrice, c.m_PriceInCoin);
+    }
+}
+
 bool OpenCup(int cup) {
     const auto& cups = CupContent::Get().m_Cups;
     GameRecords* r = Records();
@@ -593,8 +611,7 @@ bool OpenCup(int cup) {
         return UISystem::ShowUI(c.m_ScreenName) != nullptr;
     }
     if (lock == 1) {
-        std::string notice = CupContent::Get().m_TxtNeedsLevel;
-        if (auto at = notice.find("{}"); at != std::string::npos) notice.replace(at, 2, std::to_string(c.m_UnlockLevel));
+        std::string notice = WithNumber(CupContent::Get().m_TxtNeedsLevel, c.m_UnlockLevel);
         if (auto* box = UISystem::ShowMessage("UIMessage_A", 1, notice, c.m_Trophy)) box->AutoCloseMessage(3);
         return false;
     }

@@ -170,6 +170,8 @@ namespace MatchSetup {
 bool OpenCup(int cup);
 // A cup's lock: 0 open, 1 needs a level, 2 for sale.
 int CupLock(int cup);
+// What the cup's card says: open, the level that opens it, or its price.
+std::string CupCaption(int cup);
 }  // namespace MatchSetup
 
 }  // namespace tv

@@ -244,7 +244,7 @@ void StadiumUI::Update() {
     Show(m_FreeCoinButton, "txt-time-freecoin", !available);
     if (!available)
         if (auto* t = MetaRules::TimerNamed(MetaRules::kFreeCoinTimerTitle))
-            SetText(m_FreeCoinButton, "txt-time-freecoin", MetaRules::CountdownText(*t, t->m_HoursCount));
+            SetText(m_FreeCoinButton, "txt-time-freecoin", MetaRules::CountdownText(*t));
 }
 
 void StadiumUI::Btn_FreeCoin() {
