@@ -15,6 +15,7 @@
 #include "soccer/Ball.h"
 #include "soccer/Field.h"
 #include "soccer/Goal.h"
+#include "soccer/Lineups.h"
 #include "soccer/SoccerHooks.h"
 #include "soccer/SoccerPlayer.h"
 #include "soccer/TeamControl.h"
@@ -91,6 +92,8 @@ void SoccerGameControl::SetUpTeams() {
     m_Teams[mine]->m_ControlType = 0;
     m_Teams[other]->m_ControlType = IsMultiplayer() ? 2 : 1;
     if (m_ComputerOnly) m_Teams[0]->m_ControlType = m_Teams[1]->m_ControlType = 1;
+    // Each side fields the characters its set-up screen showed.
+    for (int t = 0; t < 2; ++t) Lineups::Field(*m_Teams[t], Lineups::Of(t == mine));
 
     m_Players.clear();
     for (auto* team : m_Teams) {
