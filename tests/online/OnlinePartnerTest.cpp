@@ -3,13 +3,24 @@
 #include "OnlineTestSupport.h"
 #include "battle/screens/GameUI.h"
 #include "core/wire/Records.h"
+#include "online/MultiGameUI.h"
 #include "online/OnlineGameEndUI.h"
 #include "online/OnlineLobbyControl.h"
 
 namespace tv::test {
 namespace {
 
-class OnlinePartnerTest : public OnlineFixture {};
+class OnlinePartnerTest : public OnlineFixture {
+protected:
+    MultiGameUI* StartOnlineBattle(int side) {
+        gd().m_GameMode = GameModes::Multiplayer;
+        gd().m_MyTeam = side;
+        gd().m_OtherTeam = 1 - side;
+        scene = &SceneManager::LoadNow("FightScene-1");
+        Step(3);
+        return MultiGameUI::Current;
+    }
+};
 
 TEST_F(OnlinePartnerTest, ThePartnersBuiltAvatarIsShownInTheBattleAndOnTheEndScreen) {
     LoadMenu();
@@ -44,6 +55,53 @@ TEST_F(OnlinePartnerTest, ThePartnersBuiltAvatarIsShownInTheBattleAndOnTheEndScr
         UISystem::RemoveUI(screen);
         Step();
     }
+}
+
+TEST_F(OnlinePartnerTest, ChatGoesToThePartnerAndThePartnersChatShowsInItsBubble) {
+    Connect();
+    MultiGameUI* chat = StartOnlineBattle(1);
+    ASSERT_NE(chat, nullptr);
+    chat->Btn_SelectMessage(2);
+    chat->Btn_SelectEmoji(1);
+    Step();
+    EXPECT_EQ(socket->Count("g*ch%0x2"), 1) << "the phrase goes out";
+    EXPECT_EQ(socket->Count("g*ch%1x1"), 1) << "the emoji goes out";
+
+    // The partner is side 0 here: its phrase and emoji show in side 0's bubbles.
+    socket->ServerSends("g*ch%0x3");
+    socket->ServerSends("g*ch%1x4");
+    Step(5);
+    GameObject* theirs = chat->m_MessageBobles[0];
+    EXPECT_TRUE(theirs->activeSelf());
+    EXPECT_EQ(UISystem::FindText(theirs, "text-msg")->text(), R().m_Contents.m_ChatMessages[3]);
+    EXPECT_TRUE(chat->m_MessageEmojiImages[0]->gameObject().activeSelf());
+    EXPECT_EQ(chat->m_MessageEmojiImages[0]->m_Sprite, R().m_Contents.m_ChatEmojis[4]);
+    StepSeconds(3.5f);
+    EXPECT_FALSE(theirs->activeSelf()) << "the partner's bubble goes after its two seconds too";
+
+    // Frames that name no phrase or emoji show nothing.
+    for (const char* bad : {"g*ch%0x999", "g*ch%2x0", "g*ch%0", "g*ch%x", "g*ch"}) {
+        socket->ServerSends(bad);
+        Step(3);
+        EXPECT_FALSE(theirs->activeSelf()) << bad;
+        EXPECT_FALSE(chat->m_MessageEmojiImages[0]->gameObject().activeSelf()) << bad;
+    }
+}
+
+TEST_F(OnlinePartnerTest, ChatAgainstTheComputerStaysOnThisDevice) {
+    Connect();
+    size_t introduced = socket->sent.size();
+    gd().m_GameMode = GameModes::MultiplayerAI;
+    gd().m_MyTeam = 0;
+    scene = &SceneManager::LoadNow("FightScene-1");
+    Step(3);
+    MultiGameUI* chat = MultiGameUI::Current;
+    ASSERT_NE(chat, nullptr);
+    chat->Btn_SelectMessage(0);
+    chat->Btn_SelectEmoji(0);
+    Step(3);
+    EXPECT_TRUE(chat->m_MessageBobles[0]->activeSelf());
+    EXPECT_EQ(socket->sent.size(), introduced);
 }
 
 }  // namespace
