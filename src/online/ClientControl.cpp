@@ -8,6 +8,7 @@
 #include "online/ConnectLobbyUI.h"
 #include "online/EtihadLobby.h"
 #include "online/MatchControl.h"
+#include "online/MultiGameUI.h"
 #include "online/OnlineLobbyControl.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
@@ -35,7 +36,7 @@ bool NeedsPayload(const std::string& code) {
     for (const char* c : {ClientControl::NM_FoundMatch, ClientControl::NM_StartMatch, ClientControl::NM_InviteFriend,
                           ClientControl::NM_AppVersion, ClientControl::NM_FoundClan, ClientControl::NM_CheckClanOnline,
                           ClientControl::NM_CheckClanOnlineOpp, ClientControl::GM_TurnAction, ClientControl::GM_Damage,
-                          ClientControl::GM_EndGame})
+                          ClientControl::GM_EndGame, ClientControl::GM_Chat})
         if (code == c) return true;
     return false;
 }
@@ -261,6 +262,11 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
 
 void ClientControl::HandleGame(const std::string& code, const std::optional<std::string>& payload) {
     if (NeedsPayload(code) && !payload) return;
+    // Chat is shown by the battle's chat panel; a phrase from before the battle is stale.
+    if (code == GM_Chat) {
+        if (MultiGameUI::Current) MultiGameUI::Current->ReceiveChat(*payload);
+        return;
+    }
     auto* relay = MatchControl::m_Main;
     if (!relay) {
         if (m_GameplayData && m_GameplayData->m_GameMode == GameModes::Multiplayer) m_HeldGameFrames.emplace_back(code, payload);

@@ -87,6 +87,10 @@ void MatchControl::SendEndGame(int state) {
     SendGameMessage(wire::MakeBody(ClientControl::GM_EndGame, std::to_string(state)));
 }
 
+void MatchControl::SendChat(int kind, int num) {
+    SendGameMessage(wire::MakeBody(ClientControl::GM_Chat, wire::JoinNumbers({kind, num})));
+}
+
 void MatchControl::SendUsePower(int) {}  // "up" is reserved: nothing goes out
 
 void MatchControl::LeaveBattle(int result) {

@@ -7,6 +7,8 @@
 //                        receiver's own squad) for D damage, as the sender computed it
 //   g*dmg%P x D          pawn P of the receiver's squad takes D damage
 //   g*eg%R               the battle is over; R is the winning side (0 or 1) or 2 for a draw
+//   g*ch%K x N           the sender chose chat phrase N (K 0) or emoji N (K 1); shown in the
+//                        receiver's bubble of the sender's side (MultiGameUI)
 //
 // Sends go out only while the game-server client is connected and the mode is Multiplayer,
 // so a battle against the computer stand-in never sends anything. A payload that is not the
@@ -46,6 +48,7 @@ public:
     void SendDamage(int charNum, int damage);
     void SendEndGame(int state) override;
     void SendUsePower(int powerNum);
+    void SendChat(int kind, int num);
     // The local player quits: the partner is told in the quit path's own form ("eg" and the
     // digit, which a receiving client does not act on; the partner learns of it from "od")
     // and the connection is closed on purpose.

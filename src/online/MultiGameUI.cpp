@@ -5,6 +5,7 @@
 #include "battle/BattleHooks.h"
 #include "battle/screens/BattleExits.h"
 #include "core/Log.h"
+#include "core/wire/Frame.h"
 #include "data/GameRecords.h"
 #include "online/ClientControl.h"
 #include "online/MatchControl.h"
@@ -116,38 +117,47 @@ void MultiGameUI::Btn_CloseMessage() {
 
 void MultiGameUI::Btn_SelectMessage(int num) {
     Btn_CloseMessage();
-    ShowMessage(true, num);
+    if (ShowMessage(true, num) && MatchControl::m_Main) MatchControl::m_Main->SendChat(kChatPhrase, num);
 }
 
 void MultiGameUI::Btn_SelectEmoji(int num) {
     Btn_CloseMessage();
-    ShowEmoji(true, num);
+    if (ShowEmoji(true, num) && MatchControl::m_Main) MatchControl::m_Main->SendChat(kChatEmoji, num);
 }
 
-void MultiGameUI::ShowMessage(bool self, int num) {
+void MultiGameUI::ReceiveChat(const std::string& payload) {
+    auto n = wire::ReadNumbers(payload, 2);
+    bool shown = n && (((*n)[0] == kChatPhrase && ShowMessage(false, (*n)[1])) ||
+                       ((*n)[0] == kChatEmoji && ShowEmoji(false, (*n)[1])));
+    if (!shown) Log::Infof("Ignored chat \"{}\"", payload);
+}
+
+bool MultiGameUI::ShowMessage(bool self, int num) {
     auto* r = GameRecords::Current();
     int side = Side(self);
-    if (!r || size_t(side) >= m_MessageBobles.size() || !m_MessageBobles[size_t(side)]) return;
+    if (!r || size_t(side) >= m_MessageBobles.size() || !m_MessageBobles[size_t(side)]) return false;
     const auto& phrases = r->m_Contents.m_ChatMessages;
-    if (num < 0 || num >= int(phrases.size())) return;
+    if (num < 0 || num >= int(phrases.size())) return false;
     GameObject* bubble = m_MessageBobles[size_t(side)];
     if (UIText* t = UISystem::FindText(bubble, "text-msg")) t->SetText(phrases[size_t(num)]);
     StopSequence(m_Bubbles[side][0]);
     m_Bubbles[side][0] = StartSequence(Co_Bubble(bubble));
     Sound("pop4");
+    return true;
 }
 
-void MultiGameUI::ShowEmoji(bool self, int num) {
+bool MultiGameUI::ShowEmoji(bool self, int num) {
     auto* r = GameRecords::Current();
     int side = Side(self);
-    if (!r || size_t(side) >= m_MessageEmojiImages.size() || !m_MessageEmojiImages[size_t(side)]) return;
+    if (!r || size_t(side) >= m_MessageEmojiImages.size() || !m_MessageEmojiImages[size_t(side)]) return false;
     const auto& emojis = r->m_Contents.m_ChatEmojis;
-    if (num < 0 || num >= int(emojis.size())) return;
+    if (num < 0 || num >= int(emojis.size())) return false;
     Image* bubble = m_MessageEmojiImages[size_t(side)];
     bubble->SetSprite(emojis[size_t(num)]);
     StopSequence(m_Bubbles[side][1]);
     m_Bubbles[side][1] = StartSequence(Co_Bubble(&bubble->gameObject()));
     Sound("pop4");
+    return true;
 }
 
 Sequence MultiGameUI::Co_Bubble(GameObject* bubble) {

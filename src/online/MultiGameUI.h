@@ -1,7 +1,8 @@
 #pragma once
 // An in-battle panel of online play: both players' names and pictures by side, a chooser of
-// short phrases and emoji shown in speech bubbles (on this device only: nothing is sent) and
-// a leave prompt. Its item buttons only keep their selection state.
+// short phrases and emoji shown in speech bubbles and a leave prompt. A chosen phrase or emoji
+// also goes to the partner (MatchControl::SendChat), whose panel shows it in the bubble of
+// this player's side. Its item buttons only keep their selection state.
 #include <string>
 #include <vector>
 
@@ -44,8 +45,13 @@ public:
     void Btn_CloseMessage();
     void Btn_SelectMessage(int num);
     void Btn_SelectEmoji(int num);
-    void ShowMessage(bool self, int num);
-    void ShowEmoji(bool self, int num);
+    static constexpr int kChatPhrase = 0, kChatEmoji = 1;  // the kinds of a chat frame
+
+    // Both return false when `num` names no phrase or emoji (nothing is shown).
+    bool ShowMessage(bool self, int num);
+    bool ShowEmoji(bool self, int num);
+    // The partner's chat frame payload (kind "x" number); anything else shows nothing.
+    void ReceiveChat(const std::string& payload);
     void Btn_ShowExitPanel();
     void Btn_ExitGameYes();
     void Btn_ExitGameNo();

@@ -70,7 +70,7 @@ void OnlineLobbyControl::SendNetwork(const char* code, const std::string* payloa
 }
 
 void OnlineLobbyControl::StopLobbySequences() {
-    // Only the search and the fallback: a pending avatar update still runs.
+    // Only the search and the fallback.
     StopSequence(m_Search);
     StopSequence(m_Fallback);
 }
@@ -189,19 +189,19 @@ void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
     o.m_CharactersWeapons = ThreeOf(profile->ChW);
     o.m_IconNum = profile->Im;
     o.m_AvatarParts = profile->AP;
-    // Without the hub's avatar rig, opponents show picture 0.
+    // The rig draws at once; the start signal follows this frame at once and changes the
+    // scene and ends this lobby, so the picture is taken now rather than after a delay.
+    SpriteRef built;
     if (o.m_IconNum != 0 && HubHooks::CanGenerateAvatar()) {
         HubHooks::GenerateAvatar(o.m_AvatarParts);
-        Invoke([this] { UpdateOpponentAvatar(); }, kAvatarDelay);
-    } else {
-        o.m_PlayerAvatarSprite = m_Contents && !m_Contents->m_PlayerAvatars.empty() ? m_Contents->m_PlayerAvatars[0] : SpriteRef{};
+        built = HubHooks::GeneratedAvatar();
     }
+    // Without the avatar rig, or when it draws nothing, opponents show picture 0.
+    o.m_PlayerAvatarSprite = !built.empty() ? built
+                             : m_Contents && !m_Contents->m_PlayerAvatars.empty() ? m_Contents->m_PlayerAvatars[0]
+                                                                                 : SpriteRef{};
     if (FindMatchUI* ui = OpenFindMatchUI()) ui->FoundOpponent();
     OnFoundMatch.Raise({"FoundMatch", data});
-}
-
-void OnlineLobbyControl::UpdateOpponentAvatar() {
-    if (m_OpponentData) m_OpponentData->m_PlayerAvatarSprite = HubHooks::GeneratedAvatar();
 }
 
 void OnlineLobbyControl::HandleStartMatch(const std::string& data) {

@@ -32,7 +32,6 @@ public:
     static constexpr int kTryLimit = 5;          // the sixth request is the last
     static constexpr float kRequestSeconds = 1;
     static constexpr float kFallbackShowSeconds = 2;
-    static constexpr float kAvatarDelay = 0.2f;
     static constexpr int kAILevel = 4;
     static constexpr const char* kBattleScene = "FightScene-1";
 
@@ -59,7 +58,6 @@ public:
     void HandleInvited(const std::string& data);
     void HandleFriendNotFound();
     void StartQuickMatch();
-    void UpdateOpponentAvatar();
     void GenerateAIOpponent();
 
     int Tries() const { return m_TryCounter; }

@@ -239,6 +239,26 @@ TEST_F(GameServerTest, TurnActionsOutOfTurnAreDropped) {
     }
 }
 
+TEST_F(GameServerTest, ChatFramesPassAtAnyTimeLeaveTheTurnAloneAndCountTowardsTheRate) {
+    auto [side0, side1] = Pair("31", "32");
+    side1->Send("g*ch%0x2");  // before side 0 has opened the battle
+    EXPECT_EQ(side0->Receive(), "g*ch%0x2");
+    side0->Send("g*ta%0x0x0x1");
+    side0->Send("g*ch%1x3");  // once it has moved and it is not its turn
+    EXPECT_EQ(side1->Receive(), "g*ta%0x0x0x1");
+    EXPECT_EQ(side1->Receive(), "g*ch%1x3");
+    side1->Send("g*ta%0x0x0x2");
+    EXPECT_EQ(side0->Receive(), "g*ta%0x0x0x2") << "the chat did not take side 1's turn";
+    for (int i = 0; i < 200; ++i) side0->Send("g*ch%0x1");
+    int relayed = 0;
+    while (auto frame = side1->Receive(Quiet)) {
+        if (*frame == "g*ch%0x1") ++relayed;
+    }
+    EXPECT_LT(relayed, 200) << "a chat flood is cut off";
+    EXPECT_EQ(side0->Receive(), "n*cl");
+    EXPECT_TRUE(side0->WaitClosed());
+}
+
 TEST_F(GameServerTest, FriendInviteByUserId) {
     auto inviter = Player("5001", "Shirin");
     auto invitee = Player("5002", "Farhad");

@@ -175,9 +175,8 @@ TEST_F(LobbyTest, ClanFlagsAndPresenceCount) {
 namespace tv::test {
 namespace {
 
-TEST_F(LobbyTest, ChatStaysOnThisDeviceAndTheLaterPhraseWins) {
+TEST_F(LobbyTest, TheLaterOfTwoQuickPhrasesWinsAndBothGoOut) {
     Connect();
-    size_t introduced = socket->sent.size();
     gd().m_GameMode = GameModes::Multiplayer;
     gd().m_MyTeam = 1;
     scene = &SceneManager::LoadNow("FightScene-1");
@@ -194,7 +193,8 @@ TEST_F(LobbyTest, ChatStaysOnThisDeviceAndTheLaterPhraseWins) {
     EXPECT_EQ(UISystem::FindText(mine, "text-msg")->text(), R().m_Contents.m_ChatMessages[2]);
     StepSeconds(3.5f);
     EXPECT_FALSE(mine->activeSelf()) << "the bubble goes after its two seconds";
-    EXPECT_EQ(socket->sent.size(), introduced) << "nothing of the chat is sent";
+    EXPECT_EQ(socket->Count("g*ch%0x0"), 1);
+    EXPECT_EQ(socket->Count("g*ch%0x2"), 1);
 }
 
 }  // namespace

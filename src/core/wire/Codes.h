@@ -36,6 +36,7 @@ struct MessageCodes {
     static constexpr const char* GM_EndGame = "eg";
     static constexpr const char* GM_UsePower = "up";
     static constexpr const char* GM_Damage = "dmg";
+    static constexpr const char* GM_Chat = "ch";  // kind "x" number: phrase (0) or emoji (1)
     // The typed messages of the friends lobby and the presence endpoint (ServerMessage.t).
     static constexpr const char* SM_GetAllPlayers = "GetAllPlayers";
     static constexpr const char* SM_InvitePlayer = "InvitePlayer";
