@@ -264,6 +264,10 @@ TEST_F(UIFixture, ChoiceBoxesAreDeclinedByTheDimOrTheBackKey) {
             box = k;
         }
         StepSeconds(0.5f);
+        if (c.declined) {
+            GameObject* no = box->m_ButtonPanels.at(size_t(c.type))->Find("btn-no");
+            EXPECT_TRUE(no && no->activeInHierarchy()) << "no \"No\" button";
+        }
         const Vec2 corner{5, 5};  // on the dim, far from the box
         if (c.backKey) {
             frame([] { Input::SetKey("escape", true); });
