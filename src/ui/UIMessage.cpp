@@ -50,7 +50,7 @@ bool UIMessageBase::Declinable() const {
 }
 
 void UIMessageBase::Decline() {
-    if (Declinable()) BtnClick("exit");
+    if (Declinable()) BtnClick("no");
 }
 
 void UIMessageBase::SetContent(const std::string& text, const SpriteRef& icon) {

@@ -29,8 +29,8 @@ public:
     GameObject* m_MessageImageFrame = nullptr;  // hidden with the icon when there is no picture
     int m_MessageType = 0;
     std::vector<GameObject*> m_ButtonPanels;
-    // Types (panels) that ask the player to choose: a tap on the dim or the back key closes
-    // them as "exit" does, so a player who opened one is never made to say yes.
+    // Types (panels) that ask the player to choose, each with a "no" button: a tap on the dim
+    // or the back key answers "no", so a player who opened one is never made to say yes.
     std::vector<int> m_DeclinableTypes;
 
     void Reflect(FieldVisitor& v) override;
@@ -41,7 +41,7 @@ public:
     void SetContent(const std::string& text, const SpriteRef& icon);
     void BtnClick(const std::string& btnType);
     void CloseMessage();
-    // The dim's handler and the back key: "exit" when this type may be declined.
+    // The dim's handler and the back key: "no" when this type may be declined.
     void Decline();
     bool Declinable() const;
 

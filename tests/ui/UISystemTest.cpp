@@ -237,7 +237,7 @@ TEST_F(UIFixture, TemplateButtonsReachTheBox) {
 }
 
 // A box that asks the player to choose is declined by a tap on the dim (outside the box) or
-// by the back key: it closes and its "yes" never runs. A notice that waits for "ok" stays.
+// by the back key: that is its "no", and its "yes" never runs. A notice that waits for "ok" stays.
 TEST_F(UIFixture, ChoiceBoxesAreDeclinedByTheDimOrTheBackKey) {
     struct Case { char box; int type; bool backKey; bool declined; };
     const Case cases[] = {
@@ -251,16 +251,19 @@ TEST_F(UIFixture, ChoiceBoxesAreDeclinedByTheDimOrTheBackKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.box) + " type " + std::to_string(c.type) + (c.backKey ? " back key" : " dim"));
-        bool yes = false;
+        bool yes = false, no = false;
         auto onYes = [&yes] { yes = true; return true; };
+        auto onNo = [&no] { no = true; return true; };
         UIMessageBase* box = nullptr;
         if (c.box == 'A') {
             auto* a = UISystem::ShowMessage("UIMessage_A", c.type, "?", {});
             a->f_Clicked_Yes = a->f_Clicked_OK = onYes;
+            a->f_Clicked_No = onNo;
             box = a;
         } else {
             auto* k = UISystem::ShowMessage_C("UIMessage_C", c.type, "?", {});
             k->f_Clicked_Yes = onYes;
+            k->f_Clicked_No = onNo;
             box = k;
         }
         StepSeconds(0.5f);
@@ -277,6 +280,7 @@ TEST_F(UIFixture, ChoiceBoxesAreDeclinedByTheDimOrTheBackKey) {
             frame([&] { Input::SetMousePosition(corner); Input::SetMouseButton(0, false); });
         }
         EXPECT_FALSE(yes);
+        EXPECT_EQ(no, c.declined);
         EXPECT_EQ(UISystem::IsOpen(&box->gameObject()), !c.declined);
         box->CloseMessage();
         Step();
