@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The price boxes of the squad, stadium and cup screens, each opened and declined
-# and the powers screen's shortfall question (price_boxes.script); PRICE_SHOTS keeps the boxes' pictures in that folder.
+# The price boxes of the squad, stadium and cup screens and the powers screen's shortfall
+# question, each opened and declined (price_boxes.script); PRICE_SHOTS keeps their pictures.
 set -euo pipefail
 bin=${TARVONA_BIN:?}
 here=$(cd "$(dirname "$0")" && pwd)
