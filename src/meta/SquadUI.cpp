@@ -34,7 +34,7 @@ TV_HANDLERS(SquadUI, {"BtnPlayerNext", &SquadUI::BtnPlayerNext}, {"BtnPlayerPrev
 using namespace MetaUI;
 
 namespace {
-constexpr int kConfirmText = 64;
+constexpr int kPriceBoxType = 5;
 constexpr int kCoinsShortText = 2, kCoinsShortPicture = 11;
 constexpr int kGemsShortText = 1, kGemsShortPicture = 13;
 constexpr int kAchievementThirdAbility = 4;
@@ -65,10 +65,10 @@ void OfferShop(int text, int picture, int tab) {
         };
 }
 
-UIMessage_A* Confirm(const SpriteRef& icon) {
-    auto* box = UISystem::ShowMessage("UIMessage_A", 0, UISystem::Message(kConfirmText), icon);
-    if (box)
-        if (Image* img = UISystem::FindImage(&box->gameObject(), "MessageImage")) img->SetSprite(icon);
+// The price box: what is bought, its picture and its price, with "yes" and "no".
+UIMessage_A* Confirm(const ScriptableObjBase& item, int price, bool gems) {
+    auto* box = UISystem::ShowMessage("UIMessage_A", kPriceBoxType, "", SpriteRef{});
+    if (box) box->ShowPrice(item.m_TitleFarsi, item.m_Icon, price, gems);
     return box;
 }
 }  // namespace
@@ -259,12 +259,8 @@ bool AccessorySelectPanel::SelectItem(int index, int) {
         OfferShop(kCoinsShortText, kCoinsShortPicture, 0);
         return true;
     }
-    auto* box = UISystem::ShowMessage("UIMessage_A", 5, "", SpriteRef{});
+    auto* box = Confirm(*item, item->m_PriceInCoin, false);
     if (!box) return true;
-    SetText(&box->gameObject(), "main-txt", item->m_TitleFarsi);
-    SetSprite(&box->gameObject(), "MessageImageUnlockItems", item->m_Icon);
-    Show(&box->gameObject(), "CoinAmountObj", true);
-    SetText(&box->gameObject(), "CoinCount", std::to_string(item->m_PriceInCoin));
     box->f_Clicked_Yes = [this, index] {
         PurchaseItem(index);
         return true;
@@ -497,7 +493,7 @@ void SquadUI::UnlockCharacter(Character& c) {
         OfferShop(kCoinsShortText, kCoinsShortPicture, 0);
         return;
     }
-    if (auto* box = Confirm(c.m_Icon)) {
+    if (auto* box = Confirm(c, c.m_PriceInCoin, false)) {
         Character* target = &c;
         box->f_Clicked_Yes = [this, target] {
             auto* rr = Records();
@@ -532,7 +528,7 @@ void SquadUI::UnlockThirdAbility(Character& c) {
         OfferShop(kGemsShortText, kGemsShortPicture, 1);
         return;
     }
-    if (auto* box = Confirm(ability.m_Icon)) {
+    if (auto* box = Confirm(ability, ability.m_PriceInGem, true)) {
         CharAbility* target = &ability;
         box->f_Clicked_Yes = [this, target] {
             auto* rr = Records();

@@ -1,6 +1,10 @@
 #include "ui/UIMessage.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -15,9 +19,39 @@ void UIMessageBase::Reflect(FieldVisitor& v) {
     v.Field("m_MessageImageFrame", m_MessageImageFrame);
     v.Field("m_MessageType", m_MessageType);
     v.Field("m_ButtonPanels", m_ButtonPanels);
+    v.Field("m_DeclinableTypes", m_DeclinableTypes);
 }
 
 void UIMessageBase::Start() { ApplyPanels(); }
+
+namespace {
+// One press of the back key closes one box, even when the next one finds itself on top in
+// the same frame.
+int64_t g_BackKeyUsedFrame = -1;
+
+bool NewestOpenBox(const GameObject* box) {
+    if (!UISystem::m_Main) return false;
+    const auto& stack = UISystem::m_Main->m_UIStack;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if ((*it)->GetComponent<UIMessageBase>()) return *it == box;
+    return false;
+}
+}  // namespace
+
+void UIMessageBase::Update() {
+    if (!Input::GetKeyDown("escape") || g_BackKeyUsedFrame == Time::frameCount) return;
+    if (!Declinable() || !NewestOpenBox(&gameObject())) return;
+    g_BackKeyUsedFrame = Time::frameCount;
+    Decline();
+}
+
+bool UIMessageBase::Declinable() const {
+    return std::find(m_DeclinableTypes.begin(), m_DeclinableTypes.end(), m_MessageType) != m_DeclinableTypes.end();
+}
+
+void UIMessageBase::Decline() {
+    if (Declinable()) BtnClick("no");
+}
 
 void UIMessageBase::SetContent(const std::string& text, const SpriteRef& icon) {
     if (m_MessageText) m_MessageText->SetText(text);
@@ -42,6 +76,23 @@ void UIMessageBase::CloseMessage() { UISystem::RemoveUI(&gameObject()); }
 
 void UIMessage_A::AutoCloseMessage(float time) {
     Invoke([this] { CloseMessage(); }, time);
+}
+
+void UIMessage_A::ShowPrice(const std::string& title, const SpriteRef& picture, int price, bool gems) {
+    GameObject* root = &gameObject();
+    if (UIText* t = UISystem::FindText(root, "main-txt")) {
+        t->SetText(title);
+        t->gameObject().SetActive(true);
+    }
+    if (Image* i = UISystem::FindImage(root, "MessageImageUnlockItems")) {
+        i->SetSprite(picture);
+        i->gameObject().SetActive(!picture.empty());
+    }
+    if (GameObject* amount = root->Find(gems ? "GemAmountObj" : "CoinAmountObj")) amount->SetActive(true);
+    if (UIText* count = UISystem::FindText(root, gems ? "GemCount" : "CoinCount")) {
+        count->SetText(std::to_string(std::max(0, price)));
+        count->gameObject().SetActive(true);
+    }
 }
 
 namespace {
@@ -91,6 +142,7 @@ bool UIMessage_C::Dispatch(const std::string& b) { return Route(*this, b, &Butto
 TV_COMPONENT(UIMessage_A);
 TV_COMPONENT(UIMessage_B);
 TV_COMPONENT(UIMessage_C);
-TV_HANDLERS(UIMessageBase, {"BtnClick", &UIMessageBase::BtnClick}, {"CloseMessage", &UIMessageBase::CloseMessage});
+TV_HANDLERS(UIMessageBase, {"BtnClick", &UIMessageBase::BtnClick}, {"CloseMessage", &UIMessageBase::CloseMessage},
+            {"Decline", &UIMessageBase::Decline});
 
 }  // namespace tv

@@ -29,14 +29,21 @@ public:
     GameObject* m_MessageImageFrame = nullptr;  // hidden with the icon when there is no picture
     int m_MessageType = 0;
     std::vector<GameObject*> m_ButtonPanels;
+    // Types (panels) that ask the player to choose, each with a "no" button: a tap on the dim
+    // or the back key answers "no", so a player who opened one is never made to say yes.
+    std::vector<int> m_DeclinableTypes;
 
     void Reflect(FieldVisitor& v) override;
     void Start() override;
+    void Update() override;
 
     // Text (display-ready or logical) and icon; either may be empty.
     void SetContent(const std::string& text, const SpriteRef& icon);
     void BtnClick(const std::string& btnType);
     void CloseMessage();
+    // The dim's handler and the back key: "no" when this type may be declined.
+    void Decline();
+    bool Declinable() const;
 
     virtual int PanelCount() const = 0;
     // Shows exactly panel m_MessageType when it is in range, then hides an empty icon.
@@ -54,6 +61,9 @@ public:
     int PanelCount() const override { return 6; }
     // Closes the box after `time` seconds of game time.
     void AutoCloseMessage(float time);
+    // Fills the price panel (type 5): the item's title and picture and its price in coins or
+    // gems, all made visible.
+    void ShowPrice(const std::string& title, const SpriteRef& picture, int price, bool gems);
 
 protected:
     bool Dispatch(const std::string& btnType) override;

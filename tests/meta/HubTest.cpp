@@ -126,6 +126,58 @@ TEST_F(HubTest, TheShopOverTheHubIsPaidAlone) {
     EXPECT_EQ(S().VideoCountSeen, 1);
 }
 
+// The squad's price boxes name what is bought, show its picture and price, and "No" spends
+// nothing and leaves the squad screen open with the item still locked.
+TEST_F(HubTest, TheSquadsPriceBoxesNameTheItemAndNoSpendsNothing) {
+    OpenHub();
+    S().Coin = 5000;
+    S().Gem = 50;
+    auto tap = [this](std::string_view name) {
+        GameObject* g = scene->FindObject(name);
+        ASSERT_NE(g, nullptr) << name;
+        g->GetComponent<Button>()->Click();
+        StepSeconds(0.5f);
+    };
+    Character& locked = R().m_Contents.m_Characters[1];
+    Character& owned = R().m_Contents.m_Characters[0];
+    struct Case { std::vector<std::string_view> taps; const ScriptableObjBase* item; int price; };
+    const Case cases[] = {
+        {{"character-1", "btn-buy-char"}, &locked, locked.m_PriceInCoin},
+        {{"character-0", "btn-skins", "skin-1"}, owned.m_Skins[1], owned.m_Skins[1]->m_PriceInCoin},
+        {{"character-0", "btn-weapons", "weapon-1"}, owned.m_Weapons[1], owned.m_Weapons[1]->m_PriceInCoin},
+    };
+    tap("tab-1");
+    ASSERT_NE(UISystem::FindOpenUIByName("SquadUI"), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taps.back());
+        ASSERT_FALSE(c.item->IsOwned());
+        for (auto name : c.taps) tap(name);
+        GameObject* box = UISystem::FindOpenUIByName("UIMessage_A");
+        ASSERT_NE(box, nullptr);
+        UIText* title = UISystem::FindText(box, "main-txt");
+        Image* picture = UISystem::FindImage(box, "MessageImageUnlockItems");
+        UIText* price = UISystem::FindText(box, "CoinCount");
+        ASSERT_TRUE(title && picture && price);
+        EXPECT_TRUE(title->gameObject().activeInHierarchy());
+        EXPECT_EQ(title->text(), c.item->m_TitleFarsi);
+        EXPECT_TRUE(picture->gameObject().activeInHierarchy());
+        EXPECT_EQ(picture->m_Sprite, c.item->m_Icon);
+        EXPECT_TRUE(price->gameObject().activeInHierarchy());
+        EXPECT_EQ(price->text(), std::to_string(c.price));
+        GameObject* no = box->GetComponent<UIMessage_A>()->m_ButtonPanels.at(5)->Find("btn-no");
+        ASSERT_NE(no, nullptr);
+        EXPECT_TRUE(no->activeInHierarchy());
+        no->GetComponent<Button>()->Click();
+        Step(2);
+        EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_A"), nullptr);
+        EXPECT_NE(UISystem::FindOpenUIByName("SquadUI"), nullptr);
+        EXPECT_EQ(S().Coin, 5000);
+        EXPECT_FALSE(c.item->IsOwned());
+        if (GameObject* close = scene->FindObject("btn-close")) close->GetComponent<Button>()->Click();
+        Step(2);
+    }
+}
+
 // A wheel stopped at 725 degrees pays prize 0 and uses the spin.
 TEST_F(HubTest, WheelPaysThePrizeUnderThePointer) {
     OpenHub();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "UITestSupport.h"
 #include "core/Log.h"
+#include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/Button.h"
@@ -232,6 +234,74 @@ TEST_F(UIFixture, TemplateButtonsReachTheBox) {
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(UISystem::IsOpen(&box->gameObject()));
     EXPECT_TRUE(UISystem::IsOpen(&next->gameObject()));
+}
+
+// A box that asks the player to choose is declined by a tap on the dim (outside the box) or
+// by the back key: that is its "no", and its "yes" never runs. A notice that waits for "ok" stays.
+TEST_F(UIFixture, ChoiceBoxesAreDeclinedByTheDimOrTheBackKey) {
+    struct Case { char box; int type; bool backKey; bool declined; };
+    const Case cases[] = {
+        {'A', 5, false, true}, {'A', 5, true, true}, {'A', 0, false, true}, {'A', 0, true, true},
+        {'C', 0, false, true}, {'C', 0, true, true}, {'A', 4, false, false}, {'A', 4, true, false},
+    };
+    auto frame = [this](const std::function<void()>& inject) {
+        Input::BeginFrame();
+        inject();
+        Step();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.box) + " type " + std::to_string(c.type) + (c.backKey ? " back key" : " dim"));
+        bool yes = false, no = false;
+        auto onYes = [&yes] { yes = true; return true; };
+        auto onNo = [&no] { no = true; return true; };
+        UIMessageBase* box = nullptr;
+        if (c.box == 'A') {
+            auto* a = UISystem::ShowMessage("UIMessage_A", c.type, "?", {});
+            a->f_Clicked_Yes = a->f_Clicked_OK = onYes;
+            a->f_Clicked_No = onNo;
+            box = a;
+        } else {
+            auto* k = UISystem::ShowMessage_C("UIMessage_C", c.type, "?", {});
+            k->f_Clicked_Yes = onYes;
+            k->f_Clicked_No = onNo;
+            box = k;
+        }
+        StepSeconds(0.5f);
+        if (c.declined) {
+            GameObject* no = box->m_ButtonPanels.at(size_t(c.type))->Find("btn-no");
+            EXPECT_TRUE(no && no->activeInHierarchy()) << "no \"No\" button";
+        }
+        const Vec2 corner{5, 5};  // on the dim, far from the box
+        if (c.backKey) {
+            frame([] { Input::SetKey("escape", true); });
+            frame([] { Input::SetKey("escape", false); });
+        } else {
+            frame([&] { Input::SetMousePosition(corner); Input::SetMouseButton(0, true); });
+            frame([&] { Input::SetMousePosition(corner); Input::SetMouseButton(0, false); });
+        }
+        EXPECT_FALSE(yes);
+        EXPECT_EQ(no, c.declined);
+        EXPECT_EQ(UISystem::IsOpen(&box->gameObject()), !c.declined);
+        box->CloseMessage();
+        Step();
+    }
+    Input::Reset();
+}
+
+// One press of the back key closes the newest box only.
+TEST_F(UIFixture, TheBackKeyClosesOneBoxAtATime) {
+    auto* older = UISystem::ShowMessage("UIMessage_A", 0, "?", {});
+    auto* newer = UISystem::ShowMessage("UIMessage_A", 5, "", {});
+    Step(2);
+    Input::BeginFrame();
+    Input::SetKey("escape", true);
+    Step();
+    Input::BeginFrame();
+    Input::SetKey("escape", false);
+    Step();
+    EXPECT_FALSE(UISystem::IsOpen(&newer->gameObject()));
+    EXPECT_TRUE(UISystem::IsOpen(&older->gameObject()));
+    Input::Reset();
 }
 
 TEST_F(UIFixture, AutoCloseMessageClosesAfterItsTime) {

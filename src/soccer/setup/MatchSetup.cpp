@@ -625,12 +625,7 @@ bool OpenCup(int cup) {
     }
     auto* box = UISystem::ShowMessage("UIMessage_A", 5, "", SpriteRef{});
     if (!box) return false;
-    SetText(&box->gameObject(), "main-txt", c.m_TitleFarsi);
-    SetSprite(&box->gameObject(), "MessageImageUnlockItems", c.m_Trophy);
-    Show(&box->gameObject(), "MessageImageUnlockItems", true);
-    Show(&box->gameObject(), "CoinAmountObj", true);
-    Show(&box->gameObject(), "CoinCount", true);
-    SetText(&box->gameObject(), "CoinCount", std::to_string(c.m_PriceInCoin));
+    box->ShowPrice(c.m_TitleFarsi, c.m_Trophy, c.m_PriceInCoin, false);
     box->f_Clicked_Yes = [cup] {
         GameRecords* records = Records();
         if (!records) return true;

@@ -120,13 +120,7 @@ void StadiumUI::ShowChecks(int chosen) {
 void StadiumUI::Confirm(const ScriptableObjBase& item, bool gems) {
     auto* box = UISystem::ShowMessage("UIMessage_A", 5, "", SpriteRef{});
     if (!box) return;
-    GameObject* root = &box->gameObject();
-    SetText(root, "main-txt", item.m_TitleFarsi);
-    SetSprite(root, "MessageImageUnlockItems", item.m_Icon);
-    Show(root, "MessageImageUnlockItems", true);
-    Show(root, gems ? "GemAmountObj" : "CoinAmountObj", true);
-    Show(root, gems ? "GemCount" : "CoinCount", true);
-    SetText(root, gems ? "GemCount" : "CoinCount", std::to_string(std::max(0, gems ? item.m_PriceInGem : item.m_PriceInCoin)));
+    box->ShowPrice(item.m_TitleFarsi, item.m_Icon, gems ? item.m_PriceInGem : item.m_PriceInCoin, gems);
     box->f_Clicked_Yes = [this, gems] {
         if (gems) PurchaseWeather();
         else PurchaseStadiums();
