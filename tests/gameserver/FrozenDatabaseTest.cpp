@@ -120,6 +120,9 @@ TEST(FrozenDatabaseTest, HealthAndRunningMatchesOutliveAFrozenMariaDb) {
     auto version = Claim(cd, after->id, "D", after->token, 15s);
     ASSERT_TRUE(version) << server.ReadLog();
     EXPECT_EQ(version->rfind("n*vn", 0), 0u) << *version;
-    ca.Send("g*ta%2x1x1x9");
-    EXPECT_EQ(cb.Receive(), "g*ta%2x1x1x9");
+    // The match goes on, with the side whose turn it is.
+    WsTestClient& next = turn % 2 == 0 ? ca : cb;
+    WsTestClient& partner = turn % 2 == 0 ? cb : ca;
+    next.Send("g*ta%2x1x1x9");
+    EXPECT_EQ(partner.Receive(), "g*ta%2x1x1x9");
 }
