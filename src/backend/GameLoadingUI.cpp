@@ -8,6 +8,7 @@
 #include "data/PlayerData.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/DeviceId.h"
+#include "platform/ui/Graphics.h"
 #include "ui/UIData.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
@@ -51,9 +52,7 @@ void GameLoadingUI::OnDestroy() {
 void GameLoadingUI::GameInitialize() {
     if (m_Busy || !m_PlayerData) return;
     if (!DataStorage::CheckInternet()) {
-        auto* box = UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kNoConnectionText),
-                                          UISystem::Graphic(kNoConnectionPicture));
-        if (box) box->f_Clicked_Exit = [this] { return RetryNoNet(); };
+        ShowRetryOrOffline(kNoConnectionText);
         return;
     }
     Log::Info("in here");
@@ -70,12 +69,31 @@ bool GameLoadingUI::RetryNoNet() {
     return true;
 }
 
+bool GameLoadingUI::PlayOffline() {
+    Log::Info("Start-up: playing offline with the local progress");
+    if (m_GameplayData) m_GameplayData->m_PlayingOffline = true;
+    Complete();
+    return true;
+}
+
 UIMessage_A* GameLoadingUI::ShowRetry(const std::string& why) {
     m_Busy = false;
     Log::Infof("Sign-in stopped: {}", why);
-    auto* box = UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(m_RetryText),
+    return ShowRetryOrOffline(m_RetryText);
+}
+
+UIMessage_A* GameLoadingUI::ShowRetryOrOffline(int text) {
+    constexpr int kTwoButtons = 0;  // yes: retry, no: play offline
+    auto* box = UISystem::ShowMessage("UIMessage_A", kTwoButtons, UISystem::Message(text),
                                       UISystem::Graphic(kNoConnectionPicture));
-    if (box) box->f_Clicked_Exit = [this] { return RetryNoNet(); };
+    if (!box) return nullptr;
+    box->f_Clicked_Yes = [this] { return RetryNoNet(); };
+    box->f_Clicked_No = [this] { return PlayOffline(); };
+    if (size_t(kTwoButtons) < box->m_ButtonPanels.size() && box->m_ButtonPanels[kTwoButtons]) {
+        GameObject* panel = box->m_ButtonPanels[kTwoButtons];
+        for (auto [button, label] : {std::pair{"btn-yes", kRetryLabel}, std::pair{"btn-no", kPlayOfflineLabel}})
+            if (UIText* t = UISystem::FindText(panel->Find(button), "label")) t->SetText(UISystem::Message(label));
+    }
     return box;
 }
 
@@ -168,8 +186,10 @@ Sequence GameLoadingUI::Async_HandleSignupGuestUser() {
         co_return;
     }
     Log::Info("Guest User Created SUCCESSFULLY");
-    Complete();
     Log::Info("Guest User PlayerData Created SUCCESSFULLY");
+    // Progress played offline before this device had an account goes up with the new one.
+    auto uploading = Async_UploadData();
+    co_await uploading;
 }
 
 Sequence GameLoadingUI::Async_UploadData() {

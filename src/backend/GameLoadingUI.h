@@ -7,7 +7,9 @@
 //   - otherwise: create a guest account, its id the one the database gives the new row.
 // Without a network the no-connection notice offers a retry; a database step that fails
 // offers the same retry (text m_RetryText) instead of leaving the bar waiting. A retry runs
-// the whole decision again; nothing local is changed by a failed step.
+// the whole decision again; nothing local is changed by a failed step. Both notices also
+// offer to play offline: single-player with the local progress (GameplayData.m_PlayingOffline),
+// which the next start-up that reaches the server uploads.
 #include <string>
 
 #include "platform/GameObject.h"
@@ -37,6 +39,8 @@ public:
     static constexpr int kNoConnectionPicture = 4;
     static constexpr int kGuestPasswordLength = 24;
     static constexpr int kAndroidIdTries = 30;  // frames of asking before giving up (retry)
+    static constexpr int kRetryLabel = 74;        // the notice's two buttons
+    static constexpr int kPlayOfflineLabel = 75;
 
     std::string m_AndroidID;
     int m_RetryText = 71;  // message shown when a database step failed
@@ -55,6 +59,8 @@ public:
     void GameInitialize();
     void CheckAndroidID();
     bool RetryNoNet();
+    // Lets the loading bar fill without the server; returns true.
+    bool PlayOffline();
 
     Sequence Async_HandleCheckAndroidID();
     Sequence Async_HandleLogin();
@@ -65,6 +71,8 @@ public:
     UIMessage_A* ShowRetry(const std::string& why);
 
 private:
+    // The notice with "retry" and "play offline".
+    UIMessage_A* ShowRetryOrOffline(int text);
     Sequence Co_AskAndroidID();
     DbControl* Db();
     void Complete();

@@ -25,6 +25,8 @@ struct GameplayData {
     int m_GameEndResult = -1;
     int m_FieldNum = 0;  // battle stage backdrop
     bool m_CheckCompleteDataTransfer = false;
+    // The player chose to play without the server at start-up: single-player only this run.
+    bool m_PlayingOffline = false;
     bool m_CheckReward = false;
     bool m_PowerIngameUIButton = false;
     bool m_PowerInStoreUI = false;

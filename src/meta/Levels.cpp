@@ -142,6 +142,8 @@ void XPBar::XPBarClick() {
     const char* screen = account ? "PlayerAccountUI" : "PlayerInfoUI";
     // Until the account screens are in the build, the progress screen stands in.
     if (!UISystem::FindUIByName(screen)) screen = "PlayerProgressUI";
+    // The account and profile screens talk to the server; the progress screen is local.
+    if (std::string(screen) != "PlayerProgressUI" && MetaUI::RefusedInOfflineRun()) return;
     UISystem::ShowUI(screen);
 }
 

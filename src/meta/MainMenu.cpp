@@ -273,6 +273,7 @@ void MainMenuUI::BtnMultiplayer() {
         UISystem::ShowNoConnection(0);
         return;
     }
+    if (RefusedInOfflineRun()) return;
     if (m_IsCheckingMulti) return;
     StartSequence(Co_BtnMulti());
 }
@@ -345,6 +346,8 @@ void MainMenuUI::Btn_PlayerInfo() {
     Sound("Click (15)");
     // The profile screen stands in with the progress screen until it is in the build.
     const char* screen = UISystem::FindUIByName("PlayerInfoUI") ? "PlayerInfoUI" : "PlayerProgressUI";
+    // The profile is the account's, kept on the server; the progress screen is local.
+    if (std::string(screen) == "PlayerInfoUI" && RefusedInOfflineRun()) return;
     if (MainMenuTabsUI::m_Main && std::string(screen) == "PlayerProgressUI") {
         MainMenuTabsUI::m_Main->SelectTab(5);
         return;
@@ -359,6 +362,7 @@ void MainMenuUI::Btn_LeaderBoard() {
         UISystem::ShowNoConnection(1);
         return;
     }
+    if (RefusedInOfflineRun()) return;
     if (UISystem::FindUIByName("PlayerRankingUI")) {
         UISystem::ShowUI("PlayerRankingUI");
         return;

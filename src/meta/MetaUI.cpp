@@ -49,4 +49,12 @@ void ShowCoinShop(int tab) {
     if (auto* tabs = shop->GetComponentInChildren<UITabControl>(true)) tabs->m_CurrentTab = tab;
 }
 
+bool RefusedInOfflineRun() {
+    constexpr int kOfflineRunText = 76, kNoNetPicture = 4;
+    GameRecords* r = Records();
+    if (!r || !r->m_GameplayData.m_PlayingOffline) return false;
+    UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kOfflineRunText), UISystem::Graphic(kNoNetPicture));
+    return true;
+}
+
 }  // namespace tv::MetaUI

@@ -29,6 +29,9 @@ void SetInteractable(GameObject* button, bool interactable);
 std::string PlusAmount(int amount);
 // Opens the shop on a tab (0 coins, 1 gems, 2 items, 3 powers).
 void ShowCoinShop(int tab);
+// True, after telling the player, when this run was started offline: a part that needs the
+// server would wait on one that is not there.
+bool RefusedInOfflineRun();
 
 }  // namespace MetaUI
 }  // namespace tv

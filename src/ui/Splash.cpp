@@ -39,7 +39,7 @@ float SplashScreenControl::Fill() const { return m_Fill; }
 
 void SplashScreenControl::Update() {
     if (!m_GameplayData || !m_GameplayData->m_CheckCompleteDataTransfer) return;
-    if (!DataStorage::CheckInternet()) return;
+    if (!DataStorage::CheckInternet() && !m_GameplayData->m_PlayingOffline) return;
     if (m_Fill < 1) {
         m_Fill = std::min(1.0f, m_Fill + fillSpeed * Time::deltaTime);
         if (m_LoadingBar) m_LoadingBar->m_FillAmount = m_Fill;

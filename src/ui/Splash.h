@@ -4,7 +4,7 @@
 // SplashScreenControl fills the loading bar once the sign-in flow has finished its data
 // transfer (GameplayData.m_CheckCompleteDataTransfer) and the device has a connection, at
 // fillSpeed per second; a full bar loads m_NextSceneName in the background. Without a
-// connection the bar waits where it is.
+// connection the bar waits where it is, unless the player chose to play offline.
 //
 // FirstSceneChoice picks where the start-up screen leads until the main menu exists: once the
 // sign-in flow has finished its data transfer it writes the match set-up of the first battle

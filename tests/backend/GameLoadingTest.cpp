@@ -108,8 +108,9 @@ TEST_F(GameLoadingTest, AFailedStepOffersARetryAndLeavesTheLocalProgressAlone) {
     // The database is back: the retry runs the decision again and the upload goes through.
     DbControl::m_Current->UseForm(MakeDirectForm(url));
     auto* box = UISystem::FindOpenUIByName("UIMessage_A")->GetComponent<UIMessage_A>();
-    box->BtnClick("exit");
+    box->BtnClick("yes");
     ASSERT_TRUE(StepUntil([&] { return Done(); }));
+    EXPECT_FALSE(records->m_GameplayData.m_PlayingOffline);
 }
 
 TEST_F(GameLoadingTest, WithoutANetworkTheNoticeRetriesUntilItIsBack) {
@@ -118,7 +119,7 @@ TEST_F(GameLoadingTest, WithoutANetworkTheNoticeRetriesUntilItIsBack) {
     Step(2);
     ASSERT_TRUE(MessageOpen());
     auto press = [&] {
-        UISystem::FindOpenUIByName("UIMessage_A")->GetComponent<UIMessage_A>()->BtnClick("exit");
+        UISystem::FindOpenUIByName("UIMessage_A")->GetComponent<UIMessage_A>()->BtnClick("yes");
         Step(2);
     };
     press();
@@ -126,6 +127,37 @@ TEST_F(GameLoadingTest, WithoutANetworkTheNoticeRetriesUntilItIsBack) {
     online = true;
     press();
     ASSERT_TRUE(StepUntil([&] { return Done(); }));
+}
+
+// Both notices (no network, a failed step) let the player go on offline with the local progress.
+TEST_F(GameLoadingTest, EitherNoticeLetsThePlayerGoOnOffline) {
+    struct Case {
+        const char* name;
+        bool network;
+        std::string db;
+    } cases[] = {
+        {"no network", false, url},
+        {"no player database", true, "sqlite:/nonexistent-folder/for/sure/players.db"},
+    };
+    records->m_DataStorage.Coin = 55;
+    records->m_DataStorage.SaveData();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        online = c.network;
+        records->m_GameplayData = GameplayData{};
+        StartUp(c.db);
+        ASSERT_TRUE(StepUntil([&] { return MessageOpen(); }));
+        EXPECT_FALSE(Done());
+        UISystem::FindOpenUIByName("UIMessage_A")->GetComponent<UIMessage_A>()->BtnClick("no");
+        Step(2);
+        EXPECT_TRUE(Done());
+        EXPECT_TRUE(records->m_GameplayData.m_PlayingOffline);
+        EXPECT_FALSE(MessageOpen());
+        EXPECT_EQ(records->m_DataStorage.Coin, 55);
+        EXPECT_TRUE(records->m_PlayerData.m_PlayerEmail.empty()) << "no account was made";
+        scene->Destroy(&loading->gameObject());
+        Step();
+    }
 }
 
 // The start-up upload through the server form against a stand-in player server: only a
