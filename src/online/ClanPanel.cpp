@@ -1,6 +1,7 @@
 #include "online/ClanPanel.h"
 
 #include "online/EtihadLobby.h"
+#include "online/OnlineLobbyControl.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -14,6 +15,8 @@ TV_HANDLERS(ClanPanel, {"Btn_ShowClanPanel", &ClanPanel::Btn_ShowClanPanel},
             {"Btn_CloseClanPanel", &ClanPanel::Btn_CloseClanPanel}, {"Btn_ClanInvite", &ClanPanel::Btn_ClanInvite},
             {"Btn_AcceptClanInvite", &ClanPanel::Btn_AcceptClanInvite},
             {"Btn_DeclineClanInvite", &ClanPanel::Btn_DeclineClanInvite});
+TV_COMPONENT(ClanLobbyEntry);
+TV_HANDLERS(ClanLobbyEntry, {"Btn_OpenClanLobby", &ClanLobbyEntry::Btn_OpenClanLobby});
 
 namespace {
 enum Text { kNoClan, kReady, kWaitingForMembers, kSearching, kFound, kMemberCaption };
@@ -35,7 +38,7 @@ void ClanPanel::Reflect(FieldVisitor& v) {
 }
 
 void ClanPanel::Start() {
-    Show(m_Panel, false);
+    Show(m_Panel, m_Requested);
     Show(m_InvitedPanel, false);
 }
 
@@ -44,6 +47,7 @@ void ClanPanel::Update() {
 }
 
 void ClanPanel::Btn_ShowClanPanel() {
+    m_Requested = true;
     Show(m_Panel, true);
     ShowMembers();
     StopAllSequences();
@@ -52,6 +56,7 @@ void ClanPanel::Btn_ShowClanPanel() {
 }
 
 void ClanPanel::Btn_CloseClanPanel() {
+    m_Requested = false;
     StopAllSequences();
     Show(m_Panel, false);
     SoundGallery::PlaySound("button32");
@@ -109,6 +114,13 @@ void ClanPanel::ShowMembers() {
     }
     if (m_Status) m_Status->SetText(status == kFound ? str(kFound) + " " + lobby->m_EnemyClanName : str(status));
     Show(m_InviteButton, status == kReady);
+}
+
+void ClanLobbyEntry::Btn_OpenClanLobby() {
+    if (OnlineLobbyControl::m_Main) OnlineLobbyControl::m_Main->StopFinding();
+    GameObject* lobby = UISystem::ShowUI("ConnectLobbyUI");
+    UISystem::RemoveUI(&gameObject());
+    if (auto* panel = lobby ? lobby->GetComponent<ClanPanel>() : nullptr) panel->Btn_ShowClanPanel();
 }
 
 }  // namespace tv

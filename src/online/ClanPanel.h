@@ -42,6 +42,14 @@ public:
 private:
     Sequence Co_RefreshMembers();
     void ShowMembers();
+    bool m_Requested = false;  // opened before the screen started: Start keeps it open
+};
+
+// The match-finding screen's way to the clans: it leaves that screen for the online lobby,
+// keeping the connection, and opens the lobby's clan panel.
+class ClanLobbyEntry : public Component {
+public:
+    void Btn_OpenClanLobby();
 };
 
 }  // namespace tv

@@ -4,7 +4,7 @@
 # an opposing clan.
 source "$(dirname "$0")/online/lib.sh"
 start_server
-# The lobby screen belongs to the main menu, whose screens animate in.
+# The online screens belong to the main menu, whose screens animate in.
 scene=MainMenu
 make_account chief
 make_account member

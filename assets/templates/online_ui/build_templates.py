@@ -134,6 +134,8 @@ def find_match_ui():
                            size=(440, 110), icon=ART + "icon_play.svg", anchor=(0.5, 0))
     friend = caption_button("btn-play-friend", "BtnPlayWithFriend", "button_gold.svg", (-400, 80), "بازی با دوست",
                             size=(340, 100), icon="ui/icons/profile.svg", font=38, anchor=(0.5, 0))
+    clans = caption_button("btn-clans", "Btn_OpenClanLobby", "button_gold.svg", (400, 80), "قبیله",
+                           size=(340, 100), icon="ui/icons/trophy.svg", font=38, anchor=(0.5, 0))
     back = button("btn-exit", "BtnExit", "button_red.svg", rt((0, 1), (90, -80), (110, 110)),
                   kids=[obj("btn-exit-icon", rt((0.5, 0.5), (0, 4), (64, 64)), image("icon_home.svg"))])
     ui = {"type": "FindMatchUI", "m_PlayerLogos": ["img-player-0", "img-player-1"],
@@ -145,8 +147,10 @@ def find_match_ui():
                             "بیا با هم تارونا بازی کنیم! از مایکت دریافتش کن."]}
     backdrop = obj("backdrop", stretch(), image(color="#3B2A1E", raycast=True), children=[
         obj("rays", rt((0.5, 0.5), (0, 60), (1500, 1500)), image("ui/rays.svg", color="#FFFFFF30"))])
-    return canvas_root("FindMatchUI", ui, [backdrop, title, question, side(0, 330), side(1, -330), vs, loading,
-                                           finding, start, friend, back, friend_panel(), invited_panel()])
+    root = canvas_root("FindMatchUI", ui, [backdrop, title, question, side(0, 330), side(1, -330), vs, loading,
+                                           finding, start, friend, clans, back, friend_panel(), invited_panel()])
+    root["components"].append({"type": "ClanLobbyEntry"})
+    return root
 
 
 def online_game_end_ui():
