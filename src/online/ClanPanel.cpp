@@ -65,6 +65,7 @@ void ClanPanel::Btn_CloseClanPanel() {
 void ClanPanel::Btn_ClanInvite() {
     auto* lobby = EtihadLobby::m_Main;
     if (!lobby || !EtihadPlayerData::Get().m_HasGroup || lobby->m_State != "idle") return;
+    if (lobby->WaitingForMembers()) lobby->StopAllSequences();  // one wait for an answer, not one per tap
     lobby->SendClanInvite();
     SoundGallery::PlaySound("button32");
 }
@@ -113,7 +114,8 @@ void ClanPanel::ShowMembers() {
         else if (lobby && lobby->WaitingForMembers()) status = kWaitingForMembers;
     }
     if (m_Status) m_Status->SetText(status == kFound ? str(kFound) + " " + lobby->m_EnemyClanName : str(status));
-    Show(m_InviteButton, status == kReady);
+    // While nobody has answered, the members can be asked again (one may have come online).
+    Show(m_InviteButton, status == kReady || status == kWaitingForMembers);
 }
 
 void ClanLobbyEntry::Btn_OpenClanLobby() {
