@@ -252,12 +252,14 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
         if (clans) clans->HandleCheckOnline(*payload);
     } else if (code == NM_CheckClanOnlineOpp) {
         if (clans) clans->HandleCheckOnlineOpponent(*payload);
+    } else if (code == NM_ClanInvite) {
+        if (clans) clans->RecieveInvite();
     } else if (code == NM_ClanInviteAccept) {
         if (clans) clans->HandleAcceptInvite();
     } else if (code == NM_ClanFight) {
         if (clans) clans->HandleFightStart();
     }
-    // "ci" and "fai" are accepted and ignored, like every code not listed.
+    // "fai" is accepted and ignored, like every code not listed.
 }
 
 void ClientControl::HandleGame(const std::string& code, const std::optional<std::string>& payload) {

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "online/ClanPanel.h"
 #include "online/ClientControl.h"
 #include "core/wire/Frame.h"
 #include "core/wire/Records.h"
@@ -70,6 +71,8 @@ std::vector<bool> EtihadLobby::OnlineFlags(const std::vector<int>& mo) {
 
 void EtihadLobby::StartClanSearch() {
     StopAllSequences();
+    m_WaitingForMembers = false;
+    Log::Info("Clan search started");
     StartSequence(Co_FindClan());
 }
 
@@ -94,6 +97,7 @@ void EtihadLobby::SendCheckClanOnline() { Send(ClientControl::NM_CheckClanOnline
 void EtihadLobby::SendClanInvite() {
     Send(ClientControl::NM_ClanInvite);
     m_InviteAccepted = false;
+    m_WaitingForMembers = true;
     StartSequence(Co_WaitForInvite());
 }
 
@@ -103,7 +107,9 @@ Sequence EtihadLobby::Co_WaitForInvite() {
 
 void EtihadLobby::RecieveInvite() {
     if (m_State != "idle") return;
-    UISystem::FindOpenUIByName("EtihadFightMainUI");  // no clan screen in this version
+    // The clan screen is the panel of the online lobby; elsewhere the invitation goes unseen.
+    GameObject* lobbyScreen = UISystem::FindOpenUIByName("ConnectLobbyUI");
+    if (auto* panel = lobbyScreen ? lobbyScreen->GetComponent<ClanPanel>() : nullptr) panel->ShowInvitation();
 }
 
 void EtihadLobby::HandleFoundClan(const std::string& data) {
@@ -126,6 +132,10 @@ void EtihadLobby::HandleFoundClan(const std::string& data) {
 void EtihadLobby::HandleCheckOnline(const std::string& data) {
     auto clan = wire::ClanDataMessage::FromJson(data);
     if (!clan || !m_EtihadPlayerData) return;
+    // The server keeps the clans: its answer is what the player's clan is now.
+    m_EtihadPlayerData->m_HasGroup = !clan->N.empty();
+    m_EtihadPlayerData->m_GroupName = clan->N;
+    m_EtihadPlayerData->m_MembersIds = clan->PN;
     m_EtihadPlayerData->m_MembersOnline = OnlineFlags(clan->MO);
 }
 
@@ -135,7 +145,17 @@ void EtihadLobby::HandleCheckOnlineOpponent(const std::string& data) {
     m_OpponentData->m_MembersOnline = OnlineFlags(clan->MO);
 }
 
-void EtihadLobby::HandleAcceptInvite() { Send(ClientControl::NM_ClanInviteAccept); }
+void EtihadLobby::HandleAcceptInvite() {
+    Send(ClientControl::NM_ClanInviteAccept);
+    // A member accepted this player's invitation: the clan battle begins with the search.
+    m_InviteAccepted = true;
+    if (m_WaitingForMembers && m_State == "idle") StartClanSearch();
+}
+
+void EtihadLobby::AcceptClanInvite() {
+    Send(ClientControl::NM_ClanInviteAccept);
+    StartClanSearch();
+}
 
 void EtihadLobby::HandleFightStart() {}
 

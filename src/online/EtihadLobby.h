@@ -2,8 +2,9 @@
 // Battles between clans (groups of up to five players). EtihadPlayerData is the player's
 // clan record; EtihadLobby searches for an opposing clan ("n*fc" once a second, at most 11
 // times, until "n*foc%" names one), keeps the online flags of both clans ("cc" / "cco"
-// answers) and answers clan invitations. No screen of this version starts a clan search;
-// the incoming frames are handled whenever they arrive.
+// answers) and answers clan invitations. One lives in every menu scene, next to the online
+// lobby; the lobby screen's clan panel (ClanPanel) drives it. An accepted invitation starts
+// the clan search on both sides: the inviter's on "cai", the member's as it accepts.
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     void HandleCheckOnlineOpponent(const std::string& data);
     void HandleAcceptInvite();
     void HandleFightStart();
+    // The invited member's answer: "cai" to the inviter, then the clan search.
+    void AcceptClanInvite();
+    bool WaitingForMembers() const { return m_WaitingForMembers; }
 
     // Five flags from a "MO" array: slot i is online when element i is 1; missing slots are offline.
     static std::vector<bool> OnlineFlags(const std::vector<int>& mo);
@@ -74,6 +78,7 @@ public:
 private:
     Sequence Co_FindClan();
     Sequence Co_WaitForInvite();
+    bool m_WaitingForMembers = false;
 };
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
 #include "online/ClientControl.h"
+#include "online/EtihadLobby.h"
 #include "online/FindMatchUI.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
@@ -20,13 +21,14 @@ namespace tv {
 TV_COMPONENT(OnlineLobbyControl);
 
 namespace {
-// Menus get the lobby: every scene with a screen manager that is not a battle.
+// Menus get the lobby and the clan lobby: every scene with a screen manager that is not a battle.
 const bool g_Listening [[maybe_unused]] = [] {
     SceneManager::AddLoadedListener([](Scene& scene) {
         if (!scene.FindComponent<UISystem>(true) || scene.FindComponent<GameControl>(true) ||
             scene.FindComponent<OnlineLobbyControl>(true))
             return;
         scene.CreateObject("OnlineLobbyControl")->AddComponent<OnlineLobbyControl>();
+        scene.CreateObject("EtihadLobby")->AddComponent<EtihadLobby>();
     });
     return true;
 }();

@@ -1,6 +1,7 @@
 // The quick-match search and its computer stand-in, friend invites, and the smaller clients
 // (clan lobby, presence monitor) over the recording socket.
 #include "OnlineTestSupport.h"
+#include "online/ClanPanel.h"
 #include "online/EtihadLobby.h"
 #include "online/FindMatchUI.h"
 #include "online/LogClientControl.h"
@@ -133,13 +134,16 @@ TEST_F(LobbyTest, NoPowersOffersAVideoThatGrantsOneAndSearchesASecondLater) {
 TEST_F(LobbyTest, ClanFlagsAndPresenceCount) {
     LoadMenu();
     Connect();
-    auto* clans = scene->CreateObject("EtihadLobby")->AddComponent<EtihadLobby>();
+    auto* clans = EtihadLobby::m_Main;
+    ASSERT_NE(clans, nullptr) << "a menu scene holds the clan lobby";
     Step();
     socket->ServerSends(R"(n*cc%{"N":"Shiran","PN":["1","2","3"],"MO":[1,0,1,0,0]})");
     socket->ServerSends(R"(n*cco%{"N":"Others","MO":[0,1]})");
     Step();
     EXPECT_EQ(clans->m_EtihadPlayerData->m_MembersOnline, (std::vector<bool>{true, false, true, false, false}));
     EXPECT_EQ(R().m_OpponentData.m_MembersOnline, (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(clans->m_EtihadPlayerData->m_GroupName, "Shiran");
+    EXPECT_EQ(clans->m_EtihadPlayerData->m_MembersIds, (std::vector<std::string>{"1", "2", "3"}));
     clans->StartClanSearch();
     Step(2);
     socket->ServerSends(R"(n*foc%{"N":"Others","PN":["7"],"MO":[1]})");
@@ -165,6 +169,49 @@ TEST_F(LobbyTest, ClanFlagsAndPresenceCount) {
     presence->ServerSends("not json");
     Step();
     EXPECT_EQ(text->text(), "Online Players : 17");
+}
+
+// Both ends of a clan invitation: the member sees it in the lobby's clan panel and accepts;
+// the inviter starts the clan search on the answer, and only after inviting.
+TEST_F(LobbyTest, AnAcceptedClanInvitationStartsTheSearchOnBothSides) {
+    LoadMenu();
+    Connect();
+    UISystem::ShowUI("ConnectLobbyUI");
+    Step();
+    auto* clans = EtihadLobby::m_Main;
+    ASSERT_NE(clans, nullptr);
+    GameObject* invitation = scene->FindObject("clan-invited-panel", true);
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_FALSE(invitation->activeSelf());
+
+    // An answer nobody was waiting for is answered and starts nothing.
+    socket->ServerSends("n*cai");
+    Step();
+    EXPECT_EQ(socket->Count("n*cai"), 1);
+    EXPECT_EQ(clans->m_State, "idle");
+
+    socket->ServerSends("n*ci");
+    Step();
+    EXPECT_TRUE(invitation->activeSelf()) << "the invitation shows in the clan panel";
+    UISystem::FindOpenUIByName("ConnectLobbyUI")->GetComponent<ClanPanel>()->Btn_AcceptClanInvite();
+    Step();
+    EXPECT_FALSE(invitation->activeSelf());
+    EXPECT_EQ(socket->Count("n*cai"), 2);
+    EXPECT_EQ(clans->m_State, "finding-clan");
+    EXPECT_EQ(socket->Count("n*fc"), 1);
+    StepSeconds(12);
+    EXPECT_EQ(clans->m_State, "idle") << "no opposing clan within 11 requests";
+
+    clans->SendClanInvite();
+    Step();
+    EXPECT_EQ(socket->Count("n*ci"), 1);
+    EXPECT_TRUE(clans->WaitingForMembers());
+    socket->ServerSends("n*cai");
+    Step(2);
+    EXPECT_TRUE(clans->m_InviteAccepted);
+    EXPECT_FALSE(clans->WaitingForMembers());
+    EXPECT_EQ(clans->m_State, "finding-clan");
+    EXPECT_EQ(socket->Count("n*fc"), 12) << "11 of the first search, the first of this one";
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ def find_match_ui():
                            size=(440, 110), icon=ART + "icon_play.svg", anchor=(0.5, 0))
     friend = caption_button("btn-play-friend", "BtnPlayWithFriend", "button_gold.svg", (-400, 80), "بازی با دوست",
                             size=(340, 100), icon="ui/icons/profile.svg", font=38, anchor=(0.5, 0))
+    clans = caption_button("btn-clans", "Btn_OpenClanLobby", "button_gold.svg", (400, 80), "قبیله",
+                           size=(340, 100), icon="ui/icons/trophy.svg", font=38, anchor=(0.5, 0))
     back = button("btn-exit", "BtnExit", "button_red.svg", rt((0, 1), (90, -80), (110, 110)),
                   kids=[obj("btn-exit-icon", rt((0.5, 0.5), (0, 4), (64, 64)), image("icon_home.svg"))])
     ui = {"type": "FindMatchUI", "m_PlayerLogos": ["img-player-0", "img-player-1"],
@@ -145,8 +147,10 @@ def find_match_ui():
                             "بیا با هم تارونا بازی کنیم! از مایکت دریافتش کن."]}
     backdrop = obj("backdrop", stretch(), image(color="#3B2A1E", raycast=True), children=[
         obj("rays", rt((0.5, 0.5), (0, 60), (1500, 1500)), image("ui/rays.svg", color="#FFFFFF30"))])
-    return canvas_root("FindMatchUI", ui, [backdrop, title, question, side(0, 330), side(1, -330), vs, loading,
-                                           finding, start, friend, back, friend_panel(), invited_panel()])
+    root = canvas_root("FindMatchUI", ui, [backdrop, title, question, side(0, 330), side(1, -330), vs, loading,
+                                           finding, start, friend, clans, back, friend_panel(), invited_panel()])
+    root["components"].append({"type": "ClanLobbyEntry"})
+    return root
 
 
 def online_game_end_ui():
@@ -258,6 +262,47 @@ def lobby_player(i):
     ])
 
 
+def clan_member(i):
+    """Row i of the clan panel: the member on the right, a green dot while online."""
+    return obj("clan-member-%d" % i, rt((0.5, 1), (0, -175 - i * 76), (560, 68)), image("panel_hud.svg", slice_=0.3),
+               children=[
+        obj("text-name", rt((1, 0.5), (-24, 3), (440, 52), pivot=(1, 0.5)), text("", 32, halign="right")),
+        obj("clan-online-%d" % i, rt((0, 0.5), (28, 0), (36, 36), pivot=(0, 0.5)), image(color="#5BD65B", m_CornerRadius=18),
+            active=False),
+    ], active=False)
+
+
+def clan_panels():
+    """The clan panel (members, invitation to a clan battle) and the invitation a member gets."""
+    panel = dialog("clan-panel", (660, 700), [
+        label("clan-text-title", "قبیله", 52, inset=(120, 620), pos=(0, 300), color=CREAM),
+        obj("text-clan-name", rt((0.5, 1), (0, -112), (520, 56)), text("", 38, color=BROWN, outline=None)),
+        *[clan_member(i) for i in range(5)],
+        obj("text-clan-status", rt((0.5, 0), (0, 150), (580, 56)), text("", 32, color=BROWN, outline=None)),
+        caption_button("btn-clan-invite", "Btn_ClanInvite", "button_green.svg", (0, 70), "دعوت به نبرد قبیله",
+                       size=(400, 96), font=36, anchor=(0.5, 0)),
+        button("clan-btn-close", "Btn_CloseClanPanel", "ui/button_close.svg", rt((1, 1), (-20, -20), (90, 90)),
+               slice_=0),
+    ], dim_alpha="A6")
+    invited = dialog("clan-invited-panel", (660, 420), [
+        label("clan-text-invited-title", "نبرد قبیله", 48, inset=(120, 340), pos=(0, 140), color=CREAM),
+        label("clan-text-invited", "یکی از هم‌قبیله‌ای‌هایت تو را به نبرد قبیله دعوت کرده.", 34, inset=(60, 300),
+              pos=(0, 30), color=BROWN, outline=None, m_Wrap=True, m_ShrinkToFit=False),
+        caption_button("btn-clan-accept", "Btn_AcceptClanInvite", "button_green.svg", (140, -135), "قبول",
+                       size=(240, 100)),
+        caption_button("btn-clan-decline", "Btn_DeclineClanInvite", "button_red.svg", (-140, -135), "نه",
+                       size=(240, 100)),
+    ])
+    component = {"type": "ClanPanel", "m_Panel": "clan-panel", "m_InvitedPanel": "clan-invited-panel",
+                 "m_InviteButton": "btn-clan-invite", "m_ClanName": "text-clan-name", "m_Status": "text-clan-status",
+                 "m_MemberRows": ["clan-member-%d" % i for i in range(5)],
+                 "m_OnlineDots": ["clan-online-%d" % i for i in range(5)],
+                 "str_Texts": ["هنوز در هیچ قبیله‌ای نیستی.", "هم‌قبیله‌ای‌هایت را به نبرد دعوت کن!",
+                               "منتظر جواب هم‌قبیله‌ای‌ها...", "در جستجوی قبیله‌ی حریف...", "قبیله‌ی حریف:",
+                               "بازیکن شماره‌ی"]}
+    return component, [panel, invited]
+
+
 def connect_lobby_ui():
     title = obj("lobby-title-ribbon", rt((0.5, 1), (0, -20), (640, 140), pivot=(0.5, 1)), image("banner_player.svg"),
                 move_in(0, 300, 0.4), children=[label("lobby-text-title", "بازی آنلاین", 58, inset=(200, 52), pos=(0, 12))])
@@ -294,7 +339,9 @@ def connect_lobby_ui():
         caption_button("btn-invite-player", "Btn_InvitePlayer", "button_green.svg", (0, 70), "دعوت به مبارزه",
                        size=(360, 96), font=36, anchor=(0.5, 0)),
     ])
-    main = obj("main-panel", stretch(), children=[quick, friend, rank, tutorial, profile, share, players],
+    clan = caption_button("btn-clan", "Btn_ShowClanPanel", "button_gold.svg", (340, -325), "قبیله", size=(420, 96),
+                          icon="ui/icons/trophy.svg", font=38)
+    main = obj("main-panel", stretch(), children=[quick, friend, rank, tutorial, profile, share, clan, players],
                active=False)
 
     finding = dialog("finding-panel", (620, 420), [
@@ -359,8 +406,11 @@ def connect_lobby_ui():
                             "بیا با هم تارونا بازی کنیم! از مایکت دریافتش کن."]}
     backdrop = obj("lobby-backdrop", stretch(), image(color="#3B2A1E", raycast=True), children=[
         obj("lobby-rays", rt((0.5, 0.5), (0, 60), (1500, 1500)), image("ui/rays.svg", color="#FFFFFF30"))])
-    return canvas_root("ConnectLobbyUI", ui, [backdrop, title, connecting, main, back, finding, found, find_friend,
-                                              invited, wait_invited, waiting])
+    clan_component, clan_dialogs = clan_panels()
+    root = canvas_root("ConnectLobbyUI", ui, [backdrop, title, connecting, main, back, finding, found, find_friend,
+                                              invited, wait_invited, waiting, *clan_dialogs])
+    root["components"].append(clan_component)
+    return root
 
 
 def log_ui():

@@ -78,7 +78,7 @@ start_client() {
     # player (back) to the tutorial battle whenever it opens.
     { echo "set-player $id Player$id $token"; echo "set-progress m_NotFirstTimeInGame 1"; echo "$text"; } > "$work/$name.script"
     "$bin" --headless --autoplay --speed "${speed:-4}" --seed "$seed" --data-dir "$work/$name" \
-        --scene ExplorationScene --events "$work/$name.jsonl" --script "$work/$name.script" \
+        --scene "${scene:-ExplorationScene}" --events "$work/$name.jsonl" --script "$work/$name.script" \
         > "$work/$name.out" 2>&1 &
     pids+=($!)
     printf -v "pid_$name" '%s' "$!"
