@@ -28,6 +28,7 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
+#include "data/NumberText.h"
 
 namespace tv {
 
@@ -183,7 +184,7 @@ void MainMenuUI::DrawTimedOffer(GameObject* button, int count, const char* timer
         Show(button, "img-video", false);
         Show(button, "img-time", false);
         SetInteractable(button, true);
-        SetText(button, "text-count", std::to_string(count));
+        SetText(button, "text-count", NumberText::Number(count));
     } else if (MetaRules::TimerReached(std::string(timerTitle))) {
         Show(button, "img-countback", false);
         Show(button, "img-video", true);

@@ -9,6 +9,7 @@
 #include "data/GameRecords.h"
 #include "meta/MetaContent.h"
 #include "platform/prefs/Prefs.h"
+#include "data/NumberText.h"
 
 namespace tv::MetaRules {
 
@@ -77,7 +78,7 @@ void RestartTimer(const std::string& title) {
 std::string CountdownText(std::chrono::seconds left) {
     long minutes = long((std::max<long long>(0, left.count()) + 59) / 60);
     const MetaContent& c = MetaContent::Get();
-    return c.m_TxtMinutes + std::to_string(minutes % 60) + c.m_TxtHoursAnd + std::to_string(minutes / 60);
+    return c.m_TxtMinutes + NumberText::Number(minutes % 60) + c.m_TxtHoursAnd + NumberText::Number(minutes / 60);
 }
 
 std::string CountdownText(const TimeControlInstance& timer) {

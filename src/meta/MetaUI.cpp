@@ -7,6 +7,7 @@
 #include "ui/Sound.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
+#include "data/NumberText.h"
 
 namespace tv::MetaUI {
 
@@ -41,7 +42,7 @@ void SetInteractable(GameObject* button, bool interactable) {
     if (auto* b = button->GetComponent<Button>()) b->m_Interactable = interactable;
 }
 
-std::string PlusAmount(int amount) { return "+" + std::to_string(amount); }
+std::string PlusAmount(int amount) { return NumberText::Plus(amount); }
 
 void ShowCoinShop(int tab) {
     GameObject* shop = UISystem::ShowUI("CoinShopUI");

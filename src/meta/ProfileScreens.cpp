@@ -20,6 +20,7 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
+#include "data/NumberText.h"
 
 namespace tv {
 
@@ -161,7 +162,7 @@ void PlayerInfoUI::UpdateInfo() {
     // Typed names are logical text: the text element shapes them for display.
     if (m_PlayerName) m_PlayerName->SetText(m_PlayerData->m_PlayerName);
     if (m_PlayerEmail) m_PlayerEmail->SetText(m_PlayerData->m_PlayerEmail);
-    if (m_PlayerLevel) m_PlayerLevel->SetText(std::to_string(m_PlayerData->m_PlayerLevel));
+    if (m_PlayerLevel) m_PlayerLevel->SetText(NumberText::Number(m_PlayerData->m_PlayerLevel));
     if (m_PlayerImage) m_PlayerImage->SetSprite(PlayerPicture());
 }
 

@@ -18,6 +18,7 @@
 #include "ui/Sound.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
+#include "data/NumberText.h"
 
 namespace tv {
 
@@ -105,7 +106,7 @@ void OnlineGameEndUI::Start() {
 }
 
 void OnlineGameEndUI::Update() {
-    if (m_CoinText) m_CoinText->SetText("+" + std::to_string(m_CoinNum));
+    if (m_CoinText) m_CoinText->SetText(NumberText::Plus(m_CoinNum));
     auto* r = GameRecords::Current();
     if (r && r->m_GameplayData.m_CheckReward) {
         if (m_FreeCoinBtn) m_FreeCoinBtn->SetActive(false);

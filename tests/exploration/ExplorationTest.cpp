@@ -125,8 +125,8 @@ TEST_F(MapTest, MapHasOneScreenManagerAndOneSoundGallery) {
 TEST_F(MapTest, MarkersShowNumberPictureAndFlag) {
     OpenMap(3);
     auto* first = control->m_LevelPoints[0];
-    EXPECT_EQ(first->m_Label->m_Text, "1");
-    EXPECT_EQ(control->m_LevelPoints[29]->m_Label->m_Text, "30");
+    EXPECT_EQ(first->m_Label->m_Text, "۱");
+    EXPECT_EQ(control->m_LevelPoints[29]->m_Label->m_Text, "۳۰");
     for (int level : {0, 2, 3, 4, 29}) {
         SCOPED_TRACE(level);
         auto* point = control->m_LevelPoints[size_t(level)];

@@ -18,6 +18,7 @@
 #include "platform/ui/Handlers.h"
 #include "ui/Sound.h"
 #include "ui/UISystem.h"
+#include "data/NumberText.h"
 
 namespace tv {
 
@@ -108,8 +109,8 @@ void LevelEndUI::Start() {
     BattleHooks::Services().AddAchievement(kAchievementLevels);
     BattleHooks::Services().AddAchievement(kAchievementLevelsGold);
     Save();
-    if (m_CoinText) m_CoinText->SetText("+" + std::to_string(m_CoinNum));
-    if (m_XPText) m_XPText->SetText("+" + std::to_string(kFirstWinXP));
+    if (m_CoinText) m_CoinText->SetText(NumberText::Plus(m_CoinNum));
+    if (m_XPText) m_XPText->SetText(NumberText::Plus(kFirstWinXP));
 }
 
 void LevelEndUI::BtnFreeCoin() {

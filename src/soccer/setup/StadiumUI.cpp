@@ -19,6 +19,7 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
+#include "data/NumberText.h"
 
 namespace tv {
 
@@ -100,8 +101,8 @@ void StadiumUI::UpdateListButtons(int num) {
         Show(g, "img-lock", !owned);
         Show(g, "img-priceback-coin", !owned && item->m_PriceInCoin > 0);
         Show(g, "img-priceback-gem", !owned && item->m_PriceInCoin <= 0 && item->m_PriceInGem > 0);
-        SetText(g, "text-price-coin", std::to_string(item->m_PriceInCoin));
-        SetText(g, "text-price-gem", std::to_string(item->m_PriceInGem));
+        SetText(g, "text-price-coin", NumberText::Number(item->m_PriceInCoin));
+        SetText(g, "text-price-gem", NumberText::Number(item->m_PriceInGem));
         m_Buttons.push_back(g);
         ++m_ButtonCount;
     }
@@ -126,7 +127,7 @@ void StadiumUI::Confirm(const ScriptableObjBase& item, bool gems) {
     Show(root, "MessageImageUnlockItems", true);
     Show(root, gems ? "GemAmountObj" : "CoinAmountObj", true);
     Show(root, gems ? "GemCount" : "CoinCount", true);
-    SetText(root, gems ? "GemCount" : "CoinCount", std::to_string(std::max(0, gems ? item.m_PriceInGem : item.m_PriceInCoin)));
+    SetText(root, gems ? "GemCount" : "CoinCount", NumberText::Number(std::max(0, gems ? item.m_PriceInGem : item.m_PriceInCoin)));
     box->f_Clicked_Yes = [this, gems] {
         if (gems) PurchaseWeather();
         else PurchaseStadiums();
