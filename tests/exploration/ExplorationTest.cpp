@@ -144,7 +144,7 @@ TEST_F(MapTest, LockedMarkerShowsOnlyTheLockedPanelAndStartsNoBattle) {
     EXPECT_EQ(leader->m_CurrentLevelPoint, control->m_LevelPoints[3]);
     EXPECT_TRUE(ui->LockedPanelShown());
     EXPECT_FALSE(ui->LevelPanelShown());
-    EXPECT_EQ(ui->m_LockedLevelNum->text(), "4");
+    EXPECT_EQ(ui->m_LockedLevelNum->text(), "۴");
     m_Records->m_GameplayData.m_LevelNum = -7;
     control->BtnLevel();
     StepSeconds(1.5f);
@@ -157,7 +157,7 @@ TEST_F(MapTest, FightButtonRecordsTheLevelAndStopsTheLeader) {
     OpenMap(8);
     PlaceLeader(MarkerAt(7) + Vec2{30, 20});
     ASSERT_TRUE(ui->LevelPanelShown());
-    EXPECT_EQ(ui->m_LevelNum->text(), "8");
+    EXPECT_EQ(ui->m_LevelNum->text(), "۸");
     m_Records->m_GameplayData.m_GameMode = GameModes::None;
     ui->BtnLevel();
     const GameplayData& g = m_Records->m_GameplayData;
