@@ -24,6 +24,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/DrawBackend.h"
+#include "platform/render/Screenshot.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphics.h"
 #include "ui/Sound.h"
@@ -120,6 +122,30 @@ TEST_F(MapTest, MapHasOneScreenManagerAndOneSoundGallery) {
     OpenMap(0);
     EXPECT_EQ(scene->FindComponents<UISystem>(true).size(), 1u);
     EXPECT_EQ(scene->FindComponents<SoundGallery>(true).size(), 1u);
+}
+
+// The map's back button points right, the way a right-to-left reader goes back: drawn at
+// three pixels a unit of its 120-unit picture, the arrowhead's cream lies right of centre.
+TEST_F(MapTest, TheBackArrowPointsTheReadingWay) {
+    OpenMap(3);
+    GameObject* exit = scene->FindObject("btn-exit");
+    ASSERT_NE(exit, nullptr);
+    OffscreenImage image(1600, 900);
+    ASSERT_TRUE(image.Ok());
+    image.Backend().SetCanvasView();
+    image.Backend().Clear(Color::Black());
+    DrawItem item;
+    item.kind = DrawItem::Kind::Sprite;
+    item.sprite = exit->GetComponent<Image>()->m_Sprite;
+    item.center = {800, 450};
+    item.size = {360, 360};
+    image.Backend().Draw(item);
+    // A point of the picture (x right, y down from its top-left corner) on the screen.
+    auto at = [&](float x, float y) { return image.Pixel(620 + int(x * 3), 630 - int(y * 3)); };
+    const Color cream = Color::FromHex("#FFF3D6");
+    auto isCream = [&](Color c) { return std::abs(c.r - cream.r) + std::abs(c.g - cream.g) + std::abs(c.b - cream.b) < 0.15f; };
+    EXPECT_TRUE(isCream(at(67, 50))) << "the head's upper half, right of centre";
+    EXPECT_FALSE(isCream(at(53, 50))) << "left of centre is the shaft's edge";
 }
 
 TEST_F(MapTest, MarkersShowNumberPictureAndFlag) {
