@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv::ads {
 

@@ -6,6 +6,7 @@
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "data/PlayerData.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
@@ -18,7 +19,6 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -16,7 +17,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphics.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

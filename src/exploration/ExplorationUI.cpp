@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "exploration/Chest.h"
 #include "exploration/ChestsControl.h"
 #include "exploration/ExplorationControl.h"
@@ -20,7 +21,6 @@
 #include "ui/UIAnimation.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "data/Catalogue.h"
+#include "data/NumberText.h"
 #include "exploration/MapLabel.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Time.h"
 #include "platform/render/SpriteRenderer.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

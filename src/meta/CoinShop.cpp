@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
@@ -18,7 +19,6 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

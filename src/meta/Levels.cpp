@@ -7,6 +7,7 @@
 #include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/RectTransform.h"
 #include "ui/UIAnimation.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

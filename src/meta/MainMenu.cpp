@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "data/StoreLinks.h"
 #include "meta/Levels.h"
 #include "meta/MetaContent.h"
@@ -28,7 +29,6 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

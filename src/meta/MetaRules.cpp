@@ -7,9 +7,9 @@
 #include "core/Log.h"
 #include "data/Counters.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/MetaContent.h"
 #include "platform/prefs/Prefs.h"
-#include "data/NumberText.h"
 
 namespace tv::MetaRules {
 

@@ -1,13 +1,13 @@
 #include "meta/MetaUI.h"
 
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
 #include "ui/Sound.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
-#include "data/NumberText.h"
 
 namespace tv::MetaUI {
 

@@ -6,6 +6,7 @@
 #include "data/Catalogue.h"
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "data/PlayerData.h"
 #include "meta/AvatarSystem.h"
 #include "meta/Levels.h"
@@ -20,7 +21,6 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Handlers.h"
 #include "ui/UIAnimation.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -5,6 +5,7 @@
 #include "battle/Pawn.h"
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/Levels.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaContent.h"
@@ -20,7 +21,6 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -8,6 +8,7 @@
 #include "core/crypto/Password.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "online/ClientControl.h"
 #include "online/OnlineLobbyControl.h"
 #include "online/OnlinePictures.h"
@@ -20,7 +21,6 @@
 #include "ui/Sound.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "data/StoreLinks.h"
 #include "online/ClientControl.h"
 #include "online/OnlineOffers.h"
@@ -19,7 +20,6 @@
 #include "ui/Sound.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Require.h"
 #include "platform/Scene.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
 #include "ui/UIMessage.h"
-#include "data/NumberText.h"
 
 namespace tv {
 namespace {

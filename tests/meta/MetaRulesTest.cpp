@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "MetaTestSupport.h"
+#include "data/NumberText.h"
 #include "meta/Levels.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
 #include "meta/Rewards.h"
-#include "data/NumberText.h"
 
 namespace tv::test {
 namespace {

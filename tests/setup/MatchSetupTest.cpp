@@ -12,13 +12,13 @@
 #include <cmath>
 #include <set>
 #include "core/Assets.h"
+#include "data/NumberText.h"
 #include "platform/Templates.h"
 #include "soccer/setup/Cups.h"
 #include "soccer/setup/MatchLook.h"
 #include "soccer/setup/MatchSetup.h"
 #include "soccer/setup/StadiumUI.h"
 #include "ui/UIMessage.h"
-#include "data/NumberText.h"
 
 namespace tv::test {
 namespace {

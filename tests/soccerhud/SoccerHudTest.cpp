@@ -10,6 +10,7 @@
 #include "core/Assets.h"
 #include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "platform/Templates.h"
@@ -25,7 +26,6 @@
 #include "soccer/hud/PowersControl.h"
 #include "soccer/hud/SoccerInGameUI.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv::test {
 namespace {

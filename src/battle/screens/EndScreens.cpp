@@ -10,6 +10,7 @@
 #include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Handlers.h"
 #include "ui/Sound.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "data/Counters.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Require.h"
 #include "platform/Scene.h"
@@ -24,7 +25,6 @@
 #include "ui/UIAnimation.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

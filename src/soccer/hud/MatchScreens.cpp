@@ -5,6 +5,7 @@
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/RecordIO.h"
 #include "platform/Scene.h"
@@ -20,7 +21,6 @@
 #include "ui/PlayExits.h"
 #include "ui/Sound.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
@@ -15,7 +16,6 @@
 #include "soccer/TeamControl.h"
 #include "soccer/hud/MatchScreens.h"
 #include "soccer/hud/PowersControl.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/Levels.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaRules.h"
@@ -21,7 +22,6 @@
 #include "soccer/setup/MatchLook.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
-#include "data/NumberText.h"
 
 namespace tv {
 

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/Levels.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaContent.h"
@@ -19,7 +20,6 @@
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidgets.h"
-#include "data/NumberText.h"
 
 namespace tv {
 
