@@ -767,7 +767,8 @@ def art_button(top, bottom):
 def art_round_button():
     w, h = 120, 120
     body = circ(60, 64, 54, "#2B1D14") + circ(60, 58, 54, "#E5484D", O, 5) + circ(60, 52, 42, "#F06A6E")
-    body += path("M40 58 L58 40 L58 50 L80 50 L80 66 L58 66 L58 76 Z", "#FFF3D6", O, 3.5)
+    # Back points right: the way a right-to-left reader goes back.
+    body += path("M80 58 L62 40 L62 50 L40 50 L40 66 L62 66 L62 76 Z", "#FFF3D6", O, 3.5)
     return svg_doc(w, h, body)
 
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -102,7 +103,7 @@ void SimulatedVideoUI::Update() {
     if (m_Closed) return;
     m_Elapsed += Time::unscaledDeltaTime;
     float left = std::max(0.0f, m_Seconds - m_Elapsed);
-    if (m_CountdownText) m_CountdownText->SetText(std::to_string(int(std::ceil(left))));
+    if (m_CountdownText) m_CountdownText->SetText(NumberText::Number(int(std::ceil(left))));
     if (m_ProgressBar) m_ProgressBar->m_FillAmount = m_Seconds > 0 ? std::min(1.0f, m_Elapsed / m_Seconds) : 1;
     if (!m_Rewarded && left <= 0) {
         m_Rewarded = true;

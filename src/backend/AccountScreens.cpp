@@ -6,6 +6,7 @@
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "data/PlayerData.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
@@ -229,11 +230,11 @@ void PlayerRankData::Start() {
         medal = medal || (on && m_Medals[i]);
     }
     if (m_NumberText) {
-        m_NumberText->SetText(std::to_string(m_Num));
+        m_NumberText->SetText(NumberText::Number(m_Num));
         m_NumberText->gameObject().SetActive(!medal);
     }
-    if (m_PlayerLevelText) m_PlayerLevelText->SetText(std::to_string(m_PlayerLevel));
-    if (m_WinCountText) m_WinCountText->SetText(std::to_string(m_WinCount));
+    if (m_PlayerLevelText) m_PlayerLevelText->SetText(NumberText::Number(m_PlayerLevel));
+    if (m_WinCountText) m_WinCountText->SetText(NumberText::Number(m_WinCount));
 }
 
 void PlayerRankData::ShowBack(int which) {

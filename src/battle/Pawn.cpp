@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -130,7 +131,7 @@ void CharacterHealth::Update() {
     float fill = m_MaxHealth > 0 ? std::clamp(m_TempHealth / m_MaxHealth, 0.0f, 1.0f) : 0;
     if (m_HealthBar) m_HealthBar->localScale.x = fill;
     if (m_HealthText)
-        if (auto* text = m_HealthText->GetComponent<UIText>()) text->SetText(std::to_string(int(std::floor(m_TempHealth))));
+        if (auto* text = m_HealthText->GetComponent<UIText>()) text->SetText(NumberText::Number(int(std::floor(m_TempHealth))));
 }
 
 // ---------------------------------------------------------------- Pawn

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "exploration/Chest.h"
 #include "exploration/ChestsControl.h"
 #include "exploration/ExplorationControl.h"
@@ -106,8 +107,8 @@ void ExplorationUI::Update() {
         }
     }
     if (auto* records = GameRecords::Current()) {
-        if (m_CoinText) m_CoinText->SetText(std::to_string(records->m_DataStorage.Coin));
-        if (m_GemText) m_GemText->SetText(std::to_string(records->m_DataStorage.Gem));
+        if (m_CoinText) m_CoinText->SetText(NumberText::Number(records->m_DataStorage.Coin));
+        if (m_GemText) m_GemText->SetText(NumberText::Number(records->m_DataStorage.Gem));
     }
     if (m_StageTitle && ExplorationControl::m_Current) {
         int theme = ExplorationControl::m_Current->StageAtLeader();
@@ -129,7 +130,7 @@ void ExplorationUI::Hide(GameObject* panel) {
 
 void ExplorationUI::ShowLevelPanel(const Level& level) {
     Hide(m_LevelLockedPanel);
-    if (m_LevelNum) m_LevelNum->SetText(std::to_string(level.m_LevelNum + 1));
+    if (m_LevelNum) m_LevelNum->SetText(NumberText::Number(level.m_LevelNum + 1));
     for (size_t i = 0; i < m_EnemyImages.size(); ++i) {
         Image* image = m_EnemyImages[i];
         if (!image) continue;
@@ -145,7 +146,7 @@ void ExplorationUI::ShowLevelPanel(const Level& level) {
 
 void ExplorationUI::ShowLockedPanel(int levelNum) {
     Hide(m_LevelPanel);
-    if (m_LockedLevelNum) m_LockedLevelNum->SetText(std::to_string(levelNum + 1));
+    if (m_LockedLevelNum) m_LockedLevelNum->SetText(NumberText::Number(levelNum + 1));
     Show(m_LevelLockedPanel, true);
 }
 
@@ -160,7 +161,7 @@ bool ExplorationUI::LockedPanelShown() const { return m_LevelLockedPanel && m_Le
 void ExplorationUI::ShowChestPanel(const Chest& chest) {
     Hide(m_ChestOpenedPanel);
     bool gem = chest.m_RewardTypes == Chest::RewardTypes::m_Gem;
-    if (m_ChestAmount) m_ChestAmount->SetText(chest.m_RewardTypes == Chest::RewardTypes::m_NoRewards ? "?" : std::to_string(chest.m_Amount));
+    if (m_ChestAmount) m_ChestAmount->SetText(chest.m_RewardTypes == Chest::RewardTypes::m_NoRewards ? "?" : NumberText::Number(chest.m_Amount));
     if (m_ChestRewardIcon) m_ChestRewardIcon->SetSprite(gem ? m_GemSprite : m_CoinSprite);
     bool video = chest.m_ChestTypes == Chest::ChestTypes::m_OpenByVideo;
     if (m_ChestVideoMark) m_ChestVideoMark->SetActive(video);
@@ -197,7 +198,7 @@ void ExplorationUI::ShowVideoQuestion() {
 void ExplorationUI::HideVideoQuestion() { Hide(m_VideoPanel); }
 
 void ExplorationUI::ShowBonusOffer(const Chest& chest) {
-    if (m_BonusAmount) m_BonusAmount->SetText(std::to_string(chest.m_Amount));
+    if (m_BonusAmount) m_BonusAmount->SetText(NumberText::Number(chest.m_Amount));
     if (m_BonusIcon) m_BonusIcon->SetSprite(chest.m_RewardTypes == Chest::RewardTypes::m_Gem ? m_GemSprite : m_CoinSprite);
     Show(m_BonusPanel, true);
 }
@@ -223,7 +224,7 @@ void ExplorationUI::ShowReward(bool gem, int amount) {
         return;
     }
     if (!m_RewardPopup) return;
-    if (m_RewardAmount) m_RewardAmount->SetText("+" + std::to_string(amount));
+    if (m_RewardAmount) m_RewardAmount->SetText(NumberText::Plus(amount));
     if (m_RewardIcon) m_RewardIcon->SetSprite(gem ? m_GemSprite : m_CoinSprite);
     Show(m_RewardPopup, true);
     if (m_RewardRun) StopSequence(m_RewardRun);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/Catalogue.h"
+#include "data/NumberText.h"
 #include "exploration/MapLabel.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Time.h"
@@ -54,7 +55,7 @@ void LevelPoint::Setup(const Level& level, int lastLevelNum) {
     Picture picture = PictureFor(level.m_LevelNum, lastLevelNum);
     if (m_SpriteR && size_t(picture) < m_Sprites.size()) m_SpriteR->m_Sprite = m_Sprites[picture];
     if (m_PassFlag) m_PassFlag->SetActive(picture == kPassed);
-    if (m_Label) m_Label->m_Text = std::to_string(level.m_LevelNum + 1);
+    if (m_Label) m_Label->m_Text = NumberText::Number(level.m_LevelNum + 1);
     SetClose(false);
 }
 

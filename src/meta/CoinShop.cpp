@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
@@ -75,13 +76,13 @@ void CoinShopUI::Start() {
     GameObject* root = &gameObject();
     for (size_t i = 0; i < c.m_GemPacks.size(); ++i) {
         SetText(root, "text-gempack-" + std::to_string(i), PlusAmount(c.m_GemPacks[i].m_Gems));
-        SetText(root, "text-gempack-price-" + std::to_string(i), std::to_string(c.m_GemPacks[i].m_PriceInCoin));
+        SetText(root, "text-gempack-price-" + std::to_string(i), NumberText::Number(c.m_GemPacks[i].m_PriceInCoin));
     }
     if (r)
         for (size_t i = 0; i < r->m_Contents.m_Powers.size(); ++i) {
             SetSprite(root, "img-item-" + std::to_string(i), r->m_Contents.m_Powers[i].m_Icon);
             SetText(root, "text-item-title-" + std::to_string(i), r->m_Contents.m_Powers[i].m_TitleFarsi);
-            SetText(root, "text-item-price-" + std::to_string(i), std::to_string(MetaRules::PowerPrice(r->m_Contents, i)));
+            SetText(root, "text-item-price-" + std::to_string(i), NumberText::Number(MetaRules::PowerPrice(r->m_Contents, i)));
         }
     SetText(root, "text-freecoin-amount", PlusAmount(c.m_FreeCoinVideoCoins));
 }
@@ -108,7 +109,7 @@ void CoinShopUI::Update() {
     }
     if (auto* items = Child(&gameObject(), "text-item-count-0"); items)
         for (size_t i = 0; i < storage.PowerCounts.size(); ++i)
-            SetText(&gameObject(), "text-item-count-" + std::to_string(i), std::to_string(storage.PowerCounts[i]));
+            SetText(&gameObject(), "text-item-count-" + std::to_string(i), NumberText::Number(storage.PowerCounts[i]));
     if (m_ScrollContent) {
         float x = m_ScrollContent->m_AnchoredPosition.x;
         if (m_ScrollArrows.size() > 0 && m_ScrollArrows[0]) m_ScrollArrows[0]->SetActive(x < -50);
@@ -261,7 +262,7 @@ void PowersVideoUI::Update() {
             m_PowerVideoTxt->SetText(MetaRules::CountdownText(*t));
     }
     for (size_t i = 0; i < m_PowerCounts.size() && i < storage.PowerCounts.size(); ++i)
-        if (m_PowerCounts[i]) m_PowerCounts[i]->SetText(std::to_string(storage.PowerCounts[i]));
+        if (m_PowerCounts[i]) m_PowerCounts[i]->SetText(NumberText::Number(storage.PowerCounts[i]));
 }
 
 void PowersVideoUI::BtnPowerPack(int n) {
@@ -278,7 +279,7 @@ void PowersVideoUI::BtnPowerPack(int n) {
 void PowersVideoUI::ShowPrice() {
     auto* r = Records();
     int price = r ? MetaRules::PowerPrice(r->m_Contents, size_t(std::max(0, m_PowerNum))) : -1;
-    if (price >= 0) SetText(&gameObject(), "text-power-price", std::to_string(price));
+    if (price >= 0) SetText(&gameObject(), "text-power-price", NumberText::Number(price));
 }
 
 void PowersVideoUI::Btn_Buy() {
@@ -378,7 +379,7 @@ void PowersVideoUI::BtnClose() {
 
 void CoinPanel::Reflect(FieldVisitor& v) { v.Field("m_CoinCount", m_CoinCount); }
 void CoinPanel::Update() {
-    if (auto* r = Records(); r && m_CoinCount) m_CoinCount->SetText(std::to_string(r->m_DataStorage.Coin));
+    if (auto* r = Records(); r && m_CoinCount) m_CoinCount->SetText(NumberText::Number(r->m_DataStorage.Coin));
 }
 void CoinPanel::ShowCoinShopUI(int tab) {
     if (!UISystem::FindOpenUIByName("CoinShopUI")) ShowCoinShop(tab);
@@ -387,7 +388,7 @@ void CoinPanel::ShowCoinShopUI(int tab) {
 
 void GemPanel::Reflect(FieldVisitor& v) { v.Field("m_GemCount", m_GemCount); }
 void GemPanel::Update() {
-    if (auto* r = Records(); r && m_GemCount) m_GemCount->SetText(std::to_string(r->m_DataStorage.Gem));
+    if (auto* r = Records(); r && m_GemCount) m_GemCount->SetText(NumberText::Number(r->m_DataStorage.Gem));
 }
 void GemPanel::ShowCoinShopUI(int tab) {
     if (!UISystem::FindOpenUIByName("CoinShopUI")) ShowCoinShop(tab);

@@ -7,6 +7,7 @@
 #include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
@@ -129,8 +130,8 @@ void XPBar::UpdateInfo() {
     if (Bar) Bar->m_FillAmount = std::clamp(float(r->m_DataStorage.m_PlayerXP) / float(max), 0.0f, 1.0f);
     // Typed names are logical text; the text element shapes them for display.
     if (PlayerName) PlayerName->SetText(r->m_PlayerData.m_PlayerName);
-    if (PlayerLevel) PlayerLevel->SetText(std::to_string(r->m_PlayerData.m_PlayerLevel));
-    if (m_XPText) m_XPText->SetText(std::to_string(r->m_DataStorage.m_PlayerXP) + " / " + std::to_string(max));
+    if (PlayerLevel) PlayerLevel->SetText(NumberText::Number(r->m_PlayerData.m_PlayerLevel));
+    if (m_XPText) m_XPText->SetText(NumberText::Number(r->m_DataStorage.m_PlayerXP) + " / " + NumberText::Number(max));
     Update();
 }
 
@@ -161,8 +162,8 @@ void XPUpUI::Start() { StartSequence(Co_Show()); }
 Sequence XPUpUI::Co_Show() {
     auto* r = Records();
     int level = r ? r->m_PlayerData.m_PlayerLevel : 0;
-    if (m_CurrentLevelText) m_CurrentLevelText->SetText(std::to_string(level));
-    if (m_NextLevelText) m_NextLevelText->SetText(std::to_string(level + 1));
+    if (m_CurrentLevelText) m_CurrentLevelText->SetText(NumberText::Number(level));
+    if (m_NextLevelText) m_NextLevelText->SetText(NumberText::Number(level + 1));
     if (m_Base) BaseScriptAnim::MoveUIFromTo(m_Base, {0, 100}, {0, -160}, 0.5f);
     float max = float(std::max(1, XPBarAdd::m_MaxXP));
     float start = float(XPBarAdd::m_LastXP) / max * kBarWidth;
@@ -199,8 +200,8 @@ void LevelUpUI::BtnClose() {
 Sequence LevelUpUI::Co_Show() {
     auto* r = Records();
     int level = r ? r->m_PlayerData.m_PlayerLevel : 1;
-    if (m_CurrentLevelText) m_CurrentLevelText->SetText(std::to_string(level - 1));
-    if (m_NextLevelText) m_NextLevelText->SetText(std::to_string(level));
+    if (m_CurrentLevelText) m_CurrentLevelText->SetText(NumberText::Number(level - 1));
+    if (m_NextLevelText) m_NextLevelText->SetText(NumberText::Number(level));
     MetaRules::LevelReward reward = MetaRules::LevelUpReward(level);
     if (m_RewardText) m_RewardText->SetText(MetaUI::PlusAmount(reward.gems > 0 ? reward.gems : reward.coins));
     if (m_RewardIcon && r) {
@@ -255,7 +256,7 @@ void AchievementBtn::Start() {
     SetSprite(root, "img-icon", a.m_Icon);
     SetText(root, "text-title", a.m_TitleFarsi);
     SetText(root, "text-desc", a.m_Description);
-    SetText(root, "text-count", std::to_string(a.Counter) + " / " + std::to_string(a.CounterMax));
+    SetText(root, "text-count", NumberText::Number(a.Counter) + " / " + NumberText::Number(a.CounterMax));
     SetSprite(root, "img-rewardicon", a.m_Reward.m_Icon);
     bool amount = a.m_Reward.m_Type == "coin" || a.m_Reward.m_Type == "gem";
     SetText(root, "text-rewardcount", amount ? PlusAmount(a.m_Reward.m_Count) : "");
@@ -323,17 +324,17 @@ void PlayerProgressUI::Start() {
     if (!r) return;
     GameObject* root = &gameObject();
     int level = r->m_PlayerData.m_PlayerLevel;
-    SetText(root, "text-level", std::to_string(level));
-    SetText(root, "text-xp", std::to_string(r->m_DataStorage.m_PlayerXP) + " / " + std::to_string(MetaRules::MaxXP(level)));
+    SetText(root, "text-level", NumberText::Number(level));
+    SetText(root, "text-xp", NumberText::Number(r->m_DataStorage.m_PlayerXP) + " / " + NumberText::Number(MetaRules::MaxXP(level)));
     if (Image* bar = UISystem::FindImage(root, "img-xp-fill"))
         bar->m_FillAmount = std::clamp(float(r->m_DataStorage.m_PlayerXP) / float(MetaRules::MaxXP(level)), 0.0f, 1.0f);
-    SetText(root, "text-wins", std::to_string(r->m_DataStorage.m_WinCount));
+    SetText(root, "text-wins", NumberText::Number(r->m_DataStorage.m_WinCount));
     int done = 0;
     for (const auto& a : r->m_Contents.m_Achievements) done += a.m_Achieved ? 1 : 0;
-    SetText(root, "text-achievements", std::to_string(done) + " / " + std::to_string(r->m_Contents.m_Achievements.size()));
+    SetText(root, "text-achievements", NumberText::Number(done) + " / " + NumberText::Number(r->m_Contents.m_Achievements.size()));
     int owned = 0;
     for (const auto& c : r->m_Contents.m_Characters) owned += c.IsOwned() ? 1 : 0;
-    SetText(root, "text-characters", std::to_string(owned) + " / " + std::to_string(r->m_Contents.m_Characters.size()));
+    SetText(root, "text-characters", NumberText::Number(owned) + " / " + NumberText::Number(r->m_Contents.m_Characters.size()));
     MetaRules::LevelReward next = MetaRules::LevelUpReward(level + 1);
     SetText(root, "text-next-reward", PlusAmount(next.gems > 0 ? next.gems : next.coins));
     Show(root, "img-next-coin", next.gems == 0);

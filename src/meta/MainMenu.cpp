@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "data/StoreLinks.h"
 #include "meta/Levels.h"
 #include "meta/MetaContent.h"
@@ -183,7 +184,7 @@ void MainMenuUI::DrawTimedOffer(GameObject* button, int count, const char* timer
         Show(button, "img-video", false);
         Show(button, "img-time", false);
         SetInteractable(button, true);
-        SetText(button, "text-count", std::to_string(count));
+        SetText(button, "text-count", NumberText::Number(count));
     } else if (MetaRules::TimerReached(std::string(timerTitle))) {
         Show(button, "img-countback", false);
         Show(button, "img-video", true);

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "data/Counters.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/MetaContent.h"
 #include "platform/prefs/Prefs.h"
 
@@ -77,7 +78,7 @@ void RestartTimer(const std::string& title) {
 std::string CountdownText(std::chrono::seconds left) {
     long minutes = long((std::max<long long>(0, left.count()) + 59) / 60);
     const MetaContent& c = MetaContent::Get();
-    return c.m_TxtMinutes + std::to_string(minutes % 60) + c.m_TxtHoursAnd + std::to_string(minutes / 60);
+    return c.m_TxtMinutes + NumberText::Number(minutes % 60) + c.m_TxtHoursAnd + NumberText::Number(minutes / 60);
 }
 
 std::string CountdownText(const TimeControlInstance& timer) {

@@ -1,6 +1,7 @@
 #include "meta/MetaUI.h"
 
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
@@ -41,7 +42,7 @@ void SetInteractable(GameObject* button, bool interactable) {
     if (auto* b = button->GetComponent<Button>()) b->m_Interactable = interactable;
 }
 
-std::string PlusAmount(int amount) { return "+" + std::to_string(amount); }
+std::string PlusAmount(int amount) { return NumberText::Plus(amount); }
 
 void ShowCoinShop(int tab) {
     GameObject* shop = UISystem::ShowUI("CoinShopUI");

@@ -6,6 +6,7 @@
 #include "data/Catalogue.h"
 #include "data/DataStorage.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "data/PlayerData.h"
 #include "meta/AvatarSystem.h"
 #include "meta/Levels.h"
@@ -161,7 +162,7 @@ void PlayerInfoUI::UpdateInfo() {
     // Typed names are logical text: the text element shapes them for display.
     if (m_PlayerName) m_PlayerName->SetText(m_PlayerData->m_PlayerName);
     if (m_PlayerEmail) m_PlayerEmail->SetText(m_PlayerData->m_PlayerEmail);
-    if (m_PlayerLevel) m_PlayerLevel->SetText(std::to_string(m_PlayerData->m_PlayerLevel));
+    if (m_PlayerLevel) m_PlayerLevel->SetText(NumberText::Number(m_PlayerData->m_PlayerLevel));
     if (m_PlayerImage) m_PlayerImage->SetSprite(PlayerPicture());
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
@@ -177,7 +178,7 @@ void RewardWheelUI::StartSpin() {
 void RewardWheelUI::Update() {
     float dt = Time::deltaTime;
     m_Time += dt;
-    if (auto* r = Records(); r && m_SpinsText) m_SpinsText->SetText(std::to_string(r->m_DataStorage.m_RewardWheelCount));
+    if (auto* r = Records(); r && m_SpinsText) m_SpinsText->SetText(NumberText::Number(r->m_DataStorage.m_RewardWheelCount));
     if (m_IsSpinning) {
         if (m_RewardPanel) m_RewardPanel->SetActive(false);
         m_SpinSpeed -= dt * (m_SpinSpeed > 2 ? 4.0f : 0.3f);

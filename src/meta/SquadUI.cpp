@@ -5,6 +5,7 @@
 #include "battle/Pawn.h"
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/Levels.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaContent.h"
@@ -223,8 +224,8 @@ void AccessorySelectPanel::UpdateButtonList() {
         Show(g, "img-lock", !owned);
         Show(g, "img-priceback-coin", !owned && item->m_PriceInCoin >= 1);
         Show(g, "img-priceback-gem", !owned && item->m_PriceInCoin < 1 && item->m_PriceInGem >= 1);
-        SetText(g, "text-price-coin", std::to_string(item->m_PriceInCoin));
-        SetText(g, "text-price-gem", std::to_string(item->m_PriceInGem));
+        SetText(g, "text-price-coin", NumberText::Number(item->m_PriceInCoin));
+        SetText(g, "text-price-gem", NumberText::Number(item->m_PriceInGem));
         m_Buttons.push_back(g);
         ++m_ButtonCount;
     }
@@ -369,14 +370,14 @@ void SquadUI::UpdatePlayerInfo() {
     MetaRules::Stats stats = MetaRules::CharacterStats(*c);
     int values[4] = {stats.level, stats.health, stats.damage, stats.defence};
     for (size_t i = 0; i < m_CharacterAtrTexts.size() && i < 4; ++i)
-        if (m_CharacterAtrTexts[i]) m_CharacterAtrTexts[i]->SetText(std::to_string(values[i]));
+        if (m_CharacterAtrTexts[i]) m_CharacterAtrTexts[i]->SetText(NumberText::Number(values[i]));
     GameObject* panel = m_PlayerSelectPanel ? m_PlayerSelectPanel : &gameObject();
     const char* powers[3] = {"img-power-1", "img-power-2", "img-power-3"};
     for (size_t i = 0; i < 3 && i < c->m_Abilities.size(); ++i) SetSprite(panel, powers[i], c->m_Abilities[i].m_Icon, !owned);
     bool thirdOwned = c->m_Abilities.size() > Character::kThirdAbility && c->m_Abilities[Character::kThirdAbility].IsOwned();
     Show(panel, "img-lock-power", !thirdOwned && owned);
     if (!thirdOwned && owned && c->m_Abilities.size() > Character::kThirdAbility) {
-        SetText(panel, "txt-power3-price", std::to_string(c->m_Abilities[Character::kThirdAbility].m_PriceInGem));
+        SetText(panel, "txt-power3-price", NumberText::Number(c->m_Abilities[Character::kThirdAbility].m_PriceInGem));
         SetSprite(panel, "img-power-3", c->m_Abilities[Character::kThirdAbility].m_Icon, true);
     }
     if (m_WeaponImage)
@@ -391,14 +392,14 @@ void SquadUI::UpdatePlayerInfo() {
         }
     Show(panel, "lock-panel", !owned);
     Show(panel, "img-char-price", !owned);
-    SetText(panel, "txt-char-price", std::to_string(c->m_PriceInCoin));
+    SetText(panel, "txt-char-price", NumberText::Number(c->m_PriceInCoin));
     Show(panel, "accessory-buttons", owned);
     int top = MetaContent::Get().m_MaxCharacterLevel;
     bool canUpgrade = !m_PurchaseMode && owned && c->m_ItemLevel < top;
     if (m_UpgradeButton) m_UpgradeButton->SetActive(canUpgrade);
-    if (m_LevelUpPrice) m_LevelUpPrice->SetText(std::to_string(MetaRules::UpgradePrice(c->m_ItemLevel)));
+    if (m_LevelUpPrice) m_LevelUpPrice->SetText(NumberText::Number(MetaRules::UpgradePrice(c->m_ItemLevel)));
     Show(panel, "img-maxlevel", owned && c->m_ItemLevel >= top);
-    if (m_SlotText) m_SlotText->SetText(std::to_string(m_TeamPlayerSelectNum + 1) + " / 3");
+    if (m_SlotText) m_SlotText->SetText(NumberText::Number(m_TeamPlayerSelectNum + 1) + " / " + NumberText::Number(3));
     for (int s = 0; s < 3; ++s) Show(panel, "img-slot-on-" + std::to_string(s), s == m_TeamPlayerSelectNum);
 }
 

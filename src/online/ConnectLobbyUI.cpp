@@ -8,6 +8,7 @@
 #include "core/crypto/Password.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "online/ClientControl.h"
 #include "online/OnlineLobbyControl.h"
 #include "online/OnlinePictures.h"
@@ -240,7 +241,7 @@ void ConnectLobbyUI::HandleListRefresh(const std::string& players) {
         const wire::LobbyPlayer& p = (*list)[i];
         m_PlayerIDs[i] = p.ID;
         if (UIText* name = Child(button, "text-name")) name->SetText(p.Nm);
-        if (UIText* level = Child(button, "text-level")) level->SetText(std::to_string(p.Lv));
+        if (UIText* level = Child(button, "text-level")) level->SetText(NumberText::Number(p.Lv));
     }
     Btn_Player(m_PlayerIDs.empty() || m_PlayerIDs[0].empty() ? -1 : 0);
 }
@@ -348,7 +349,7 @@ void ConnectLobbyUI::HandleFoundMatch(const LobbyMessage&) {
     if (auto* r = GameRecords::Current()) {
         const OpponentData& o = r->m_OpponentData;
         if (m_OpponentName) m_OpponentName->SetText(o.m_PlayerName);
-        if (m_OpponentLevel) m_OpponentLevel->SetText(std::to_string(o.m_PlayerLevel));
+        if (m_OpponentLevel) m_OpponentLevel->SetText(NumberText::Number(o.m_PlayerLevel));
         if (m_OpponentImage && !o.m_PlayerAvatarSprite.empty()) m_OpponentImage->SetSprite(o.m_PlayerAvatarSprite);
     }
     StartSequence(Co_ShowFoundGame());

@@ -10,6 +10,7 @@
 #include "online/ClientControl.h"
 #include "online/MatchControl.h"
 #include "online/OnlinePictures.h"
+#include "online/OwnSide.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Time.h"
 #include "platform/ui/Graphics.h"
@@ -37,17 +38,6 @@ void ShowAll(const std::vector<T*>& list, bool on) {
 }
 void Sound(std::string_view name) { BattleHooks::Services().PlaySound(name); }
 
-// The two sides' slots trade places, so that this player's own is where the battle screen
-// shows this player (on the left) whichever side the server gave.
-void SwapPlaces(GameObject* a, GameObject* b) {
-    RectTransform* ra = a ? a->GetComponent<RectTransform>() : nullptr;
-    RectTransform* rb = b ? b->GetComponent<RectTransform>() : nullptr;
-    if (!ra || !rb) return;
-    std::swap(ra->m_AnchorMin, rb->m_AnchorMin);
-    std::swap(ra->m_AnchorMax, rb->m_AnchorMax);
-    std::swap(ra->m_Pivot, rb->m_Pivot);
-    std::swap(ra->m_AnchoredPosition, rb->m_AnchoredPosition);
-}
 }  // namespace
 
 MultiGameUI::MultiGameUI() { Current = this; }
@@ -86,11 +76,9 @@ void MultiGameUI::Start() {
             if (m_MessageTexts[i]) m_MessageTexts[i]->SetText(c.m_ChatMessages[i]);
     }
     m_CoolDownTimes.assign(kItemButtons, 0);
-    if (Side(true) == 1) {
-        if (m_MessageBobles.size() == 2) SwapPlaces(m_MessageBobles[0], m_MessageBobles[1]);
-        if (m_MessageEmojiImages.size() == 2 && m_MessageEmojiImages[0] && m_MessageEmojiImages[1])
-            SwapPlaces(&m_MessageEmojiImages[0]->gameObject(), &m_MessageEmojiImages[1]->gameObject());
-    }
+    if (m_MessageBobles.size() == 2) OwnSide::KeepOnTheLeft(Side(true), m_MessageBobles[0], m_MessageBobles[1]);
+    if (m_MessageEmojiImages.size() == 2 && m_MessageEmojiImages[0] && m_MessageEmojiImages[1])
+        OwnSide::KeepOnTheLeft(Side(true), &m_MessageEmojiImages[0]->gameObject(), &m_MessageEmojiImages[1]->gameObject());
 }
 
 void MultiGameUI::Update() {

@@ -6,10 +6,12 @@
 #include "core/Log.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "data/StoreLinks.h"
 #include "online/ClientControl.h"
 #include "online/OnlineOffers.h"
 #include "online/OnlinePictures.h"
+#include "online/OwnSide.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
 #include "platform/audio/Audio.h"
@@ -70,6 +72,9 @@ void OnlineGameEndUI::Start() {
     DataStorage& storage = r->m_DataStorage;
     int mine = setup.m_MyTeam == 1 ? 1 : 0;
     int theirs = 1 - mine;
+    // A name's parent is its side's slot, which holds the picture too.
+    if (m_PlayerNames.size() == 2 && m_PlayerNames[0] && m_PlayerNames[1])
+        OwnSide::KeepOnTheLeft(mine, m_PlayerNames[0]->gameObject().Parent(), m_PlayerNames[1]->gameObject().Parent());
     if (size_t(theirs) < m_PlayerImages.size()) {
         if (m_PlayerImages[size_t(mine)]) m_PlayerImages[size_t(mine)]->SetSprite(OnlinePictures::Player(*r));
         if (m_PlayerImages[size_t(theirs)]) m_PlayerImages[size_t(theirs)]->SetSprite(OnlinePictures::Opponent(*r));
@@ -105,7 +110,7 @@ void OnlineGameEndUI::Start() {
 }
 
 void OnlineGameEndUI::Update() {
-    if (m_CoinText) m_CoinText->SetText("+" + std::to_string(m_CoinNum));
+    if (m_CoinText) m_CoinText->SetText(NumberText::Plus(m_CoinNum));
     auto* r = GameRecords::Current();
     if (r && r->m_GameplayData.m_CheckReward) {
         if (m_FreeCoinBtn) m_FreeCoinBtn->SetActive(false);

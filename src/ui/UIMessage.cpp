@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "data/NumberText.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "ui/Sound.h"
@@ -90,7 +91,7 @@ void UIMessage_A::ShowPrice(const std::string& title, const SpriteRef& picture, 
     }
     if (GameObject* amount = root->Find(gems ? "GemAmountObj" : "CoinAmountObj")) amount->SetActive(true);
     if (UIText* count = UISystem::FindText(root, gems ? "GemCount" : "CoinCount")) {
-        count->SetText(std::to_string(std::max(0, price)));
+        count->SetText(NumberText::Number(std::max(0, price)));
         count->gameObject().SetActive(true);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Require.h"
 #include "platform/Scene.h"
@@ -203,17 +204,17 @@ void SetImage(GameObject* root, std::string_view name, const SpriteRef& sprite) 
 }  // namespace
 
 void UISystem::ShowCoinReward(int count) {
-    ShowPopup("CoinRewardUI", [&](GameObject* p) { SetText(p, "text-amount", std::to_string(count)); });
+    ShowPopup("CoinRewardUI", [&](GameObject* p) { SetText(p, "text-amount", NumberText::Number(count)); });
 }
 
 void UISystem::ShowGemReward(int count) {
-    ShowPopup("GemRewardUI", [&](GameObject* p) { SetText(p, "text-amount", std::to_string(count)); });
+    ShowPopup("GemRewardUI", [&](GameObject* p) { SetText(p, "text-amount", NumberText::Number(count)); });
 }
 
 void UISystem::ShowCoinGemReward(int coincount, int gemcount) {
     ShowPopup("CoinGemRewardUI", [&](GameObject* p) {
-        SetText(p, "coin-text-amount", std::to_string(coincount));
-        SetText(p, "gem-text-amount", std::to_string(gemcount));
+        SetText(p, "coin-text-amount", NumberText::Number(coincount));
+        SetText(p, "gem-text-amount", NumberText::Number(gemcount));
     });
 }
 
@@ -233,9 +234,9 @@ void UISystem::ShowReward(std::string_view rewardType, int count1, int /*count2*
     } else if (rewardType == "upgrade") {
         ShowUpgradeReward(sprite, title);
     } else if (rewardType == "turn") {
-        ShowPopup("TurnRewardUI", [&](GameObject* p) { SetText(p, "text-amount", std::to_string(count1)); });
+        ShowPopup("TurnRewardUI", [&](GameObject* p) { SetText(p, "text-amount", NumberText::Number(count1)); });
     } else if (rewardType == "wheel") {
-        ShowPopup("WheelRewardMsg", [&](GameObject* p) { SetText(p, "text-amount", std::to_string(count1)); });
+        ShowPopup("WheelRewardMsg", [&](GameObject* p) { SetText(p, "text-amount", NumberText::Number(count1)); });
     }
 }
 

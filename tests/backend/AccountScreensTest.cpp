@@ -76,7 +76,7 @@ TEST_F(RankingScreenTest, APlayerInTheTopListGetsNoOwnLine) {
     EXPECT_EQ(ui->OwnLine(), nullptr);
     EXPECT_EQ(ui->m_PlayersIds[2], kMyId);
     for (auto* line : ui->m_RankButtons) EXPECT_EQ(line->m_EmailText->text(), "") << "the list shows no addresses";
-    EXPECT_EQ(ui->m_RankButtons[9]->m_NumberText->text(), "10");
+    EXPECT_EQ(ui->m_RankButtons[9]->m_NumberText->text(), "۱۰");
 }
 
 TEST_F(RankingScreenTest, APlayerOutsideGetsAnEleventhLineWithTheRankAfterThoseAhead) {
@@ -89,9 +89,9 @@ TEST_F(RankingScreenTest, APlayerOutsideGetsAnEleventhLineWithTheRankAfterThoseA
     EXPECT_EQ(ui->m_RankButtons.size(), 10u);
     auto* own = ui->OwnLine();
     EXPECT_EQ(own->m_Num, 25);
-    EXPECT_EQ(own->m_NumberText->text(), "25");
-    EXPECT_EQ(own->m_WinCountText->text(), "3");
-    EXPECT_EQ(own->m_PlayerLevelText->text(), "2");
+    EXPECT_EQ(own->m_NumberText->text(), "۲۵");
+    EXPECT_EQ(own->m_WinCountText->text(), "۳");
+    EXPECT_EQ(own->m_PlayerLevelText->text(), "۲");
     EXPECT_EQ(own->m_EmailText->text(), "me@farm.io") << "the player's own line shows the player's own address";
     EXPECT_TRUE(own->m_BackImages[1]->activeSelf());
     EXPECT_FALSE(own->m_BackImages[0]->activeSelf());

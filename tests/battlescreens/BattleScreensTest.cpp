@@ -168,7 +168,7 @@ TEST_F(BattleScreensTest, AbilityButtonsShowLocksAndCoolDowns) {
     ui->UpdateAbilities();
     Step();
     EXPECT_TRUE(ui->m_CoolDownText[1]->gameObject().activeSelf());
-    EXPECT_EQ(ui->m_CoolDownText[1]->text(), "2");
+    EXPECT_EQ(ui->m_CoolDownText[1]->text(), "۲");
     EXPECT_FALSE(ui->m_AbilityButtons[1]->m_Interactable);
     ui->UseAbility(1);
     EXPECT_EQ(gc->m_GameState, States::ChooseAction);

@@ -55,7 +55,7 @@ expect-no-screen PlayerAccountUI
 expect-no-screen UIMessage_A
 expect-identity m_PlayerName Nima
 wait-text text-player-name Nima
-wait-text text-player-level 6" >"$work/run.script"
+wait-text text-player-level ۶" >"$work/run.script"
 (cd "$work" && TARVONA_DB_CONNECTION=server TARVONA_WEB_BASE_URL="$base" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   "$bin" --headless --seed 1 --scene MainMenu --data-dir "$work/data" --script run.script) >"$work/game.log" 2>&1 ||
   { grep -v '^Failed to connect' "$work/game.log" | tail -30; exit 1; }

@@ -24,6 +24,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/DrawBackend.h"
+#include "platform/render/Screenshot.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphics.h"
 #include "ui/Sound.h"
@@ -122,11 +124,35 @@ TEST_F(MapTest, MapHasOneScreenManagerAndOneSoundGallery) {
     EXPECT_EQ(scene->FindComponents<SoundGallery>(true).size(), 1u);
 }
 
+// The map's back button points right, the way a right-to-left reader goes back: drawn at
+// three pixels a unit of its 120-unit picture, the arrowhead's cream lies right of centre.
+TEST_F(MapTest, TheBackArrowPointsTheReadingWay) {
+    OpenMap(3);
+    GameObject* exit = scene->FindObject("btn-exit");
+    ASSERT_NE(exit, nullptr);
+    OffscreenImage image(1600, 900);
+    ASSERT_TRUE(image.Ok());
+    image.Backend().SetCanvasView();
+    image.Backend().Clear(Color::Black());
+    DrawItem item;
+    item.kind = DrawItem::Kind::Sprite;
+    item.sprite = exit->GetComponent<Image>()->m_Sprite;
+    item.center = {800, 450};
+    item.size = {360, 360};
+    image.Backend().Draw(item);
+    // A point of the picture (x right, y down from its top-left corner) on the screen.
+    auto at = [&](float x, float y) { return image.Pixel(620 + int(x * 3), 630 - int(y * 3)); };
+    const Color cream = Color::FromHex("#FFF3D6");
+    auto isCream = [&](Color c) { return std::abs(c.r - cream.r) + std::abs(c.g - cream.g) + std::abs(c.b - cream.b) < 0.15f; };
+    EXPECT_TRUE(isCream(at(67, 50))) << "the head's upper half, right of centre";
+    EXPECT_FALSE(isCream(at(53, 50))) << "left of centre is the shaft's edge";
+}
+
 TEST_F(MapTest, MarkersShowNumberPictureAndFlag) {
     OpenMap(3);
     auto* first = control->m_LevelPoints[0];
-    EXPECT_EQ(first->m_Label->m_Text, "1");
-    EXPECT_EQ(control->m_LevelPoints[29]->m_Label->m_Text, "30");
+    EXPECT_EQ(first->m_Label->m_Text, "۱");
+    EXPECT_EQ(control->m_LevelPoints[29]->m_Label->m_Text, "۳۰");
     for (int level : {0, 2, 3, 4, 29}) {
         SCOPED_TRACE(level);
         auto* point = control->m_LevelPoints[size_t(level)];
@@ -144,7 +170,7 @@ TEST_F(MapTest, LockedMarkerShowsOnlyTheLockedPanelAndStartsNoBattle) {
     EXPECT_EQ(leader->m_CurrentLevelPoint, control->m_LevelPoints[3]);
     EXPECT_TRUE(ui->LockedPanelShown());
     EXPECT_FALSE(ui->LevelPanelShown());
-    EXPECT_EQ(ui->m_LockedLevelNum->text(), "4");
+    EXPECT_EQ(ui->m_LockedLevelNum->text(), "۴");
     m_Records->m_GameplayData.m_LevelNum = -7;
     control->BtnLevel();
     StepSeconds(1.5f);
@@ -157,7 +183,7 @@ TEST_F(MapTest, FightButtonRecordsTheLevelAndStopsTheLeader) {
     OpenMap(8);
     PlaceLeader(MarkerAt(7) + Vec2{30, 20});
     ASSERT_TRUE(ui->LevelPanelShown());
-    EXPECT_EQ(ui->m_LevelNum->text(), "8");
+    EXPECT_EQ(ui->m_LevelNum->text(), "۸");
     m_Records->m_GameplayData.m_GameMode = GameModes::None;
     ui->BtnLevel();
     const GameplayData& g = m_Records->m_GameplayData;

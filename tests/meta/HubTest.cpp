@@ -16,6 +16,8 @@
 #include "ui/UIData.h"
 #include "ui/UIMessage.h"
 #include "ui/UIWidgets.h"
+#include "data/NumberText.h"
+#include "meta/MetaRules.h"
 
 namespace tv::test {
 namespace {
@@ -53,6 +55,39 @@ TEST_F(HubTest, AFirstRunGoesStraightToTheTutorial) {
     Step(3);
     EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1");
     EXPECT_EQ(R().m_GameplayData.m_GameMode, GameModes::Tutorial);
+}
+
+// The hub reads right to left: its counters show Persian digits and its bar grows from the
+// right edge of its frame.
+TEST_F(HubTest, TheHubShowsPersianDigitsAndItsBarFillsFromTheRight) {
+    S().Coin = 1250;
+    S().m_PlayerXP = MetaRules::MaxXP(R().m_PlayerData.m_PlayerLevel) / 4;
+    ASSERT_NE(OpenHub(), nullptr);
+    Step(2);
+    GameObject* coins = scene->FindObject("text-coin-count");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->GetComponent<UIText>()->text(), "۱۲۵۰");
+
+    GameObject* fill = scene->FindObject("img-xp-fill");
+    ASSERT_NE(fill, nullptr);
+    Canvas* canvas = UI::CanvasOf(*fill);
+    ASSERT_NE(canvas, nullptr);
+    Rect frame = UI::ComputeElement(*fill).Bounds();
+    DrawList list;
+    canvas->CollectDraw(list, UI::CanvasSize());
+    const DrawItem* drawn = nullptr;
+    for (const DrawItem& it : list.items)
+        if (it.sprite.name == "battle_ui/bar_fill_gold.svg" && std::abs(it.center.y - frame.Center().y) < 1) drawn = &it;
+    ASSERT_NE(drawn, nullptr);
+    // The span shown: the renderer's own fill runs from the left, a clip cuts either side.
+    float left = drawn->center.x - drawn->size.x * drawn->pivot.x;
+    float right = left + drawn->size.x * (drawn->fill == FillMethod::Horizontal ? drawn->fillAmount : 1.0f);
+    if (drawn->clip.w > 0) {
+        left = std::max(left, drawn->clip.x);
+        right = std::min(right, drawn->clip.x + drawn->clip.w);
+    }
+    EXPECT_NEAR(right, frame.x + frame.w, 1.0f);
+    EXPECT_NEAR(left, frame.x + frame.w * 0.75f, 2.0f);
 }
 
 // Four free-coin videos on the hub: 200 coins, then the button waits and shows its countdown.
@@ -163,7 +198,7 @@ TEST_F(HubTest, TheSquadsPriceBoxesNameTheItemAndNoSpendsNothing) {
         EXPECT_TRUE(picture->gameObject().activeInHierarchy());
         EXPECT_EQ(picture->m_Sprite, c.item->m_Icon);
         EXPECT_TRUE(price->gameObject().activeInHierarchy());
-        EXPECT_EQ(price->text(), std::to_string(c.price));
+        EXPECT_EQ(price->text(), NumberText::Number(c.price));
         GameObject* no = box->GetComponent<UIMessage_A>()->m_ButtonPanels.at(5)->Find("btn-no");
         ASSERT_NE(no, nullptr);
         EXPECT_TRUE(no->activeInHierarchy());
@@ -394,8 +429,8 @@ TEST_F(HubTest, APowerCostsItsCataloguePriceOnBothScreens) {
         GameObject* g = root->Find(name);
         return g && g->GetComponent<UIText>() ? g->GetComponent<UIText>()->text() : std::string("?");
     };
-    EXPECT_EQ(price(&shop->gameObject(), "text-item-price-0"), std::to_string(powers[0].m_PriceInCoin));
-    EXPECT_EQ(price(&shop->gameObject(), "text-item-price-2"), "1200");
+    EXPECT_EQ(price(&shop->gameObject(), "text-item-price-0"), NumberText::Number(powers[0].m_PriceInCoin));
+    EXPECT_EQ(price(&shop->gameObject(), "text-item-price-2"), "۱۲۰۰");
     struct Case {
         int item, coins, left, bought;
     } cases[] = {{0, powers[0].m_PriceInCoin - 1, powers[0].m_PriceInCoin - 1, 0}, {0, powers[0].m_PriceInCoin, 0, 1}, {2, 1200, 0, 1}};
@@ -413,9 +448,9 @@ TEST_F(HubTest, APowerCostsItsCataloguePriceOnBothScreens) {
     GameObject* g = UISystem::ShowUI("PowersVideoUI");
     Step(2);
     auto* screen = g->GetComponent<PowersVideoUI>();
-    EXPECT_EQ(price(g, "text-power-price"), std::to_string(powers[0].m_PriceInCoin));
+    EXPECT_EQ(price(g, "text-power-price"), NumberText::Number(powers[0].m_PriceInCoin));
     screen->BtnPowerPack(2);
-    EXPECT_EQ(price(g, "text-power-price"), "1200");
+    EXPECT_EQ(price(g, "text-power-price"), "۱۲۰۰");
     S().Coin = 1200;
     S().PowerCounts.assign(5, 0);
     screen->Btn_Buy();

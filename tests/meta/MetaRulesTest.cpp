@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MetaTestSupport.h"
+#include "data/NumberText.h"
 #include "meta/Levels.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
@@ -195,7 +196,7 @@ TEST_F(MetaRulesTest, CountdownCarriesMinutesIntoHours) {
     };
     for (const Case& k : cases)
         EXPECT_EQ(MetaRules::CountdownText(seconds(k.left)),
-                  c.m_TxtMinutes + std::to_string(k.minutes) + c.m_TxtHoursAnd + std::to_string(k.hours))
+                  c.m_TxtMinutes + NumberText::Number(k.minutes) + c.m_TxtHoursAnd + NumberText::Number(k.hours))
             << k.left << " s left";
 }
 

@@ -14,6 +14,8 @@
 #include "online/OnlineGameEndUI.h"
 #include "online/OnlineLobbyControl.h"
 #include "platform/prefs/CredentialStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 
 namespace tv::test {
@@ -323,6 +325,32 @@ TEST_F(OnlineEndTest, TheEndScreenGrantsByResult) {
         EXPECT_EQ(ds.Coin - coins, c.coins) << c.myTeam << " " << c.result;
         EXPECT_EQ(ds.m_PlayerXP - xp, c.xp) << c.myTeam << " " << c.result;
         EXPECT_EQ(ds.m_WinCount - wins, c.wins) << c.myTeam << " " << c.result;
+    }
+}
+
+// The battle shows this player on the left whichever side the server gave; so does the end
+// screen, and with this player's own name there.
+TEST_F(OnlineEndTest, ThePlayersOwnSlotIsOnTheLeftForEitherSide) {
+    R().m_PlayerData.m_PlayerName = "Me";
+    R().m_OpponentData.m_PlayerName = "Them";
+    for (int myTeam : {0, 1}) {
+        SCOPED_TRACE(myTeam);
+        gd().m_GameMode = GameModes::MultiplayerAI;
+        gd().m_MyTeam = myTeam;
+        gd().m_GameEndResult = myTeam;
+        LoadMenu();
+        GameObject* screen = UISystem::ShowUI("OnlineGameEndUI");
+        ASSERT_NE(screen, nullptr);
+        Step(2);
+        auto* end = screen->GetComponent<OnlineGameEndUI>();
+        ASSERT_EQ(end->m_PlayerNames.size(), 2u);
+        UIText* mine = end->m_PlayerNames[size_t(myTeam)];
+        UIText* theirs = end->m_PlayerNames[size_t(1 - myTeam)];
+        EXPECT_EQ(mine->text(), "Me");
+        EXPECT_EQ(theirs->text(), "Them");
+        auto x = [](Component* c) { return UI::ComputeElement(c->gameObject()).Center().x; };
+        EXPECT_LT(x(mine), x(theirs));
+        EXPECT_LT(x(end->m_PlayerImages[size_t(myTeam)]), x(end->m_PlayerImages[size_t(1 - myTeam)]));
     }
 }
 

@@ -56,7 +56,7 @@ TEST_F(ConnectLobbyTest, TheServersListFillsTheButtonsAndTheChosenPlayerIsInvite
     EXPECT_TRUE(Shown(lobby->m_PlayerButtons[1]));
     EXPECT_FALSE(Shown(lobby->m_PlayerButtons[2]));
     EXPECT_EQ(TextOf(lobby->m_PlayerButtons[1], "text-name"), "Babak");
-    EXPECT_EQ(TextOf(lobby->m_PlayerButtons[1], "text-level"), "2");
+    EXPECT_EQ(TextOf(lobby->m_PlayerButtons[1], "text-level"), "۲");
 
     lobby->Btn_Player(1);
     lobby->Btn_InvitePlayer();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <set>
 #include "core/Assets.h"
+#include "data/NumberText.h"
 #include "platform/Templates.h"
 #include "soccer/setup/Cups.h"
 #include "soccer/setup/MatchLook.h"
@@ -74,7 +75,7 @@ TEST_F(SetupTest, StadiumPriceAgainstCoins) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->m_MessageType, c.bought ? 5 : 0);
         if (c.bought) {
-            EXPECT_EQ(TextOf(&box->gameObject(), "CoinCount"), "900");
+            EXPECT_EQ(TextOf(&box->gameObject(), "CoinCount"), "۹۰۰");
             box->BtnClick("yes");
         } else {
             box->BtnClick("no");
@@ -139,7 +140,7 @@ TEST_F(SetupTest, AnEntryWithoutPriceShowsALockAndConfirmsAtZero) {
     auto* box = OpenBox<UIMessage_A>("UIMessage_A");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->m_MessageType, 5);
-    EXPECT_EQ(TextOf(&box->gameObject(), "CoinCount"), "0");
+    EXPECT_EQ(TextOf(&box->gameObject(), "CoinCount"), "۰");
     box->BtnClick("yes");
     Step(2);
     EXPECT_TRUE(free.m_Unlocked);
@@ -204,8 +205,8 @@ TEST_F(SetupTest, CupCardsSayWhetherTheyAreOpen) {
     ASSERT_EQ(content.m_Cups[1].m_UnlockLevel, 3);
     ASSERT_GT(content.m_Cups[2].m_PriceInCoin, 0);
     const std::string open = content.m_TxtCaptionOpen;
-    const std::string level3 = "از سطح 3";
-    const std::string price = std::to_string(content.m_Cups[2].m_PriceInCoin) + " سکه";
+    const std::string level3 = "از سطح ۳";
+    const std::string price = NumberText::Number(content.m_Cups[2].m_PriceInCoin) + " سکه";
     struct Case {
         int level;
         bool bought;

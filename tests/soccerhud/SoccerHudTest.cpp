@@ -10,6 +10,7 @@
 #include "core/Assets.h"
 #include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "platform/Templates.h"
@@ -128,7 +129,7 @@ TEST_F(SoccerHudTest, ExtraTimeShowsFifteenOnTheClock) {
     EXPECT_EQ(match->RemainingTimeShown(), 15);
     Time::timeScale = 0;  // the clock stands while the HUD draws
     Frame();
-    EXPECT_EQ(SoccerInGameUI::Current->m_GameTime->text(), "15");
+    EXPECT_EQ(SoccerInGameUI::Current->m_GameTime->text(), "۱۵");
 }
 
 // Double score counts for the side that used it and only for it.
@@ -246,7 +247,7 @@ TEST_F(SoccerHudTest, FiredPowerUsesOneStockAndAnEmptyPowerCannotFire) {
         EXPECT_EQ(R().m_DataStorage.PowerCounts[2], left);
         if (c.fires) EXPECT_EQ(Prefs::GetInt("PowerCounts-2", -1), left);
         Frame();
-        EXPECT_EQ(SoccerInGameUI::Current->m_PowerCountTexts[2]->text(), std::to_string(left));
+        EXPECT_EQ(SoccerInGameUI::Current->m_PowerCountTexts[2]->text(), NumberText::Number(left));
         TearDown();
     }
 }
@@ -289,7 +290,7 @@ TEST_F(SoccerHudTest, ClockTurnsRedAtTenSecondsAndStaysRed) {
     Time::timeScale = 0;
     match->m_MatchTime = match->m_MatchMaxTime - 10.4f;
     Frame();
-    EXPECT_EQ(hud->m_GameTime->text(), "10");
+    EXPECT_EQ(hud->m_GameTime->text(), "۱۰");
     EXPECT_FALSE(hud->TimeIsRed());
     EXPECT_EQ(hud->m_GameTime->m_Color, hud->m_TimeColor);
     match->m_MatchTime = match->m_MatchMaxTime - 10;
@@ -298,7 +299,7 @@ TEST_F(SoccerHudTest, ClockTurnsRedAtTenSecondsAndStaysRed) {
     EXPECT_EQ(hud->m_GameTime->m_Color, hud->m_TimeRedColor);
     match->AddExtraTime(10);
     Frame();
-    EXPECT_EQ(hud->m_GameTime->text(), "20");
+    EXPECT_EQ(hud->m_GameTime->text(), "۲۰");
     EXPECT_EQ(hud->m_GameTime->m_Color, hud->m_TimeRedColor);
 }
 

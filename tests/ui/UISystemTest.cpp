@@ -63,7 +63,7 @@ TEST_F(UIFixture, ScreensDrawUnderBoxesAndBoxesUnderRewardPopups) {
     EXPECT_EQ(OrderOf(popup), UISystem::kRewardLayerOrder);
     EXPECT_LT(OrderOf(&later->gameObject()), OrderOf(popup));
     EXPECT_GT(OrderOf(&later->gameObject()), OrderOf(&box->gameObject()));
-    EXPECT_EQ(UISystem::FindText(popup, "text-amount")->text(), "25");
+    EXPECT_EQ(UISystem::FindText(popup, "text-amount")->text(), "۲۵");
 
     // A screen without a canvas takes no draw order.
     int next = manager->m_LayerOrder;
@@ -111,13 +111,13 @@ TEST_F(UIFixture, RewardKindsOpenTheirScreens) {
             EXPECT_EQ(UISystem::FindText(popup, "text-title")->text(), "تیزتر");
             EXPECT_EQ(UISystem::FindImage(popup, "img-icon")->m_Sprite.name, "icons/rewards/gem.svg");
         } else {
-            EXPECT_EQ(UISystem::FindText(popup, "text-amount")->text(), "3") << c.kind;
+            EXPECT_EQ(UISystem::FindText(popup, "text-amount")->text(), "۳") << c.kind;
         }
     }
     UISystem::ShowCoinGemReward(120, 4);
     GameObject* both = manager->m_UIStack.back();
-    EXPECT_EQ(UISystem::FindText(both, "coin-text-amount")->text(), "120");
-    EXPECT_EQ(UISystem::FindText(both, "gem-text-amount")->text(), "4");
+    EXPECT_EQ(UISystem::FindText(both, "coin-text-amount")->text(), "۱۲۰");
+    EXPECT_EQ(UISystem::FindText(both, "gem-text-amount")->text(), "۴");
 }
 
 TEST_F(UIFixture, RemoveUIOfAnObjectOutsideTheStackLeavesItAlone) {

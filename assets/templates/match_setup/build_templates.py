@@ -77,12 +77,16 @@ def cup_button(i, screen, title, trophy, lock_caption):
                         dark("text-cup-lock-%d" % i, lock_caption, 24, rt((0, 0.5), (16, -28), (170, 36), pivot=(0, 0.5)), color="#8A6A4E")])
 
 
+def persian_number(n):
+    return str(n).translate(str.maketrans("0123456789", "۰۱۲۳۴۵۶۷۸۹"))
+
+
 def lock_caption(cup, texts):
     # What a new player sees; the screen redraws it from the player's level and purchases.
     if cup["m_UnlockLevel"] > 0:
-        return texts["m_TxtCaptionLevel"].replace("{}", str(cup["m_UnlockLevel"]))
+        return texts["m_TxtCaptionLevel"].replace("{}", persian_number(cup["m_UnlockLevel"]))
     if cup["m_PriceInCoin"] > 0:
-        return texts["m_TxtCaptionPrice"].replace("{}", str(cup["m_PriceInCoin"]))
+        return texts["m_TxtCaptionPrice"].replace("{}", persian_number(cup["m_PriceInCoin"]))
     return texts["m_TxtCaptionOpen"]
 
 

@@ -150,7 +150,7 @@ def xp_bar():
                             children=[lbl("text-player-level", "0", 28, rt((0.5, 0.5), (0, -1), (50, 40)))]),
                         lbl("text-player-name", "Player", 36, rt((1, 1), (-130, -12), (250, 46), pivot=(1, 1)), halign="right"),
                         obj("img-xp-back", rt((1, 0), (-130, 18), (260, 32), pivot=(1, 0)), image("battle_ui/bar_back.svg", slice_=0.45),
-                            children=[obj("img-xp-fill", stretch((8, 8)), image("battle_ui/bar_fill_gold.svg", slice_=0.45, m_FillMethod=1)),
+                            children=[obj("img-xp-fill", stretch((8, 8)), image("battle_ui/bar_fill_gold.svg", slice_=0.45, m_FillMethod=1, m_FillOrigin=1)),
                                       lbl("text-xp", "0 / 100", 22, stretch((0, 0), (0, 1)))])])
 
 
@@ -630,7 +630,7 @@ def player_progress_ui():
         obj("level-star", rt((0.5, 1), (250, -20), (170, 170), pivot=(0.5, 1)), image("battle_ui/star.svg"),
             children=[lbl("text-level", "0", 64, stretch((30, 30), (0, -4)))]),
         obj("xp-back", rt((0.5, 1), (-110, -70), (470, 50), pivot=(0.5, 1)), image("battle_ui/bar_back.svg", slice_=0.45), children=[
-            obj("img-xp-fill", stretch((10, 10)), image("battle_ui/bar_fill_gold.svg", slice_=0.45, m_FillMethod=1)),
+            obj("img-xp-fill", stretch((10, 10)), image("battle_ui/bar_fill_gold.svg", slice_=0.45, m_FillMethod=1, m_FillOrigin=1)),
             lbl("text-xp", "0 / 100", 28, stretch())]),
         dark("text-xp-caption", "امتیاز تجربه تا سطح بعد", 30, rt((0.5, 1), (-110, -130), (470, 44), pivot=(0.5, 1))),
         obj("next-reward", rt((0.5, 1), (0, -220), (760, 90), pivot=(0.5, 1)), image("ui/panel_cream.svg", slice_=0.3), children=[
@@ -666,7 +666,7 @@ def simulated_video_ui():
         obj("video-hero", rt((0.5, 0.5), (0, 30), (260, 260)), image("icons/characters/bull.svg", aspect=True), {"type": "UiAnim_Loop_ScaleA"}),
         lbl("text-video-title", "تاروُنا: مبارزهای مزرعه!", 52, rt((0.5, 1), (0, -50), (900, 80), pivot=(0.5, 1))),
         obj("video-progress-back", rt((0.5, 0), (0, 40), (900, 36), pivot=(0.5, 0)), image("battle_ui/bar_back.svg", slice_=0.45), children=[
-            obj("video-progress", stretch((10, 10)), image("battle_ui/bar_fill_gold.svg", slice_=0.45, m_FillMethod=1))])])
+            obj("video-progress", stretch((10, 10)), image("battle_ui/bar_fill_gold.svg", slice_=0.45, m_FillMethod=1, m_FillOrigin=1))])])
     count = obj("video-count-back", rt((0, 1), (30, -30), (110, 110), pivot=(0, 1)), image("battle_ui/timer.svg"),
                 children=[lbl("text-video-count", "5", 48, stretch((20, 20), (0, -6)), color=BROWN, outline=None)])
     done = obj("video-done", rt((0.5, 0), (0, 30), (760, 100), pivot=(0.5, 0)), image("battle_ui/reward_pill.svg", slice_=0.4),

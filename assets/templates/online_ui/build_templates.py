@@ -179,7 +179,7 @@ def online_game_end_ui():
                    kids=[obj("btn-again-icon", rt((0.5, 0.5), (0, 4), (60, 60)), image("icon_restart.svg"))])
     panel = obj("end-panel", rt((0.5, 0.5), (0, -30), (740, 760)), image("panel.svg", slice_=0.3, raycast=True),
                 grow_in(2.5), children=[
-        win, lose, slot(0, 190), slot(1, -190),
+        win, lose, slot(0, -190), slot(1, 190),  # side 0 on the left, as in the battle
         obj("vs-end", rt((0.5, 0.5), (0, 150), (100, 95)), image("soccer/hud/vs_disc.svg")),
         label("text-end", "", 36, inset=(90, 690), pos=(0, -35), color=BROWN, outline=None),
         coins, free_coin, home, again,

@@ -120,7 +120,7 @@ def overhead():
             bars.append(obj(name, rt((0, 0), (0, 0), (80, 18)), image("bar_back.svg"),
                             {"type": "SprintChargeBar", "m_Bar": name + "-fill"}, children=[
                 obj(name + "-fill", rt((0.5, 0.5), (0, 0), (72, 10)),
-                    image(fill, m_FillMethod=1, m_FillAmount=1)),
+                    image(fill, m_FillMethod=1, m_FillOrigin=1, m_FillAmount=1)),
             ], active=False))
     names = []
     for i in range(6):

@@ -10,6 +10,7 @@
 #include "data/Counters.h"
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -108,8 +109,8 @@ void LevelEndUI::Start() {
     BattleHooks::Services().AddAchievement(kAchievementLevels);
     BattleHooks::Services().AddAchievement(kAchievementLevelsGold);
     Save();
-    if (m_CoinText) m_CoinText->SetText("+" + std::to_string(m_CoinNum));
-    if (m_XPText) m_XPText->SetText("+" + std::to_string(kFirstWinXP));
+    if (m_CoinText) m_CoinText->SetText(NumberText::Plus(m_CoinNum));
+    if (m_XPText) m_XPText->SetText(NumberText::Plus(kFirstWinXP));
 }
 
 void LevelEndUI::BtnFreeCoin() {

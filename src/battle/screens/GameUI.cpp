@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "data/Counters.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Require.h"
 #include "platform/Scene.h"
@@ -236,7 +237,7 @@ void GameUI::ShowEnemyLeader() {
 void GameUI::Update() {
     RefreshTeamPictures();
     GameControl* gc = GameControl::m_Current;
-    if (m_TimerText && gc) m_TimerText->SetText(std::to_string(std::max(0, int(gc->m_TurnTimer))));
+    if (m_TimerText && gc) m_TimerText->SetText(NumberText::Number(std::max(0, int(gc->m_TurnTimer))));
     if (Pawn* pawn = SelectedPawn()) {
         for (int i = 0; i < 3; ++i)
             if (Button* b = At(m_AbilityButtons, i)) b->m_Interactable = CoolDownOf(pawn, i) == 0;
@@ -278,7 +279,7 @@ void GameUI::RefreshPowers() {
         SetLook(At(m_PowerIcons, i), !usable, usable ? 1.0f : 0.6f);
         if (UIText* t = At(m_PowerCountTexts, i); t && r) {
             const auto& counts = r->m_DataStorage.PowerCounts;
-            t->SetText(std::to_string(i < int(counts.size()) ? counts[size_t(i)] : 0));
+            t->SetText(NumberText::Number(i < int(counts.size()) ? counts[size_t(i)] : 0));
         }
     }
 }
@@ -293,7 +294,7 @@ void GameUI::RefreshSquadHealth() {
             bar->m_SizeDelta = {full.x * ratio, full.y};
             bar->gameObject().SetActive(ratio > 0);
         }
-        if (UIText* t = At(m_TotalLifeTexts, side)) t->SetText(std::to_string(int(std::floor(health))));
+        if (UIText* t = At(m_TotalLifeTexts, side)) t->SetText(NumberText::Number(int(std::floor(health))));
     }
 }
 
@@ -346,7 +347,7 @@ void GameUI::UpdateAbilities() {
                 SetLook(icon, false, 1.0f);
             } else {
                 if (cd) {
-                    cd->SetText(std::to_string(counter));
+                    cd->SetText(NumberText::Number(counter));
                     cd->gameObject().SetActive(true);
                 }
                 SetLook(icon, false, 0.3f);

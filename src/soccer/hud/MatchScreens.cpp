@@ -5,6 +5,7 @@
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/RecordIO.h"
 #include "platform/Scene.h"
@@ -189,7 +190,7 @@ void SoccerEndUI::Start() {
     if (m_ResultText && outcome < int(m_ResultStrings.size())) m_ResultText->SetText(m_ResultStrings[size_t(outcome)]);
     if (SoccerGameControl* match = SoccerGameControl::m_Main; match && match->m_Teams.size() == 2)
         for (int t = 0; t < 2; ++t)
-            if (UIText* s = At(m_ScoreTexts, t)) s->SetText(std::to_string(match->m_Teams[size_t(t)]->m_Score));
+            if (UIText* s = At(m_ScoreTexts, t)) s->SetText(NumberText::Number(match->m_Teams[size_t(t)]->m_Score));
     FillSides(m_PlayerImages, {});
     SoccerScreens::PlaySound(outcome == 1 ? m_LoseSound : m_WinSound);
 }

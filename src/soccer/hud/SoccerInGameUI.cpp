@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
@@ -114,11 +115,11 @@ void SoccerInGameUI::Update() {
     if (Image* img = At(m_PlayerImages, mine)) img->SetSprite(SoccerScreens::PlayerPicture());
     if (Image* img = At(m_PlayerImages, 1 - mine)) img->SetSprite(SoccerScreens::OpponentPicture());
     for (int t = 0; t < 2; ++t)
-        if (UIText* s = At(m_ScoreTexts, t)) s->SetText(std::to_string(match->m_Teams[size_t(t)]->m_Score));
+        if (UIText* s = At(m_ScoreTexts, t)) s->SetText(NumberText::Number(match->m_Teams[size_t(t)]->m_Score));
 
     if (m_GameTime) {
         float left = match->m_MatchMaxTime - match->m_MatchTime;
-        m_GameTime->SetText(std::to_string(match->RemainingTimeShown()));
+        m_GameTime->SetText(NumberText::Number(match->RemainingTimeShown()));
         // Once the last seconds have begun the clock stays red, extra time or not.
         if (left <= kRedSeconds) m_TimeRed = true;
         if (m_TimeRed) {
@@ -143,7 +144,7 @@ void SoccerInGameUI::UpdatePowerButtons() {
         if (Image* img = At(m_PowerImages, i)) img->m_Grey = locked;
         if (Button* b = m_PowerButtons[size_t(i)])
             if (Image* back = b->GetComponent<Image>()) back->m_Grey = locked;
-        if (UIText* t = At(m_PowerCountTexts, i)) t->SetText(std::to_string(stock));
+        if (UIText* t = At(m_PowerCountTexts, i)) t->SetText(NumberText::Number(stock));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/Levels.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaRules.h"
@@ -89,7 +90,7 @@ void PowerSelectPanel::Update() {
     if (!r) return;
     const auto& counts = r->m_DataStorage.PowerCounts;
     for (size_t i = 0; i < m_PowerCounts.size() && i < counts.size(); ++i)
-        if (m_PowerCounts[i]) m_PowerCounts[i]->SetText(std::to_string(counts[i]));
+        if (m_PowerCounts[i]) m_PowerCounts[i]->SetText(NumberText::Number(counts[i]));
 }
 
 void PowerSelectPanel::BtnPower(int) {
@@ -483,22 +484,22 @@ void CupScreen::Refresh() {
         g->name = "row-" + std::to_string(place);
         const CupStanding& s = p.m_Table[size_t(t)];
         if (auto* row = g->GetComponent<LeagueTableRow>()) {
-            if (row->m_Place) row->m_Place->SetText(std::to_string(place + 1));
+            if (row->m_Place) row->m_Place->SetText(NumberText::Number(place + 1));
             if (row->m_TeamIcon) row->m_TeamIcon->SetSprite(t == 0 && !r->m_PlayerData.m_PlayerAvatarSprite.empty()
                                                                 ? r->m_PlayerData.m_PlayerAvatarSprite
                                                                 : cup.m_Teams[size_t(t)].m_Icon);
             if (row->m_TeamName) row->m_TeamName->SetText(t == 0 ? r->m_PlayerData.m_PlayerName : cup.m_Teams[size_t(t)].m_TitleFarsi);
-            if (row->m_TeamScore) row->m_TeamScore->SetText(std::to_string(s.Points()));
+            if (row->m_TeamScore) row->m_TeamScore->SetText(NumberText::Number(s.Points()));
             if (row->m_TeamWins)
-                row->m_TeamWins->SetText(std::to_string(s.m_Won) + "-" + std::to_string(s.m_Drawn) + "-" + std::to_string(s.m_Lost));
-            if (row->m_TeamGoals) row->m_TeamGoals->SetText(std::to_string(s.m_GoalsFor) + ":" + std::to_string(s.m_GoalsAgainst));
+                row->m_TeamWins->SetText(NumberText::Number(s.m_Won) + "-" + NumberText::Number(s.m_Drawn) + "-" + NumberText::Number(s.m_Lost));
+            if (row->m_TeamGoals) row->m_TeamGoals->SetText(NumberText::Number(s.m_GoalsFor) + ":" + NumberText::Number(s.m_GoalsAgainst));
             if (row->m_PlayerRowBack) row->m_PlayerRowBack->SetActive(t == 0);
         }
         m_Rows.push_back(g);
     }
     bool finished = p.Finished(cup);
     if (m_RoundText)
-        m_RoundText->SetText(text(0) + " " + std::to_string(std::min(p.m_Round + 1, cup.Rounds())) + " / " + std::to_string(cup.Rounds()));
+        m_RoundText->SetText(text(0) + " " + NumberText::Number(std::min(p.m_Round + 1, cup.Rounds())) + " / " + NumberText::Number(cup.Rounds()));
     int opponent = CupRules::Opponent(cup, p);
     if (m_NextText) {
         std::string name = opponent >= 0 ? cup.m_Teams[size_t(opponent)].m_TitleFarsi : std::string();
@@ -513,7 +514,7 @@ void CupScreen::Refresh() {
     if (m_TimePanel) m_TimePanel->SetActive(finished && !CupRules::NewSeasonDue(cup, p, int64_t(std::time(nullptr))));
     if (finished) {
         int place = CupRules::PlayerPlace(cup, p);
-        if (m_FinishedText) m_FinishedText->SetText(place == 1 ? text(3) : text(2) + " " + std::to_string(place));
+        if (m_FinishedText) m_FinishedText->SetText(place == 1 ? text(3) : text(2) + " " + NumberText::Number(place));
         if (!p.m_RewardTaken) {
             int gemsBefore = r->m_DataStorage.Gem;
             int coins = CupRules::TakeReward(cup, p, r->m_DataStorage);
@@ -583,7 +584,7 @@ int CupLock(int cup) {
 namespace {
 // A content text with "{}" standing for a number.
 std::string WithNumber(std::string text, int n) {
-    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, NumberText::Number(n));
     return text;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "meta/Levels.h"
 #include "meta/MainMenu.h"
 #include "meta/MetaContent.h"
@@ -100,8 +101,8 @@ void StadiumUI::UpdateListButtons(int num) {
         Show(g, "img-lock", !owned);
         Show(g, "img-priceback-coin", !owned && item->m_PriceInCoin > 0);
         Show(g, "img-priceback-gem", !owned && item->m_PriceInCoin <= 0 && item->m_PriceInGem > 0);
-        SetText(g, "text-price-coin", std::to_string(item->m_PriceInCoin));
-        SetText(g, "text-price-gem", std::to_string(item->m_PriceInGem));
+        SetText(g, "text-price-coin", NumberText::Number(item->m_PriceInCoin));
+        SetText(g, "text-price-gem", NumberText::Number(item->m_PriceInGem));
         m_Buttons.push_back(g);
         ++m_ButtonCount;
     }
