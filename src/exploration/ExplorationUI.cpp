@@ -98,7 +98,10 @@ void ExplorationUI::OnDestroy() {
 
 void ExplorationUI::Update() {
     if (m_MoveHint) {
-        bool show = !Joystick::StickHeld();
+        const ExplorationPawn* leader = ExplorationControl::m_Current ? ExplorationControl::m_Current->Leader() : nullptr;
+        if (Joystick::StickHeld() || (leader && (leader->m_MovementDir.x != 0 || leader->m_MovementDir.y != 0)))
+            m_MoveHintFollowed = true;
+        bool show = !m_MoveHintFollowed;
         if (m_MoveHint->activeSelf() != show) m_MoveHint->SetActive(show);
         if (show) {
             float s = 1 + 0.05f * std::sin(Time::time * 5);

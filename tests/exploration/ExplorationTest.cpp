@@ -203,6 +203,21 @@ TEST_F(MapTest, KeyboardWalksTheLeaderAndTheFollowersKeepUp) {
         EXPECT_LT(Vec2::Distance(control->m_Pawns[i]->gameObject().Position().xy(), now), 200);
 }
 
+// The "drag to walk" hint shows until the squad first walks, and then stays away when it stops.
+TEST_F(MapTest, TheMoveHintGoesOnceTheSquadHasWalked) {
+    OpenMap(0);
+    Step(2);
+    EXPECT_TRUE(ui->m_MoveHint->activeSelf());
+    for (int i = 0; i < 10; ++i) {
+        Input::BeginFrame();
+        Input::SetKey("right", true);
+        Engine::Step(kFrame);
+    }
+    Input::SetKey("right", false);
+    StepSeconds(1);
+    EXPECT_FALSE(ui->m_MoveHint->activeSelf()) << "the hint came back once the squad stood still";
+}
+
 TEST_F(MapTest, OpenedChestShowsOpenAndNeverPaysAgain) {
     Chest* probe = nullptr;
     OpenMap(0);
