@@ -202,10 +202,17 @@ void ExplorationUI::HideVideoQuestion() { Hide(m_VideoPanel); }
 void ExplorationUI::ShowBonusOffer(const Chest& chest) {
     if (m_BonusAmount) m_BonusAmount->SetText(std::to_string(chest.m_Amount));
     if (m_BonusIcon) m_BonusIcon->SetSprite(chest.m_RewardTypes == Chest::RewardTypes::m_Gem ? m_GemSprite : m_CoinSprite);
+    // The offer stands where the opened-chest panel would: one panel at a time.
+    Hide(m_ChestOpenedPanel);
     Show(m_BonusPanel, true);
 }
 
-void ExplorationUI::HideBonusOffer() { Hide(m_BonusPanel); }
+void ExplorationUI::HideBonusOffer() {
+    if (!m_BonusPanel || !m_BonusPanel->activeSelf()) return;
+    Hide(m_BonusPanel);
+    // Still standing at the chest: it is open.
+    if (auto* control = ExplorationControl::m_Current; control && control->m_CurrentChest) ShowChestOpenedPanel();
+}
 
 void ExplorationUI::ShowNoConnection() {
     if (UISystem::m_Main && UISystem::FindUIByName("UIMessage_A") && UISystem::ShowNoConnection(1)) return;
@@ -274,6 +281,6 @@ void ExplorationUI::BtnExit() {
 }
 
 void ExplorationUI::BtnCloseVideo() { Hide(m_VideoPanel); }
-void ExplorationUI::BtnCloseBonus() { Hide(m_BonusPanel); }
+void ExplorationUI::BtnCloseBonus() { HideBonusOffer(); }
 
 }  // namespace tv

@@ -327,7 +327,10 @@ TEST_F(MapTest, ChestWithAVideoInsideOpensAndOffersOneBonus) {
     StepSeconds(2.5f);
     EXPECT_EQ(gem ? Data().Gem : Data().Coin, before + chest->m_Amount);
     EXPECT_TRUE(ui->m_BonusPanel->activeSelf());
+    EXPECT_FALSE(ui->m_ChestOpenedPanel->activeSelf()) << "the offer lies over the opened-chest panel";
     ChestsControl::m_Main->BtnBonusVideo();
+    EXPECT_FALSE(ui->m_BonusPanel->activeSelf());
+    EXPECT_TRUE(ui->m_ChestOpenedPanel->activeSelf()) << "standing at the chest, it shows it is open";
     ChestsControl::m_Main->BtnBonusVideo();
     EXPECT_EQ(gem ? Data().Gem : Data().Coin, before + 2 * chest->m_Amount);
 }
