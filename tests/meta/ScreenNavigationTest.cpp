@@ -6,6 +6,9 @@
 #include "meta/CoinShop.h"
 #include "meta/MainMenu.h"
 #include "meta/SquadUI.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "soccer/setup/MatchSetup.h"
 #include "soccer/setup/StadiumUI.h"
 #include "ui/UIData.h"
@@ -99,6 +102,41 @@ TEST_F(ScreenNavigationTest, ATabShowsItsOwnScreenAlone) {
     Step(2);
     EXPECT_EQ(UISystem::m_Main->m_UIStack.size(), 1u);
     EXPECT_TRUE(Open("AchievementsUI"));
+}
+
+// The box screen's pumpkins stand apart, inside the screen, clear of its title ribbon and of
+// the tab bar below.
+TEST_F(ScreenNavigationTest, TheBoxScreensPumpkinsStandApart) {
+    OpenHub();
+    GameObject* boxes = UISystem::ShowUI("RandomBoxUI");
+    ASSERT_NE(boxes, nullptr);
+    Step(2);
+    auto bounds = [](GameObject* g) { return UI::ComputeElement(*g).Bounds(); };
+    auto overlap = [](Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };
+    std::vector<Rect> pumpkins;
+    for (int i = 0; i < 9; ++i) {
+        GameObject* p = boxes->Find("pumpkin-" + std::to_string(i));
+        ASSERT_NE(p, nullptr);
+        Rect r = bounds(p);
+        // The lid stands above the button's box.
+        if (GameObject* lid = p->Find("img-lid")) {
+            Rect l = bounds(lid);
+            float top = std::max(r.y + r.h, l.y + l.h), bottom = std::min(r.y, l.y);
+            r = {std::min(r.x, l.x), bottom, std::max(r.w, l.w), top - bottom};
+        }
+        pumpkins.push_back(r);
+    }
+    Vec2 canvas = UI::CanvasSize();
+    Rect title = bounds(boxes->Find("box-title"));
+    std::vector<Rect> tabs;
+    for (Image* tab : MainMenuTabsUI::m_Main->m_TabButtons) tabs.push_back(bounds(&tab->gameObject()));
+    for (size_t i = 0; i < pumpkins.size(); ++i) {
+        Rect r = pumpkins[i];
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= canvas.x && r.y + r.h <= canvas.y) << "pumpkin " << i << " leaves the screen";
+        EXPECT_FALSE(overlap(r, title)) << "pumpkin " << i << " under the title";
+        for (size_t t = 0; t < tabs.size(); ++t) EXPECT_FALSE(overlap(r, tabs[t])) << "pumpkin " << i << " on tab " << t;
+        for (size_t j = i + 1; j < pumpkins.size(); ++j) EXPECT_FALSE(overlap(r, pumpkins[j])) << "pumpkins " << i << " and " << j;
+    }
 }
 
 }  // namespace
