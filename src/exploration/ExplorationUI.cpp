@@ -99,7 +99,10 @@ void ExplorationUI::OnDestroy() {
 
 void ExplorationUI::Update() {
     if (m_MoveHint) {
-        bool show = !Joystick::StickHeld();
+        const ExplorationPawn* leader = ExplorationControl::m_Current ? ExplorationControl::m_Current->Leader() : nullptr;
+        if (Joystick::StickHeld() || (leader && (leader->m_MovementDir.x != 0 || leader->m_MovementDir.y != 0)))
+            m_MoveHintFollowed = true;
+        bool show = !m_MoveHintFollowed;
         if (m_MoveHint->activeSelf() != show) m_MoveHint->SetActive(show);
         if (show) {
             float s = 1 + 0.05f * std::sin(Time::time * 5);
@@ -200,10 +203,17 @@ void ExplorationUI::HideVideoQuestion() { Hide(m_VideoPanel); }
 void ExplorationUI::ShowBonusOffer(const Chest& chest) {
     if (m_BonusAmount) m_BonusAmount->SetText(NumberText::Number(chest.m_Amount));
     if (m_BonusIcon) m_BonusIcon->SetSprite(chest.m_RewardTypes == Chest::RewardTypes::m_Gem ? m_GemSprite : m_CoinSprite);
+    // The offer stands where the opened-chest panel would: one panel at a time.
+    Hide(m_ChestOpenedPanel);
     Show(m_BonusPanel, true);
 }
 
-void ExplorationUI::HideBonusOffer() { Hide(m_BonusPanel); }
+void ExplorationUI::HideBonusOffer() {
+    if (!m_BonusPanel || !m_BonusPanel->activeSelf()) return;
+    Hide(m_BonusPanel);
+    // Still standing at the chest: it is open.
+    if (auto* control = ExplorationControl::m_Current; control && control->m_CurrentChest) ShowChestOpenedPanel();
+}
 
 void ExplorationUI::ShowNoConnection() {
     if (UISystem::m_Main && UISystem::FindUIByName("UIMessage_A") && UISystem::ShowNoConnection(1)) return;
@@ -272,6 +282,6 @@ void ExplorationUI::BtnExit() {
 }
 
 void ExplorationUI::BtnCloseVideo() { Hide(m_VideoPanel); }
-void ExplorationUI::BtnCloseBonus() { Hide(m_BonusPanel); }
+void ExplorationUI::BtnCloseBonus() { HideBonusOffer(); }
 
 }  // namespace tv

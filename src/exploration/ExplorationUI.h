@@ -28,6 +28,7 @@ public:
     GameObject* m_ChestPanel = nullptr;
     GameObject* m_ChestOpenedPanel = nullptr;
     GameObject* m_MoveHint = nullptr;
+    bool m_MoveHintFollowed = false;  // the squad has walked: the hint has done its work
     GameObject* m_ActionButton = nullptr;  // the fight button
 
     // The chest panel's contents.

@@ -182,11 +182,11 @@ void CoinShopUI::BtnClose() {
     m_ClickedFreeCoin = false;
     Sound("button32");
     ExitMessage();
-    // Over another screen the shop only closes; as a tab it hands back to the hub.
-    if (UISystem::FindOpenUIByName("SquadUI") || !MainMenuTabsUI::m_Main || MainMenuTabsUI::m_Main->OpenTab() != &gameObject())
-        UISystem::RemoveUI(&gameObject());
-    else
+    // Opened over another screen, the shop closes back to it; as a tab it hands back to the hub.
+    if (MainMenuTabsUI::m_Main && MainMenuTabsUI::m_Main->OpenTab() == &gameObject())
         BackToHub(&gameObject());
+    else
+        UISystem::RemoveUI(&gameObject());
 }
 
 bool CoinShopUI::ExitMessage() {

@@ -572,7 +572,7 @@ void MainMenuTabsUI::Start() {
         tab = ui.m_OverrideTabNum;
         ui.m_UseOverrideTab = false;
     }
-    SelectTab(tab);
+    ShowTab(tab);  // screens the scene opened at its start stay over it
 }
 
 void MainMenuTabsUI::OnDestroy() {
@@ -585,9 +585,13 @@ GameObject* MainMenuTabsUI::OpenTab() const {
 
 void MainMenuTabsUI::SelectTab(int num) {
     if (num < 0 || size_t(num) >= m_TabUIs.size()) return;
-    if (GameObject* open = OpenTab()) UISystem::RemoveUI(open);
-    // The hub opened by other means goes too: one tab screen at a time.
-    if (num != 0) UISystem::RemoveUI(MainMenuUI::kScreen);
+    // A tab shows its own screen alone: whatever was opened over the last one goes with it.
+    UISystem::RemoveScreens();
+    ShowTab(num);
+}
+
+void MainMenuTabsUI::ShowTab(int num) {
+    if (num < 0 || size_t(num) >= m_TabUIs.size()) return;
     m_CurrentTabObject = UISystem::ShowUI(m_TabUIs[size_t(num)]);
     if (m_CurrentTabObject)
         if (auto* canvas = m_CurrentTabObject->GetComponentInChildren<Canvas>(true)) canvas->m_SortingOrder = -1;

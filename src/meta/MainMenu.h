@@ -121,6 +121,9 @@ public:
     void SelectTab(int num);
     // The tab screen now open (nullptr once it was closed).
     GameObject* OpenTab() const;
+
+private:
+    void ShowTab(int num);
 };
 
 class MainMenuFieldsControl : public Component {

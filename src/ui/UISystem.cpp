@@ -20,6 +20,7 @@ namespace {
 // stack never holds an object that is gone.
 class UIStackEntry : public Component {
 public:
+    bool m_Box = false;  // a message box or reward pop-up, which outlives a change of screen
     void OnDestroy() override {
         if (UISystem::m_Main) std::erase(UISystem::m_Main->m_UIStack, &gameObject());
     }
@@ -124,6 +125,14 @@ void UISystem::RemoveUI(GameObject* uiObj) {
     stack.erase(it);
 }
 
+void UISystem::RemoveScreens() {
+    if (!m_Main) return;
+    std::vector<GameObject*> screens;
+    for (GameObject* g : m_Main->m_UIStack)
+        if (auto* entry = g->GetComponent<UIStackEntry>(); !entry || !entry->m_Box) screens.push_back(g);
+    for (GameObject* g : screens) RemoveUI(g);
+}
+
 bool UISystem::IsOpen(const GameObject* uiObj) {
     return m_Main && std::find(m_Main->m_UIStack.begin(), m_Main->m_UIStack.end(), uiObj) != m_Main->m_UIStack.end();
 }
@@ -141,6 +150,7 @@ Box* UISystem::OpenMessage(std::string_view msgName, int msgType, const std::str
         RemoveUI(root);
         return nullptr;
     }
+    root->GetComponent<UIStackEntry>()->m_Box = true;
     box->SetContent(msgText, msgIcon);
     box->m_MessageType = msgType;
     if (auto* canvas = root->GetComponentInChildren<Canvas>(true)) canvas->m_SortingOrder = self->m_MessageLayerOrder++;
@@ -189,6 +199,7 @@ template <class Fill>
 void UISystem::ShowPopup(std::string_view uiName, Fill fill) {
     GameObject* popup = ShowUI(uiName);
     if (!popup) return;
+    popup->GetComponent<UIStackEntry>()->m_Box = true;
     fill(popup);
     if (auto* canvas = popup->GetComponentInChildren<Canvas>(true)) canvas->m_SortingOrder = kRewardLayerOrder;
     m_Main->StartSequence(m_Main->Co_ClosePopup(popup));

@@ -62,6 +62,8 @@ public:
     static void RemoveUI(std::string_view uiName);
     // Closes that screen if it is open; any other object is left alone.
     static void RemoveUI(GameObject* uiObj);
+    // Closes every open screen but the message boxes and reward pop-ups.
+    static void RemoveScreens();
     static bool IsOpen(const GameObject* uiObj);
 
     // Message boxes: msgType picks the button panel; text and icon may be empty. nullptr

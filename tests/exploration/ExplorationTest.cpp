@@ -229,6 +229,21 @@ TEST_F(MapTest, KeyboardWalksTheLeaderAndTheFollowersKeepUp) {
         EXPECT_LT(Vec2::Distance(control->m_Pawns[i]->gameObject().Position().xy(), now), 200);
 }
 
+// The "drag to walk" hint shows until the squad first walks, and then stays away when it stops.
+TEST_F(MapTest, TheMoveHintGoesOnceTheSquadHasWalked) {
+    OpenMap(0);
+    Step(2);
+    EXPECT_TRUE(ui->m_MoveHint->activeSelf());
+    for (int i = 0; i < 10; ++i) {
+        Input::BeginFrame();
+        Input::SetKey("right", true);
+        Engine::Step(kFrame);
+    }
+    Input::SetKey("right", false);
+    StepSeconds(1);
+    EXPECT_FALSE(ui->m_MoveHint->activeSelf()) << "the hint came back once the squad stood still";
+}
+
 TEST_F(MapTest, OpenedChestShowsOpenAndNeverPaysAgain) {
     Chest* probe = nullptr;
     OpenMap(0);
@@ -338,7 +353,10 @@ TEST_F(MapTest, ChestWithAVideoInsideOpensAndOffersOneBonus) {
     StepSeconds(2.5f);
     EXPECT_EQ(gem ? Data().Gem : Data().Coin, before + chest->m_Amount);
     EXPECT_TRUE(ui->m_BonusPanel->activeSelf());
+    EXPECT_FALSE(ui->m_ChestOpenedPanel->activeSelf()) << "the offer lies over the opened-chest panel";
     ChestsControl::m_Main->BtnBonusVideo();
+    EXPECT_FALSE(ui->m_BonusPanel->activeSelf());
+    EXPECT_TRUE(ui->m_ChestOpenedPanel->activeSelf()) << "standing at the chest, it shows it is open";
     ChestsControl::m_Main->BtnBonusVideo();
     EXPECT_EQ(gem ? Data().Gem : Data().Coin, before + 2 * chest->m_Amount);
 }

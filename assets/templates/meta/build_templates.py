@@ -523,15 +523,17 @@ BOX_PRIZES = [("coin", 25), ("coin", 50), ("gem", 1), ("coin", 100), ("coin", 30
 
 def random_box_ui():
     pumpkins = []
+    # Two rows (five, then four), right to left, between the title ribbon and the tab bar.
     for i in range(9):
-        x = (1 - i % 3) * 250
-        y = 200 - (i // 3) * 215
-        kids = [obj("img-light-%d" % i, rt((0.5, 0.5), (0, 0), (320, 320)), image("pumpkin_glow.svg"), {"type": "UIAnimLoop_RotateA"}, active=False),
-                obj("img-pumpkin-%d" % i, rt((0.5, 0.5), (0, -10), (200, 190)), image("pumpkin_body.svg")),
-                obj("img-lid", rt((0.5, 0.5), (0, 66), (200, 92)), image("pumpkin_lid.svg")),
-                obj("img-prize-%d" % i, rt((0.5, 0.5), (0, 30), (110, 110)), image("icons/rewards/coin.svg", aspect=True), active=False),
-                lbl("text-prize", "", 40, rt((0.5, 0.5), (0, -50), (180, 54)), active=False)]
-        pumpkins.append(button("pumpkin-%d" % i, "BtnBox", None, rt((0.5, 0.5), (x, y), (200, 200)), arg=i, target="RandomBoxUI",
+        row, col = (0, i) if i < 5 else (1, i - 5)
+        x = ((4 if row == 0 else 3) / 2 - col) * 230
+        y = 95 if row == 0 else -110
+        kids = [obj("img-light-%d" % i, rt((0.5, 0.5), (0, 0), (270, 270)), image("pumpkin_glow.svg"), {"type": "UIAnimLoop_RotateA"}, active=False),
+                obj("img-pumpkin-%d" % i, rt((0.5, 0.5), (0, -8), (170, 160)), image("pumpkin_body.svg")),
+                obj("img-lid", rt((0.5, 0.5), (0, 56), (170, 78)), image("pumpkin_lid.svg")),
+                obj("img-prize-%d" % i, rt((0.5, 0.5), (0, 26), (94, 94)), image("icons/rewards/coin.svg", aspect=True), active=False),
+                lbl("text-prize", "", 36, rt((0.5, 0.5), (0, -44), (170, 50)), active=False)]
+        pumpkins.append(button("pumpkin-%d" % i, "BtnBox", None, rt((0.5, 0.5), (x, y), (170, 170)), arg=i, target="RandomBoxUI",
                                extra=[{"type": "RewardPumpkin_A", "m_MainImage": "img-pumpkin-%d" % i, "m_RewardImage": "img-prize-%d" % i,
                                        "m_light": "img-light-%d" % i}], kids=kids))
         pumpkins[-1]["components"][1]["m_Color"] = "#FFFFFF00"
@@ -542,7 +544,7 @@ def random_box_ui():
     ui = {"type": "RandomBoxUI", "m_RewardPumpkins": ["pumpkin-%d" % i for i in range(9)], "m_Rewards": rewards}
     title = obj("box-title", rt((0.5, 1), (0, -14), (640, 120), pivot=(0.5, 1)), image("battle_ui/ribbon_win.svg"),
                 children=[lbl("text-box-title", "یک کدو را انتخاب کن!", 40, rt((0.5, 0.5), (0, 12), (440, 64)))])
-    write("RandomBoxUI", canvas_root("RandomBoxUI", [ui], [dim("C0"), obj("box-field", rt((0.5, 0.5), (0, -40), (800, 720)), children=pumpkins), title]))
+    write("RandomBoxUI", canvas_root("RandomBoxUI", [ui], [dim("C0"), obj("box-field", rt((0.5, 0.5), (0, 0), (1180, 440)), children=pumpkins), title]))
 
 
 # ---------------------------------------------------------------- levels and achievements

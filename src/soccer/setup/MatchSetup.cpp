@@ -382,9 +382,7 @@ void TuPuzUI::ShowMessage(int n) {
 
 void TuPuzUI::Btn_TuPuz_Yes(int n) {
     int tab = n == 12 ? Random::Range(0, 2) : (n >= 13 && n <= 15) ? 3 : 2;
-    ShowCoinShop(tab);
-    UISystem::RemoveUI("MainMenuUI");
-    UISystem::RemoveUI("MatchSetupUI");
+    ShowCoinShop(tab);  // over the set-up screen, which the shop's close returns to
     UISystem::RemoveUI(&gameObject());
 }
 

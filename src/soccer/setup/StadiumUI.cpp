@@ -268,8 +268,7 @@ void StadiumUI::HandleGetFreeCoin() {
 }
 
 void StadiumUI::ShowStore(int num) {
-    ShowCoinShop(num);
-    UISystem::RemoveUI("StadiumUI");
+    ShowCoinShop(num);  // over this screen, which the shop's close returns to
 }
 
 void StadiumUI::BtnExit() {
