@@ -241,7 +241,7 @@ def tab_bar():
 
 def squad_item_button():
     kids = [obj("img-icon", rt((0.5, 0.5), (0, 22), (104, 104)), image("icons/characters/bull.svg", aspect=True)),
-            dark("text-title", "", 24, rt((0.5, 0), (0, 12), (140, 32), pivot=(0.5, 0))),
+            dark("text-title", "", 24, rt((0.5, 0), (0, 12), (160, 34), pivot=(0.5, 0))),
             obj("img-lock", rt((0, 1), (6, -6), (48, 48), pivot=(0, 1)), image("ui/icons/lock.svg", aspect=True)),
             obj("img-check", rt((1, 1), (-6, -6), (48, 48), pivot=(1, 1)), image("ui/icons/check.svg", aspect=True), active=False),
             obj("img-insquad", rt((1, 1), (-6, -6), (48, 48), pivot=(1, 1)), image("battle_ui/star.svg", aspect=True), active=False),
