@@ -15,18 +15,31 @@ template <class List> void AddTitles(const List& items, std::vector<std::string>
     for (const auto& item : items) out.push_back(item.m_TitleFarsi);
 }
 
-// Elements that code fills from catalogue lists; every other element shows its own text.
+// Elements that code fills from catalogue lists (by template and element name, or the start
+// of the name for numbered elements); every other element shows its own text.
+struct CatalogueFill {
+    const char* templateName;
+    const char* elementPrefix;
+    void (*add)(const Contents&, std::vector<std::string>&);
+};
+const CatalogueFill kCatalogueFills[] = {
+    // The squad grid lists fighters, and the same button lists their skins and weapons.
+    {"SquadItemButton", "text-title", [](const Contents& c, std::vector<std::string>& out) {
+         AddTitles(c.m_Characters, out);
+         AddTitles(c.m_CharacterSkins, out);
+         AddTitles(c.m_CharacterWeapons, out);
+     }},
+    {"CoinShopUI", "text-item-title-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
+    {"PowersVideoUI", "text-power-title-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
+    {"PowersVideoUI", "text-power-desc-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
+};
+
 std::vector<std::string> CatalogueFills(const std::string& templateName, const std::string& element) {
     std::vector<std::string> texts;
     const GameRecords* records = GameRecords::Current();
     if (!records) return texts;
-    const Contents& c = records->m_Contents;
-    // The squad grid lists fighters, and the same button lists their skins and weapons.
-    if (templateName == "SquadItemButton" && element == "text-title") {
-        AddTitles(c.m_Characters, texts);
-        AddTitles(c.m_CharacterSkins, texts);
-        AddTitles(c.m_CharacterWeapons, texts);
-    }
+    for (const auto& fill : kCatalogueFills)
+        if (templateName == fill.templateName && element.starts_with(fill.elementPrefix)) fill.add(records->m_Contents, texts);
     return texts;
 }
 
