@@ -7,6 +7,7 @@
 #include "platform/anim/AnimationData.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/TextFit.h"
+#include "ui/UIData.h"
 
 namespace tv::app {
 namespace {
@@ -15,7 +16,7 @@ template <class List> void AddTitles(const List& items, std::vector<std::string>
     for (const auto& item : items) out.push_back(item.m_TitleFarsi);
 }
 
-// Elements that code fills from catalogue lists (by template and element name, or the start
+// Elements that code fills from catalogue lists or the message list (by template and element name, or the start
 // of the name for numbered elements); every other element shows its own text.
 struct CatalogueFill {
     const char* templateName;
@@ -32,12 +33,19 @@ const CatalogueFill kCatalogueFills[] = {
     {"CoinShopUI", "text-item-title-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
     {"PowersVideoUI", "text-power-title-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
     {"PowersVideoUI", "text-power-desc-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
+    {"StadiumItemButton", "text-title", [](const Contents& c, std::vector<std::string>& out) {
+         AddTitles(c.m_Stadiums, out);
+         AddTitles(c.m_Weathers, out);
+     }},
 };
 
-std::vector<std::string> CatalogueFills(const std::string& templateName, const std::string& element) {
+std::vector<std::string> ContentFills(const std::string& templateName, const std::string& element) {
     std::vector<std::string> texts;
     const GameRecords* records = GameRecords::Current();
     if (!records) return texts;
+    // Message boxes show any text of the message list.
+    if (templateName.starts_with("UIMessage_") && element == "MessageText")
+        for (const auto& message : UIData::Get().m_UITextContentsContents.m_Messages) texts.push_back(message);
     for (const auto& fill : kCatalogueFills)
         if (templateName == fill.templateName && element.starts_with(fill.elementPrefix)) fill.add(records->m_Contents, texts);
     return texts;
@@ -45,7 +53,7 @@ std::vector<std::string> CatalogueFills(const std::string& templateName, const s
 
 const bool kAnimations [[maybe_unused]] = ContentCheck::Register("animations", [] { return Animations::CheckFolder(); });
 const bool kHandlers [[maybe_unused]] = ContentCheck::Register("button handlers", [] { return UI::CheckHandlers(); });
-const bool kTextFit [[maybe_unused]] = ContentCheck::Register("text fit", [] { return TextFit::CheckTemplates(CatalogueFills); });
+const bool kTextFit [[maybe_unused]] = ContentCheck::Register("text fit", [] { return TextFit::CheckTemplates(ContentFills); });
 
 }  // namespace
 }  // namespace tv::app
