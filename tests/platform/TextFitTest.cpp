@@ -83,3 +83,34 @@ TEST_F(TextFitTest, AFillLongerThanTheOwnTextIsTheOneMeasured) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// A screen whose caption box straddles its top edge is cut there; one wholly above it is
+// where a slide-in starts.
+TEST_F(TextFitTest, AScreenTextPartlyOffTheScreenIsReported) {
+    struct Case {
+        const char* proves;
+        int y;  // the caption's centre above the top edge, in canvas units
+        bool reported;
+    };
+    const Case cases[] = {{"inside", -100, false}, {"straddling the top edge", 10, true}, {"wholly above", 200, false}};
+    for (const auto& c : cases) {
+        Templates::Clear();
+        Load(fmt::format(R"({{"name": "TitleScreen", "components": [{{"type": "Canvas"}}],
+            "children": [{{"name": "title", "components": [
+                {{"type": "RectTransform", "m_AnchorMin": [0.5, 1], "m_AnchorMax": [0.5, 1], "m_AnchoredPosition": [0, {}],
+                  "m_SizeDelta": [400, 60]}},
+                {{"type": "Text", "m_Text": "قدرت‌ها", "m_FontSize": 30}}]}}]}})",
+                         c.y));
+        auto problems = TextFit::CheckTemplates(nullptr);
+        ASSERT_EQ(problems.size(), c.reported ? 1u : 0u) << c.proves << (problems.empty() ? "" : ": " + problems[0]);
+        if (c.reported)
+            EXPECT_NE(problems[0].find("TitleScreen: TitleScreen/title: its box runs 40 px off the screen"), std::string::npos)
+                << problems[0];
+    }
+}
+
+}  // namespace
+}  // namespace tv

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Templates.h"
 #include "platform/render/DrawList.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RectTransform.h"
@@ -44,6 +45,8 @@ std::vector<std::string> CheckTemplates(const Fills& fills) {
         Scene scratch("text-fit-check");
         GameObject* root = Templates::Instantiate(scratch, name);
         if (!root) continue;
+        // A screen (a canvas of its own) keeps its texts on the screen as laid out.
+        const bool onScreen = root->GetComponent<Canvas>() != nullptr;
         for (UIText* element : root->GetComponentsInChildren<UIText>(true)) {
             auto* rect = element->gameObject().GetComponent<RectTransform>();
             if (!rect) continue;
@@ -51,6 +54,17 @@ std::vector<std::string> CheckTemplates(const Fills& fills) {
             texts.push_back(element->m_Text);
             Rect box = rect->LocalRect();
             Overflow o = Worst(*element, {box.w, box.h}, texts);
+            if (onScreen) {
+                Rect world = UI::WorldRect(element->gameObject()), screen{0, 0, UI::CanvasSize().x, UI::CanvasSize().y};
+                float off = std::max({screen.x - world.x, world.x + world.w - (screen.x + screen.w), screen.y - world.y,
+                                      world.y + world.h - (screen.y + screen.h)});
+                // Wholly off is where a slide-in starts; partly off is a text cut by the screen's edge.
+                Rect shown = UI::IntersectClip(screen, world);
+                bool partly = shown.w > 1e-3f && shown.h > 0;
+                if (off > 0.5f && partly)
+                    problems.push_back(fmt::format("{}: {}: {}: its box runs {} px off the screen", Templates::SourceOf(name), name,
+                                                   UI::PathOf(element->gameObject()), int(std::ceil(off))));
+            }
             if (o.Fits()) continue;
             bool wide = o.x >= o.y;
             problems.push_back(fmt::format("{}: {}: {}: \"{}\" runs {} px out of its {}x{} box ({})", Templates::SourceOf(name),
