@@ -39,6 +39,18 @@ Overflow Worst(const UIText& element, Vec2 box, const std::vector<std::string>& 
     return worst;
 }
 
+namespace {
+// How far an element's box runs past the screen's edge; 0 when it is inside or wholly
+// outside (where a slide-in starts), as only a box across the edge is cut there.
+float PartlyOffScreen(const GameObject& element) {
+    Rect world = UI::WorldRect(element), screen{0, 0, UI::CanvasSize().x, UI::CanvasSize().y};
+    Rect shown = UI::IntersectClip(screen, world);
+    if (shown.w <= 1e-3f || shown.h <= 0) return 0;
+    return std::max({0.f, screen.x - world.x, world.x + world.w - (screen.x + screen.w), screen.y - world.y,
+                     world.y + world.h - (screen.y + screen.h)});
+}
+}  // namespace
+
 std::vector<std::string> CheckTemplates(const Fills& fills) {
     std::vector<std::string> problems;
     for (const auto& name : Templates::Names()) {
@@ -54,17 +66,9 @@ std::vector<std::string> CheckTemplates(const Fills& fills) {
             texts.push_back(element->m_Text);
             Rect box = rect->LocalRect();
             Overflow o = Worst(*element, {box.w, box.h}, texts);
-            if (onScreen) {
-                Rect world = UI::WorldRect(element->gameObject()), screen{0, 0, UI::CanvasSize().x, UI::CanvasSize().y};
-                float off = std::max({screen.x - world.x, world.x + world.w - (screen.x + screen.w), screen.y - world.y,
-                                      world.y + world.h - (screen.y + screen.h)});
-                // Wholly off is where a slide-in starts; partly off is a text cut by the screen's edge.
-                Rect shown = UI::IntersectClip(screen, world);
-                bool partly = shown.w > 1e-3f && shown.h > 0;
-                if (off > 0.5f && partly)
-                    problems.push_back(fmt::format("{}: {}: {}: its box runs {} px off the screen", Templates::SourceOf(name), name,
-                                                   UI::PathOf(element->gameObject()), int(std::ceil(off))));
-            }
+            if (float off = onScreen ? PartlyOffScreen(element->gameObject()) : 0; off > 0.5f)
+                problems.push_back(fmt::format("{}: {}: {}: its box runs {} px off the screen", Templates::SourceOf(name), name,
+                                               UI::PathOf(element->gameObject()), int(std::ceil(off))));
             if (o.Fits()) continue;
             bool wide = o.x >= o.y;
             problems.push_back(fmt::format("{}: {}: {}: \"{}\" runs {} px out of its {}x{} box ({})", Templates::SourceOf(name),
