@@ -1,15 +1,59 @@
 // Engine content that `tarvona content check` covers besides the catalogue: animation
-// controllers, button handlers named by templates, and the sounds buttons play.
+// controllers, button handlers named by templates, the sounds buttons play, and texts that
+// must fit their elements.
 #include "data/ContentCheck.h"
+#include "data/GameRecords.h"
 #include "platform/Templates.h"
 #include "platform/anim/AnimationData.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/TextFit.h"
+#include "ui/UIData.h"
 
 namespace tv::app {
 namespace {
 
+template <class List> void AddTitles(const List& items, std::vector<std::string>& out) {
+    for (const auto& item : items) out.push_back(item.m_TitleFarsi);
+}
+
+// Elements that code fills from catalogue lists or the message list (by template and element name, or the start
+// of the name for numbered elements); every other element shows its own text.
+struct CatalogueFill {
+    const char* templateName;
+    const char* elementPrefix;
+    void (*add)(const Contents&, std::vector<std::string>&);
+};
+const CatalogueFill kCatalogueFills[] = {
+    // The squad grid lists fighters, and the same button lists their skins and weapons.
+    {"SquadItemButton", "text-title", [](const Contents& c, std::vector<std::string>& out) {
+         AddTitles(c.m_Characters, out);
+         AddTitles(c.m_CharacterSkins, out);
+         AddTitles(c.m_CharacterWeapons, out);
+     }},
+    {"CoinShopUI", "text-item-title-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
+    {"PowersVideoUI", "text-power-title-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
+    {"PowersVideoUI", "text-power-desc-", [](const Contents& c, std::vector<std::string>& out) { AddTitles(c.m_Powers, out); }},
+    {"StadiumItemButton", "text-title", [](const Contents& c, std::vector<std::string>& out) {
+         AddTitles(c.m_Stadiums, out);
+         AddTitles(c.m_Weathers, out);
+     }},
+};
+
+std::vector<std::string> ContentFills(const std::string& templateName, const std::string& element) {
+    std::vector<std::string> texts;
+    const GameRecords* records = GameRecords::Current();
+    if (!records) return texts;
+    // Message boxes show any text of the message list.
+    if (templateName.starts_with("UIMessage_") && element == "MessageText")
+        for (const auto& message : UIData::Get().m_UITextContentsContents.m_Messages) texts.push_back(message);
+    for (const auto& fill : kCatalogueFills)
+        if (templateName == fill.templateName && element.starts_with(fill.elementPrefix)) fill.add(records->m_Contents, texts);
+    return texts;
+}
+
 const bool kAnimations [[maybe_unused]] = ContentCheck::Register("animations", [] { return Animations::CheckFolder(); });
 const bool kHandlers [[maybe_unused]] = ContentCheck::Register("button handlers", [] { return UI::CheckHandlers(); });
+const bool kTextFit [[maybe_unused]] = ContentCheck::Register("text fit", [] { return TextFit::CheckTemplates(ContentFills); });
 
 }  // namespace
 }  // namespace tv::app

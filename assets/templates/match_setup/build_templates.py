@@ -145,6 +145,7 @@ def stadium_item_button():
             kid["components"][1]["m_Sprite"] = "icons/stadiums/stadium_0.svg"
         if kid["name"] == "text-title":
             kid["components"][0]["m_SizeDelta"] = [200, 34]
+            kid["components"][1]["m_FontSize"] = 24  # the wider card has room for the larger size
     write("StadiumItemButton", b)
 
 

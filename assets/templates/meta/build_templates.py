@@ -241,7 +241,7 @@ def tab_bar():
 
 def squad_item_button():
     kids = [obj("img-icon", rt((0.5, 0.5), (0, 22), (104, 104)), image("icons/characters/bull.svg", aspect=True)),
-            dark("text-title", "", 24, rt((0.5, 0), (0, 12), (140, 32), pivot=(0.5, 0))),
+            dark("text-title", "", 20, rt((0.5, 0), (0, 18), (130, 30), pivot=(0.5, 0))),
             obj("img-lock", rt((0, 1), (6, -6), (48, 48), pivot=(0, 1)), image("ui/icons/lock.svg", aspect=True)),
             obj("img-check", rt((1, 1), (-6, -6), (48, 48), pivot=(1, 1)), image("ui/icons/check.svg", aspect=True), active=False),
             obj("img-insquad", rt((1, 1), (-6, -6), (48, 48), pivot=(1, 1)), image("battle_ui/star.svg", aspect=True), active=False),
@@ -260,7 +260,7 @@ def stat_row(i, icon, caption, y):
     return obj("stat-%d" % i, rt((0.5, 1), (0, y), (440, 56), pivot=(0.5, 1)), image("battle_ui/reward_pill.svg", slice_=0.4),
                children=[obj("stat-icon-%d" % i, rt((1, 0.5), (10, 0), (62, 62), pivot=(1, 0.5)), image(icon, aspect=True)),
                          lbl("stat-caption-%d" % i, caption, 30, rt((1, 0.5), (-64, 2), (190, 44), pivot=(1, 0.5)), halign="right"),
-                         lbl("text-stat-%d" % i, "0", 34, rt((0, 0.5), (20, 2), (150, 44), pivot=(0, 0.5)), halign="left", color=GOLD)])
+                         lbl("text-stat-%d" % i, "0", 34, rt((0, 0.5), (40, 2), (130, 44), pivot=(0, 0.5)), halign="left", color=GOLD)])
 
 
 def squad_ui():
@@ -420,7 +420,7 @@ def powers_video_ui():
     for i in range(3):
         picks.append(button("btn-power-%d" % i, "BtnPowerPack", "ui/panel_cream.svg", rt((0.5, 1), (230 - i * 230, -130), (200, 200), pivot=(0.5, 1)),
                             arg=i, slice_=0.3, kids=[obj("img-power-%d" % i, rt((0.5, 0.5), (0, 18), (110, 110)), image("icons/powers/fire_shot.svg", aspect=True)),
-                                                     dark("text-power-title-%d" % i, "", 26, rt((0.5, 0), (0, 8), (190, 40), pivot=(0.5, 0))),
+                                                     dark("text-power-title-%d" % i, "", 26, rt((0.5, 0), (0, 20), (170, 36), pivot=(0.5, 0))),
                                                      obj("count-back-%d" % i, rt((0, 1), (4, -4), (64, 52), pivot=(0, 1)), image("count_back.svg"),
                                                          children=[lbl("text-power-count-%d" % i, "0", 26, stretch((6, 6)))])]))
     chosen = [obj("pass-image-%d" % i, rt((0.5, 0.5), (0, 0), (230, 60)), image("battle_ui/star.svg", aspect=True), active=(i == 0)) for i in range(3)]
@@ -442,7 +442,7 @@ def powers_video_ui():
                          lbl("text-power-video", "ویدیو کوتاه ببین", 32, rt((0.5, 0.5), (-30, 4), (220, 60)))])
     pass_texts = [dark("pass-text-0", "یکی را انتخاب کن و بخر، یا با دیدن ویدئو رایگان بگیر.", 28, rt((0.5, 0.5), (0, -100), (760, 50)), color=DIMTXT),
                   dark("pass-text-1", "", 30, rt((0.5, 0.5), (0, -140), (600, 50)))]
-    box = obj("powers-box", rt((0.5, 0.5), (0, 10), (900, 740)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
+    box = obj("powers-box", rt((0.5, 0.5), (0, -20), (900, 740)), image("battle_ui/panel.svg", slice_=0.3, raycast=True), grow_in(4),
               children=[obj("powers-inner", stretch((60, 140), (0, -40)), image("ui/panel_cream.svg", slice_=0.2)), ribbon("قدرت‌ها", 520)]
               + picks + sheep + pass_texts + [buy, video, close_button("BtnClose", (1, 1), (24, 24))])
     ui = {"type": "PowersVideoUI", "m_PassImages": ["btn-power-%d" % i + "/img-power-%d" % i for i in range(3)],

@@ -195,7 +195,7 @@ def avatar_ui():
         wide_button("btn-save", "Btn_SaveImage", "button_green.svg", (430, -262), "ذخیره‌ی چهره", icon="icon_save.svg",
                     width=420),
         close_button("btn-back", "BtnBack"),
-    ], pos=(0, -30))
+    ], pos=(0, -36))
     component = {"type": "PlayerAvatarUI", "m_ListPanel": "parts-list", "m_WaitingPanel": "waiting-panel",
                  "m_Buttons": ["btn-tab-%d" % i for i in range(10)],
                  "m_PreviewLayers": ["preview-layer-%d" % i for i in range(10)],

@@ -152,6 +152,31 @@ TextAlign UIText::ResolvedVAlign() const {
     return a;
 }
 
+std::vector<std::string> UIText::LayOut(const std::string& text, float width, float fontSize, bool wrap, bool shrink,
+                                       float* finalSize) {
+    std::vector<std::string> lines;
+    bool shaped = Text::IsShaped(text);
+    for (const std::string& logical : SplitLines(text)) {
+        if (shaped) {
+            lines.push_back(logical);
+        } else if (wrap && width > 0) {
+            auto wrapped = Text::ShapeWrapped(logical, width,
+                                              [fontSize](const std::string& line) { return Measure::TextWidth(line, fontSize); });
+            if (wrapped.empty()) wrapped.emplace_back();
+            lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+        } else {
+            lines.push_back(Text::Shape(logical));
+        }
+    }
+    float size = fontSize;
+    if (shrink && !wrap && width > 0) {
+        float widest = Measure::TextWidth(Join(lines), fontSize);
+        if (widest > width) size = fontSize * width / widest;
+    }
+    if (finalSize) *finalSize = size;
+    return lines;
+}
+
 std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
     Cache& c = m_Cache;
     if (c.text != m_Text || c.width != width || c.fontSize != m_FontSize || c.wrap != m_Wrap || c.shrink != m_ShrinkToFit) {
@@ -160,26 +185,7 @@ std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
         c.fontSize = m_FontSize;
         c.wrap = m_Wrap;
         c.shrink = m_ShrinkToFit;
-        c.finalSize = m_FontSize;
-        c.lines.clear();
-        bool shaped = Text::IsShaped(m_Text);
-        float size = m_FontSize;
-        for (const std::string& logical : SplitLines(m_Text)) {
-            if (shaped) {
-                c.lines.push_back(logical);
-            } else if (m_Wrap && width > 0) {
-                auto wrapped = Text::ShapeWrapped(logical, width,
-                                                  [size](const std::string& line) { return Measure::TextWidth(line, size); });
-                if (wrapped.empty()) wrapped.emplace_back();
-                c.lines.insert(c.lines.end(), wrapped.begin(), wrapped.end());
-            } else {
-                c.lines.push_back(Text::Shape(logical));
-            }
-        }
-        if (m_ShrinkToFit && !m_Wrap && width > 0) {
-            float widest = Measure::TextWidth(Join(c.lines), m_FontSize);
-            if (widest > width) c.finalSize = m_FontSize * width / widest;
-        }
+        c.lines = LayOut(m_Text, width, m_FontSize, m_Wrap, m_ShrinkToFit, &c.finalSize);
     }
     if (fontSize) *fontSize = c.finalSize;
     return c.lines;

@@ -57,6 +57,9 @@ public:
     const std::string& text() const { return m_Text; }
     // The lines as drawn at a width (display order), and the font size they get.
     std::vector<std::string> DisplayLines(float width, float* fontSize = nullptr);
+    // The same for any text with these settings (uncached).
+    static std::vector<std::string> LayOut(const std::string& text, float width, float fontSize, bool wrap, bool shrink,
+                                           float* finalSize);
     TextAlign ResolvedHAlign() const;
     TextAlign ResolvedVAlign() const;
 

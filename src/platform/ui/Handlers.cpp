@@ -21,13 +21,13 @@ const HandlerCall* Lookup(const Component& c, std::string_view handler) {
     return nullptr;
 }
 
+}  // namespace
+
 std::string PathOf(const GameObject& g) {
     std::string path = g.name;
     for (const GameObject* p = g.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
     return path;
 }
-
-}  // namespace
 
 bool RegisterHandlerTable(HandlerTable table) {
     Tables().push_back(std::move(table));

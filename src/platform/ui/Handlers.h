@@ -82,6 +82,8 @@ std::vector<std::string> CheckHandlers(Scene& scene);
 // target look through their ancestors when pressed; inside a lone template those may be
 // missing, so there only names that no component type registers are reported.
 std::vector<std::string> CheckHandlers();
+// "parent/child/object", for problem reports.
+std::string PathOf(const GameObject& g);
 
 }  // namespace UI
 }  // namespace tv
