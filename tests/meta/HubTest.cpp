@@ -18,6 +18,8 @@
 #include "ui/UIWidgets.h"
 #include "data/NumberText.h"
 #include "meta/MetaRules.h"
+#include "meta/SquadUI.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace tv::test {
 namespace {
@@ -456,6 +458,35 @@ TEST_F(HubTest, APowerCostsItsCataloguePriceOnBothScreens) {
     screen->Btn_Buy();
     EXPECT_EQ(S().Coin, 0);
     EXPECT_EQ(S().PowerCounts[2], 1);
+}
+
+
+// The squad stands behind the hub: no fighter lies under one of the hub's buttons.
+TEST_F(HubTest, NoHubButtonCoversAFighterOfTheSquad) {
+    MainMenuUI* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    StepSeconds(1.0f);  // the stands settle on their places
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    ASSERT_NE(SquadCustomize::m_Main, nullptr);
+    auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    auto buttons = hub->gameObject().GetComponentsInChildren<Button>();
+    ASSERT_FALSE(buttons.empty());
+    for (int slot = 0; slot < 3; ++slot) {
+        GameObject* figure = SquadCustomize::m_Main->m_Characters[size_t(slot)];
+        ASSERT_NE(figure, nullptr) << "slot " << slot;
+        for (SpriteRenderer* part : figure->GetComponentsInChildren<SpriteRenderer>()) {
+            Rect w = part->Bounds();
+            Vec2 lo = UI::ScreenToCanvas(cam->WorldToScreen({w.x, w.y}));
+            Vec2 hi = UI::ScreenToCanvas(cam->WorldToScreen({w.x + w.w, w.y + w.h}));
+            Rect onScreen{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            for (Button* b : buttons)
+                EXPECT_FALSE(overlaps(onScreen, UI::ComputeElement(b->gameObject()).Bounds()))
+                    << "button " << b->gameObject().name << " covers " << part->gameObject().name << " of fighter " << slot;
+        }
+    }
 }
 
 }  // namespace

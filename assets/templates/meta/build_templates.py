@@ -703,7 +703,7 @@ def backdrops():
 
 def scene():
     stands = []
-    xs = [(0, -250, 0, 1.0), (-420, -210, 5, 0.8), (420, -210, 5, 0.8)]
+    xs = [(0, -250, 0, 1.0), (-300, -210, 5, 0.8), (300, -210, 5, 0.8)]
     for i, (x, y, z, s) in enumerate(xs):
         stands.append({"name": "stand-%d" % i, "position": [x, y, z], "scale": [s, s], "components": [], "children": [
             {"name": "stand-disc-%d" % i, "position": [0, -12, 8], "components": [{"type": "SpriteRenderer", "m_Sprite": ART + "stand.svg", "m_Size": [300, 135], "m_Pivot": [0.5, 0.62]}]}]})
@@ -718,7 +718,7 @@ def scene():
                                                "m_WeatherPrefabs": ["MenuWeather_0"], "m_StartField": 0, "m_StartWeather": 0}]},
         {"name": "Squad", "position": [-140, 0, 0], "components": [{"type": "SquadCustomize", "m_CharacterPoints": ["stand-%d" % i for i in range(3)],
                                           "m_Shadows": ["shadow-%d" % i for i in range(3)], "m_FigureScale": 2.3,
-                                          "m_Positions": [0, -250, 0, -420, -210, 5, 420, -210, 5]}],
+                                          "m_Positions": [0, -250, 0, -300, -210, 5, 300, -210, 5]}],
          "children": stands + shadows},
         {"name": "RewardClock", "components": [{"type": "TimeControl"}, {"type": "XPBarAdd"}]},
         # The player database (guest accounts for online play, uploads) and the web scripts:
