@@ -164,7 +164,10 @@ Sequence XPUpUI::Co_Show() {
     int level = r ? r->m_PlayerData.m_PlayerLevel : 0;
     if (m_CurrentLevelText) m_CurrentLevelText->SetText(NumberText::Number(level));
     if (m_NextLevelText) m_NextLevelText->SetText(NumberText::Number(level + 1));
-    if (m_Base) BaseScriptAnim::MoveUIFromTo(m_Base, {0, 100}, {0, -160}, 0.5f);
+    // The template places the panel where it rests; it slides in from below the screen's edge.
+    Vec2 shown = m_Base ? m_Base->m_AnchoredPosition : Vec2{};
+    Vec2 hidden{shown.x, m_Base ? -m_Base->m_SizeDelta.y : 0};
+    if (m_Base) BaseScriptAnim::MoveUIFromTo(m_Base, hidden, shown, 0.5f);
     float max = float(std::max(1, XPBarAdd::m_MaxXP));
     float start = float(XPBarAdd::m_LastXP) / max * kBarWidth;
     float end = std::min(kBarWidth, float(XPBarAdd::m_LastXP + XPBarAdd::m_LastXPAdd) / max * kBarWidth);
@@ -176,7 +179,7 @@ Sequence XPUpUI::Co_Show() {
     }
     if (m_Bar) m_Bar->m_SizeDelta.x = end;
     co_await WaitSeconds(0.5f);
-    if (m_Base) BaseScriptAnim::MoveUIFromTo(m_Base, {0, -160}, {0, 100}, 0.5f);
+    if (m_Base) BaseScriptAnim::MoveUIFromTo(m_Base, shown, hidden, 0.5f);
     co_await WaitSeconds(0.6f);
     UISystem::RemoveUI(&gameObject());
 }

@@ -18,6 +18,7 @@
 #include "ui/UIWidgets.h"
 #include "data/NumberText.h"
 #include "meta/MetaRules.h"
+#include "meta/Levels.h"
 #include "meta/SquadUI.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -487,6 +488,37 @@ TEST_F(HubTest, NoHubButtonCoversAFighterOfTheSquad) {
                     << "button " << b->gameObject().name << " covers " << part->gameObject().name << " of fighter " << slot;
         }
     }
+}
+
+
+// The experience pop-up after a purchase lies over none of the titles on screen.
+TEST_F(HubTest, TheExperiencePopUpCoversNoTitle) {
+    OpenHub();
+    S().Coin = 5000;
+    auto tap = [this](std::string_view name) {
+        GameObject* g = scene->FindObject(name);
+        ASSERT_NE(g, nullptr) << name;
+        g->GetComponent<Button>()->Click();
+        StepSeconds(0.5f);
+    };
+    for (auto name : {"tab-1", "character-0", "btn-skins", "skin-1", "btn-yes"}) tap(name);
+    StepSeconds(0.3f);  // the pop-up has slid in
+    GameObject* popUp = UISystem::FindOpenUIByName(XPBarAdd::kXPUpScreen);
+    ASSERT_NE(popUp, nullptr);
+    Rect panel = UI::ComputeElement(*popUp->Find("xp-base")).Bounds();
+    Vec2 canvas = UI::CanvasSize();
+    EXPECT_TRUE(panel.x >= 0 && panel.y >= 0 && panel.x + panel.w <= canvas.x && panel.y + panel.h <= canvas.y) << "off the screen";
+    GameObject* squad = UISystem::FindOpenUIByName("SquadUI");
+    ASSERT_NE(squad, nullptr);
+    int titles = 0;
+    for (UIText* t : squad->GetComponentsInChildren<UIText>()) {
+        if (t->gameObject().name.find("title") == std::string::npos) continue;
+        ++titles;
+        Rect r = UI::ComputeElement(t->gameObject()).Bounds();
+        bool apart = r.x >= panel.x + panel.w || panel.x >= r.x + r.w || r.y >= panel.y + panel.h || panel.y >= r.y + r.h;
+        EXPECT_TRUE(apart) << "covers " << t->gameObject().name << " \"" << t->text() << "\"";
+    }
+    EXPECT_GE(titles, 2);  // the box's own and the squad's
 }
 
 }  // namespace

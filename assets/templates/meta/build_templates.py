@@ -551,7 +551,8 @@ def random_box_ui():
 
 
 def xp_up_ui():
-    base = obj("xp-base", rt((0.5, 1), (0, 100), (620, 130), pivot=(0.5, 0.5)), image("battle_ui/panel_hud.svg", slice_=0.45), children=[
+    # Rests at the bottom (over the tab bar for a moment), where no screen has its title.
+    base = obj("xp-base", rt((0.5, 0), (0, 110), (620, 130), pivot=(0.5, 0.5)), image("battle_ui/panel_hud.svg", slice_=0.45), children=[
         obj("img-xp-icon", rt((1, 0.5), (30, 0), (110, 110), pivot=(1, 0.5)), image("battle_ui/xp.svg", aspect=True)),
         obj("img-level-now", rt((1, 0.5), (-96, 0), (70, 70), pivot=(0.5, 0.5)), image("battle_ui/star.svg"),
             children=[lbl("text-level-now", "0", 30, stretch((10, 10)))]),
