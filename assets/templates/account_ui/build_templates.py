@@ -143,7 +143,7 @@ def rank_item():
             obj("text-num", stretch((6, 6), (0, 2)), text("1", 28))]),
     ] + medals + [
         obj("avatar-back", rt((1, 0.5), (-84, 1), (52, 52), pivot=(1, 0.5)), image(BATTLE + "avatar_back.svg"), children=[
-            obj("img-avatar", stretch((6, 6)), image("avatars/stock_0.svg", aspect=True))]),
+            obj("img-avatar", stretch((20, 20)), image("avatars/stock_0.svg", aspect=True))]),
         obj("text-name", rt((1, 0.5), (-150, 13), (440, 30), pivot=(1, 0.5)),
             text("", 28, color=INK, outline=None, halign="right")),
         obj("text-email", rt((1, 0.5), (-150, -10), (440, 22), pivot=(1, 0.5)),

@@ -63,7 +63,8 @@ def move_in(dx, dy, seconds=0.45):
 
 
 def avatar(name, ring, pos, size):
-    inner = int(size * 0.58)
+    # A square that fits the ring's open circle (radius 54 of 140), so no corner pokes out.
+    inner = int(size * 0.54)
     return obj(name + "-ring", rt((0.5, 0.5), pos, (size, size)), image(ring), children=[
         obj(name, rt((0.5, 0.5), (0, 0), (inner, inner)), image("avatars/stock_0.svg", aspect=True)),
     ])
