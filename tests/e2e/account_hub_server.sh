@@ -15,15 +15,12 @@ start_player_server
 
 # Three players with wins, the best named with bars, and one account (listed fourth) whose
 # progress texts were never uploaded.
-/usr/bin/python3 - "$base" <<'PY'
-import json, sys, urllib.request
-base = sys.argv[1]
-def post(path, body, token=None):
-    headers = {"Content-Type": "application/json"}
-    if token:
-        headers["Authorization"] = "Bearer " + token
-    req = urllib.request.Request(base + path, data=json.dumps(body).encode(), headers=headers, method="POST")
-    return json.load(urllib.request.urlopen(req))
+/usr/bin/python3 - "$base" "$(dirname "$0")/lib" <<'PY'
+import functools, sys
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, sys.argv[2])
+import player_api
+post = functools.partial(player_api.post, sys.argv[1])
 for i, name in enumerate(["Ali|Baba|", "Bita", "Cyrus"]):
     r = post("api/signup", {"name": name, "email": "r%d@farm.io" % i, "password": "Pass%d!" % i, "androidId": "r-%d" % i})
     post("api/account/save-base", {"name": name, "photoNum": 1, "playerLevel": 4, "playerXP": 0, "coin": 100, "gem": 1,

@@ -39,15 +39,12 @@ expect-identity m_UserID 1"
 grep -q "POST /api/restore 200" "$work/server.log"
 
 # Twelve registered players with known progress, made through the player API.
-/usr/bin/python3 - "$base" <<'PY'
-import json, sys, urllib.request
-base = sys.argv[1]
-def post(path, body, token=None):
-    headers = {"Content-Type": "application/json"}
-    if token:
-        headers["Authorization"] = "Bearer " + token
-    req = urllib.request.Request(base + path, data=json.dumps(body).encode(), headers=headers, method="POST")
-    return json.load(urllib.request.urlopen(req))
+/usr/bin/python3 - "$base" "$(dirname "$0")/lib" <<'PY'
+import functools, sys
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, sys.argv[2])
+import player_api
+post = functools.partial(player_api.post, sys.argv[1])
 for i in range(12):
     r = post("api/signup", {"name": "Player %d" % i, "email": "p%d@farm.io" % i, "password": "Pass%d!" % i,
                             "androidId": "seed-%d" % i})
