@@ -40,12 +40,7 @@ protected:
     }
     // The menu scene of a returning player, settled.
     MainMenuUI* OpenHub() {
-        S().m_NotFirstTimeInGame = true;
-        S().m_GotDailyReward = true;
-        scene = &SceneManager::LoadNow("MainMenu");
-        StepSeconds(1.5f);
-        UISystem::RemoveUI("DailyRewardUI");
-        Step();
+        OpenReturningHub();
         return MainMenuUI::m_Current;
     }
     static bool Interactable(GameObject* g) { return g && g->GetComponent<Button>()->m_Interactable; }

@@ -46,6 +46,15 @@ protected:
         SceneFixture::TearDown();
     }
     GameRecords& R() { return *records; }
+    // The menu scene of a returning player, settled, with the day's reward calendar closed.
+    void OpenReturningHub() {
+        S().m_NotFirstTimeInGame = true;
+        S().m_GotDailyReward = true;
+        scene = &SceneManager::LoadNow("MainMenu");
+        StepSeconds(1.5f);
+        UISystem::RemoveUI("DailyRewardUI");
+        Step();
+    }
     DataStorage& S() { return records->m_DataStorage; }
     // A screen manager and the reward clock, settled past the timers' first second.
     void AddManagerAndClock() {

@@ -20,14 +20,6 @@ namespace {
 // the shop closes, and a tab shows its own screen with nothing left over it.
 class ScreenNavigationTest : public MetaFixture {
 protected:
-    void OpenHub() {
-        S().m_NotFirstTimeInGame = true;
-        S().m_GotDailyReward = true;
-        scene = &SceneManager::LoadNow("MainMenu");
-        StepSeconds(1.5f);
-        UISystem::RemoveUI("DailyRewardUI");
-        Step();
-    }
     static bool Open(const char* name) { return UISystem::FindOpenUIByName(name) != nullptr; }
     template <class T>
     static T* OpenScreen(const char* name) {
@@ -60,7 +52,7 @@ TEST_F(ScreenNavigationTest, ClosingTheShopReturnsToTheScreenThatOpenedIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flow);
-        OpenHub();
+        OpenReturningHub();
         R().m_GameplayData.m_MatchMode = MatchModes::Friendly;
         UISystem::RemoveUI(MainMenuUI::kScreen);  // as the hub's own buttons leave it
         GameObject* from = UISystem::ShowUI(c.from);
@@ -80,7 +72,7 @@ TEST_F(ScreenNavigationTest, ClosingTheShopReturnsToTheScreenThatOpenedIt) {
 // The squad's "not enough coins, yes" opens the shop over the squad; home then shows the hub
 // alone, and any tab shows only its own screen.
 TEST_F(ScreenNavigationTest, ATabShowsItsOwnScreenAlone) {
-    OpenHub();
+    OpenReturningHub();
     MainMenuTabsUI* tabs = MainMenuTabsUI::m_Main;
     ASSERT_NE(tabs, nullptr);
     tabs->SelectTab(1);
@@ -107,7 +99,7 @@ TEST_F(ScreenNavigationTest, ATabShowsItsOwnScreenAlone) {
 // The box screen's pumpkins stand apart, inside the screen, clear of its title ribbon and of
 // the tab bar below.
 TEST_F(ScreenNavigationTest, TheBoxScreensPumpkinsStandApart) {
-    OpenHub();
+    OpenReturningHub();
     GameObject* boxes = UISystem::ShowUI("RandomBoxUI");
     ASSERT_NE(boxes, nullptr);
     Step(2);
