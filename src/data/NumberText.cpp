@@ -1,8 +1,19 @@
 #include "data/NumberText.h"
 
+#include "platform/ui/LayoutDirection.h"
+
 namespace tv::NumberText {
 
-Language ShownLanguage() { return Language::Persian; }
+namespace {
+Language g_Shown = Language::Persian;
+}
+
+Language ShownLanguage() { return g_Shown; }
+
+void SetShownLanguage(Language language) {
+    g_Shown = language;
+    ui::SetLayoutRightToLeft(language == Language::Persian);
+}
 
 std::string Digits(std::string_view text, Language language) {
     if (language != Language::Persian) return std::string(text);

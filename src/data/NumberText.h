@@ -12,6 +12,8 @@ namespace NumberText {
 
 // The language the screens show; the one place that decides it.
 Language ShownLanguage();
+// Chooses the shown language for the rest of the run and sets the layout direction with it.
+void SetShownLanguage(Language language);
 // The number in that language's digits ("-" stays as it is).
 std::string Number(long long n, Language language = ShownLanguage());
 // "+" and the number, for prizes and grants.
