@@ -10,9 +10,11 @@ namespace tv::test {
 namespace {
 
 // The open inside of a round frame, as a share of the frame picture's width: the rings'
-// inner edge (radius 54 of 140), else the round backing (radius 62 of 140).
+// inner edge (radius 54 of 140), the match's team frames (cream circle of radius 60 of 160),
+// else the round backing (radius 62 of 140).
 float InnerRadiusShare(const std::string& sprite) {
     if (sprite.find("avatar_ring") != std::string::npos) return 54.0f / 140;
+    if (sprite.find("face_frame") != std::string::npos) return 60.0f / 160;
     if (sprite.find("avatar_back") != std::string::npos) return 62.0f / 140;
     return 0;
 }
@@ -34,10 +36,11 @@ const Image* FrameOf(const GameObject& picture) {
 
 class AvatarFrameTest : public MetaFixture {};
 
-// Every player picture lies inside its round frame: its corners stay within the frame's
-// open circle, so a square picture does not poke out.
+// Every player picture lies inside its round frame: a square picture's corners, or a round
+// picture's edge, stay within the frame's open circle.
 TEST_F(AvatarFrameTest, PlayerPicturesStayInsideTheirRoundFrames) {
-    for (const char* name : {"MainMenuUI", "OnlineGameEndUI", "ConnectLobbyUI", "FindMatchUI", "PlayerRankItem"}) {
+    for (const char* name : {"MainMenuUI", "OnlineGameEndUI", "ConnectLobbyUI", "FindMatchUI", "PlayerRankItem",
+                             "MatchSetupUI", "GameUI", "MatchStartUI", "SoccerEndUI"}) {
         SCOPED_TRACE(name);
         GameObject* root = scene->Instantiate(name);
         ASSERT_NE(root, nullptr);
@@ -51,8 +54,10 @@ TEST_F(AvatarFrameTest, PlayerPicturesStayInsideTheirRoundFrames) {
             Rect f = UI::ComputeElement(frame->gameObject()).Bounds();
             Vec2 c = f.Center();
             float radius = InnerRadiusShare(frame->m_Sprite.name) * f.w;
-            float farthest = std::hypot(std::max(std::fabs(p.x - c.x), std::fabs(p.x + p.w - c.x)),
-                                        std::max(std::fabs(p.y - c.y), std::fabs(p.y + p.h - c.y)));
+            float farthest = im->m_Round
+                                 ? std::hypot(p.Center().x - c.x, p.Center().y - c.y) + std::max(p.w, p.h) / 2
+                                 : std::hypot(std::max(std::fabs(p.x - c.x), std::fabs(p.x + p.w - c.x)),
+                                              std::max(std::fabs(p.y - c.y), std::fabs(p.y + p.h - c.y)));
             EXPECT_LE(farthest, radius + 0.5f) << im->gameObject().name << " pokes out of " << frame->gameObject().name;
         }
         EXPECT_GT(checked, 0);

@@ -175,6 +175,22 @@ TEST(RenderDraw, HalfFillLeavesHalfEmpty) {
         }
 }
 
+TEST(RenderDraw, RoundPictureShowsOnlyTheCircleInsideItsBox) {
+    OffscreenImage image(kW, kH);
+    auto& b = image.Backend();
+    b.SetCanvasView();
+    b.Clear(kSky);
+    DrawItem item = RectItem({100, 100}, {200, 200}, Color::White());
+    item.kind = DrawItem::Kind::Sprite;
+    item.sprite = RenderFixture("green-box.svg");
+    item.round = true;
+    b.Draw(item);
+    EXPECT_TRUE(Near(image.Pixel(200, 200), kGreen)) << Describe(image.Pixel(200, 200));
+    EXPECT_TRUE(Near(image.Pixel(200, 105), kGreen)) << "the circle reaches the box's edge";
+    for (auto [x, y] : {std::pair{106, 106}, {294, 106}, {106, 294}, {294, 294}})
+        EXPECT_TRUE(Near(image.Pixel(x, y), kSky)) << "corner " << x << "," << y << " is " << Describe(image.Pixel(x, y));
+}
+
 TEST(RenderDraw, NineSliceKeepsTheBorderAtThePicturesOwnSize) {
     OffscreenImage image(kW, kH);
     auto& b = image.Backend();

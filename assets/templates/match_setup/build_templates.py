@@ -47,7 +47,7 @@ def side_card(i, caption, ring):
         obj("card-inner-%d" % i, stretch((30, 30)), image("ui/panel_cream.svg", slice_=0.3)),
         dark("text-side-%d" % i, caption, 30, rt((0.5, 1), (0, -30), (300, 44), pivot=(0.5, 1)), color="#8A6A4E"),
         obj("ring-%d" % i, rt((0.5, 1), (0, -78), (190, 190), pivot=(0.5, 1)), image(ring), children=[
-            obj("img-logo-%d" % i, stretch((26, 26)), image("avatars/stock_0.svg", aspect=True))]),
+            obj("img-logo-%d" % i, stretch((44, 44)), image("avatars/stock_0.svg", aspect=True, m_Round=True))]),
         obj("name-back-%d" % i, rt((0.5, 0.5), (0, -70), (340, 70)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[
             lbl("text-name-%d" % i, "", 38, stretch((30, 8)))]),
         squad], extra=[grow(3)])

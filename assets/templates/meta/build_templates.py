@@ -144,7 +144,7 @@ def xp_bar():
                   extra=[{"type": "XPBar", "Bar": "img-xp-fill", "ProfileImage": "img-profile", "PlayerName": "text-player-name",
                           "PlayerLevel": "text-player-level", "m_XPText": "text-xp"}],
                   kids=[obj("img-profile-back", rt((1, 0.5), (14, 0), (124, 124), pivot=(1, 0.5)), image("battle_ui/avatar_back.svg")),
-                        obj("img-profile", rt((1, 0.5), (-15, 0), (66, 66), pivot=(1, 0.5)), image("avatars/stock_0.svg", aspect=True)),
+                        obj("img-profile", rt((1, 0.5), (-1, 0), (94, 94), pivot=(1, 0.5)), image("avatars/stock_0.svg", aspect=True, m_Round=True)),
                         obj("img-profile-ring", rt((1, 0.5), (14, 0), (124, 124), pivot=(1, 0.5)), image("battle_ui/avatar_ring_gold.svg")),
                         obj("img-level-back", rt((1, 0), (-80, -8), (58, 58), pivot=(0.5, 0.5)), image("battle_ui/star.svg"),
                             children=[lbl("text-player-level", "0", 28, rt((0.5, 0.5), (0, -1), (50, 40)))]),

@@ -63,10 +63,10 @@ def move_in(dx, dy, seconds=0.45):
 
 
 def avatar(name, ring, pos, size):
-    # A square that fits the ring's open circle (radius 54 of 140), so no corner pokes out.
-    inner = int(size * 0.54)
+    # A round picture as wide as the ring's open circle (radius 54 of 140).
+    inner = int(size * 0.77)
     return obj(name + "-ring", rt((0.5, 0.5), pos, (size, size)), image(ring), children=[
-        obj(name, rt((0.5, 0.5), (0, 0), (inner, inner)), image("avatars/stock_0.svg", aspect=True)),
+        obj(name, rt((0.5, 0.5), (0, 0), (inner, inner)), image("avatars/stock_0.svg", aspect=True, m_Round=True)),
     ])
 
 

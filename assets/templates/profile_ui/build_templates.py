@@ -140,7 +140,7 @@ def icon_panel():
 
 def info_ui():
     picture = obj("player-picture", rt((0.5, 0.5), (300, 80), (330, 330)), image(ART + "avatar_frame_back.svg"), children=[
-        obj("img-player", stretch((44, 44)), image("avatars/stock_0.svg", aspect=True)),
+        obj("img-player", stretch((36, 36)), image("avatars/stock_0.svg", aspect=True, m_Round=True)),
         obj("player-picture-ring", stretch(), image(ART + "avatar_frame.svg")),
         obj("level-badge", rt((0, 0), (10, 4), (112, 112), pivot=(0, 0)), image(ART + "level_badge.svg"), children=[
             obj("text-level", stretch((30, 34), (0, -2)), text("0", 40))]),

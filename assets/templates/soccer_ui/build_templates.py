@@ -68,10 +68,10 @@ def move_in(dx, dy, seconds=0.5):
 
 
 def face(name, frame, pos, size, anchor=(0.5, 0.5), kids=None):
-    """A round team-coloured frame with a picture inside: square pictures sit whole inside the ring."""
-    inner = int(size * 0.56)
+    """A round team-coloured frame with a round picture filling its cream circle (radius 60 of 160)."""
+    inner = int(size * 0.74)
     return obj(name + "-frame", rt(anchor, pos, (size, size)), image(frame), children=[
-        obj(name, rt((0.5, 0.5), (0, 0), (inner, inner)), image("avatars/stock_0.svg", aspect=True)),
+        obj(name, rt((0.5, 0.5), (0, 0), (inner, inner)), image("avatars/stock_0.svg", aspect=True, m_Round=True)),
     ] + (kids or []))
 
 
@@ -171,8 +171,8 @@ def exit_prompt():
 
 def in_game_ui():
     board = obj("scoreboard", rt((0.5, 1), (0, -14), (520, 120), pivot=(0.5, 1)), image("scoreboard.svg"), children=[
-        obj("img-player-0", rt((0, 0.5), (66, 0), (80, 80)), image("avatars/stock_0.svg", aspect=True)),
-        obj("img-player-1", rt((1, 0.5), (-66, 0), (80, 80)), image("avatars/stock_1.svg", aspect=True)),
+        obj("img-player-0", rt((0, 0.5), (66, 0), (80, 80)), image("avatars/stock_0.svg", aspect=True, m_Round=True)),
+        obj("img-player-1", rt((1, 0.5), (-66, 0), (80, 80)), image("avatars/stock_1.svg", aspect=True, m_Round=True)),
         obj("text-score-0", rt((0.5, 0.5), (-34, 2), (56, 80)), text("0", 62)),
         obj("text-score-colon", rt((0.5, 0.5), (0, 6), (20, 70)), text(":", 52, color="#FFE7B3")),
         obj("text-score-1", rt((0.5, 0.5), (34, 2), (56, 80)), text("0", 62)),

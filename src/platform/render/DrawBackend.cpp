@@ -291,7 +291,7 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
             rh = info.size.y * ppu;
         }
         pictureUnits = info.size;
-        tiled = it.slice <= 0 && it.fill == FillMethod::None && m_Sprites.TilesFor(it.sprite, rw, rh, grid);
+        tiled = !it.round && it.slice <= 0 && it.fill == FillMethod::None && m_Sprites.TilesFor(it.sprite, rw, rh, grid);
         if (m_Preparing || !onOutput) {
             // Preparing, what is on show is wanted now; what is just outside, in the background.
             const bool now = m_Preparing && onOutput;
@@ -328,6 +328,33 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
     SDL_Color c = ToSdl(color);
     const Vec2 pivotPx = ToPixels(it.center);
 
+    // A textured fan: the picture's parts at the box fractions given, flipped as the item is.
+    auto fan = [&](const std::vector<Vec2>& fractions) {
+        std::vector<SDL_Vertex> v;
+        v.reserve(fractions.size());
+        for (Vec2 f : fractions) {
+            Vec2 shown{flipX ? 1 - f.x : f.x, flipY ? 1 - f.y : f.y};
+            Vec2 uv = textured ? Vec2{f.x, 1 - f.y} : Vec2{0.5f, 0.5f};
+            v.push_back(Vertex(BoxPoint(*this, it, shown), c, uv));
+        }
+        std::vector<int> idx;
+        for (int i = 1; i + 1 < int(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(m_Renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    };
+
+    if (it.round && it.fill == FillMethod::None) {
+        constexpr int kSides = 48;
+        std::vector<Vec2> fractions{{0.5f, 0.5f}};
+        for (int i = 0; i <= kSides; ++i) {
+            float a = float(i) / kSides * 2 * 3.14159265f;
+            fractions.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        }
+        fan(fractions);
+        return;
+    }
+
     if (it.fill == FillMethod::Radial360 && it.fillAmount < 1) {
         // A fan from the middle, clockwise from 12 o'clock.
         float sweep = Mathf::Clamp01(it.fillAmount) * 360.f;
@@ -335,23 +362,13 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         for (float corner : {45.f, 135.f, 225.f, 315.f})
             if (corner < sweep) angles.push_back(corner);
         angles.push_back(sweep);
-        std::vector<SDL_Vertex> v;
-        auto add = [&](Vec2 f) {
-            Vec2 shown{flipX ? 1 - f.x : f.x, flipY ? 1 - f.y : f.y};
-            Vec2 uv = textured ? Vec2{f.x, 1 - f.y} : Vec2{0.5f, 0.5f};
-            v.push_back(Vertex(BoxPoint(*this, it, shown), c, uv));
-        };
-        add({0.5f, 0.5f});
+        std::vector<Vec2> fractions{{0.5f, 0.5f}};
         for (float a : angles) {
             Vec2 d{std::sin(a * kDeg2Rad), std::cos(a * kDeg2Rad)};
             float t = 0.5f / std::max(std::fabs(d.x), std::fabs(d.y));
-            add(Vec2{0.5f, 0.5f} + d * t);
+            fractions.push_back(Vec2{0.5f, 0.5f} + d * t);
         }
-        std::vector<int> idx;
-        for (int i = 1; i + 1 < int(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_RenderGeometry(m_Renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        fan(fractions);
         return;
     }
 

@@ -32,6 +32,7 @@ struct DrawItem {
     float slice = 0;             // 9-slice border as a fraction of the picture's shorter side
                                  // (0 = stretch); the corners keep the picture's own size
     float cornerRadius = 0;      // Rect only, in the item's units
+    bool round = false;          // Sprite: only the ellipse inside the box (pictures in round frames)
 
     // Text: UTF-8 in display order, drawn inside the box (center/size) with alignment.
     std::string text;

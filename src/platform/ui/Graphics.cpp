@@ -48,6 +48,7 @@ void Image::Reflect(FieldVisitor& v) {
     v.Field("m_Slice", m_Slice);
     v.Field("m_PreserveAspect", m_PreserveAspect);
     v.Field("m_CornerRadius", m_CornerRadius);
+    v.Field("m_Round", m_Round);
     v.Field("m_RaycastTarget", m_RaycastTarget);
 }
 
@@ -68,6 +69,7 @@ void Image::EmitDraw(DrawList& out, const UIElement& e) {
     it.color = color;
     it.grey = it.grey || m_Grey;
     it.slice = m_Slice;
+    it.round = m_Round;
     if (m_Sprite.empty()) it.cornerRadius = m_CornerRadius * e.UniformScale();
     float amount = Mathf::Clamp01(m_FillAmount);
     if (m_FillMethod != FillMethod::None) {

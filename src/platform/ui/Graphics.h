@@ -21,6 +21,7 @@ public:
     float m_Slice = 0;            // 9-slice border as a fraction of the picture's shorter side
     bool m_PreserveAspect = false;  // fit the picture's shape inside the rectangle, centred
     float m_CornerRadius = 0;     // plain rectangles only
+    bool m_Round = false;         // show only the circle (ellipse) inside the rectangle
     bool m_RaycastTarget = true;
 
     void Reflect(FieldVisitor& v) override;
