@@ -300,7 +300,7 @@ wire::ClanDataMessage GameRules::DescribeClan(const ClanPointer& clan) {
 
 void GameRules::FindClan(PlayerSession& s) {
     const auto& clan = s.m_Clan;
-    if (!clan) return;  // a clan search needs a clan
+    if (!clan || InLiveMatch(s)) return;  // a clan search needs a clan, and a player not playing
     for (;;) {
         auto waiting = m_State.TakeClanOpponentOrWait(s.Id(), clan->Name);
         if (!waiting) return;
@@ -318,6 +318,8 @@ void GameRules::FindClan(PlayerSession& s) {
         }
         s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(opposingClan).ToJson()));
         opponent->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(clan).ToJson()));
+        // The clans meet in a battle of the two searchers; the one who waited longer moves first.
+        StartMatch(opponent, s.m_Self.lock());
         return;
     }
 }

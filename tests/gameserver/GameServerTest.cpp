@@ -382,7 +382,17 @@ TEST_F(GameServerTest, ClansFindEachOtherAndInviteTheirMembers) {
     tiger->Send("n*fc");
     EXPECT_EQ(tiger->Receive(), R"(n*foc%{"N":"Lions","PN":["81","82"],"MO":[1,1,0,0,0]})");
     EXPECT_EQ(lion->Receive(), R"(n*foc%{"N":"Tigers","PN":["91"],"MO":[1,0,0,0,0]})");
+    // The two searchers then play the clan battle; the lion waited longer and moves first.
+    auto lionMatch = lion->Receive(), tigerMatch = tiger->Receive();
+    ASSERT_TRUE(lionMatch && tigerMatch);
+    EXPECT_EQ(lionMatch->rfind("n*fom%", 0), 0u) << *lionMatch;
+    EXPECT_NE(lionMatch->find("\"Tiger\""), std::string::npos) << *lionMatch;
+    EXPECT_EQ(tigerMatch->rfind("n*fom%", 0), 0u) << *tigerMatch;
+    EXPECT_EQ(lion->Receive(), "n*sm%0");
+    EXPECT_EQ(tiger->Receive(), "n*sm%1");
     EXPECT_EQ(loner->Receive(Quiet), std::nullopt);
+    lion2->Send("n*fc");  // still no opponent: the tigers' searcher is playing
+    EXPECT_EQ(lion2->Receive(Quiet), std::nullopt);
 
     lion2.reset();
     std::this_thread::sleep_for(100ms);
