@@ -235,6 +235,11 @@ void PlayerRankData::Start() {
     }
     if (m_PlayerLevelText) m_PlayerLevelText->SetText(NumberText::Number(m_PlayerLevel));
     if (m_WinCountText) m_WinCountText->SetText(NumberText::Number(m_WinCount));
+    // A line without an address (every line but the player's own) has its name on the middle.
+    if (m_EmailText && m_EmailText->m_Text.empty() && m_NameText) {
+        m_EmailText->gameObject().SetActive(false);
+        if (auto* rect = m_NameText->gameObject().GetComponent<RectTransform>()) rect->m_AnchoredPosition.y = 0;
+    }
 }
 
 void PlayerRankData::ShowBack(int which) {

@@ -2,6 +2,7 @@
 
 #include "online/EtihadLobby.h"
 #include "online/OnlineLobbyControl.h"
+#include "data/NumberText.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -103,7 +104,7 @@ void ClanPanel::ShowMembers() {
         Show(m_MemberRows[i], listed);
         if (!listed) continue;
         if (UIText* name = UISystem::FindText(m_MemberRows[i], "text-name"))
-            name->SetText(str(kMemberCaption) + " " + clan.m_MembersIds[i]);
+            name->SetText(str(kMemberCaption) + " " + NumberText::Digits(clan.m_MembersIds[i]));
         if (i < m_OnlineDots.size()) Show(m_OnlineDots[i], i < clan.m_MembersOnline.size() && clan.m_MembersOnline[i]);
     }
     Text status = kNoClan;

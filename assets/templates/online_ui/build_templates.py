@@ -265,7 +265,7 @@ def lobby_player(i):
 
 def clan_member(i):
     """Row i of the clan panel: the member on the right, a green dot while online."""
-    return obj("clan-member-%d" % i, rt((0.5, 1), (0, -175 - i * 76), (560, 68)), image("panel_hud.svg", slice_=0.3),
+    return obj("clan-member-%d" % i, rt((0.5, 1), (0, -190 - i * 74), (560, 66)), image("panel_hud.svg", slice_=0.3),
                children=[
         obj("text-name", rt((1, 0.5), (-24, 3), (440, 52), pivot=(1, 0.5)), text("", 32, halign="right")),
         obj("clan-online-%d" % i, rt((0, 0.5), (28, 0), (36, 36), pivot=(0, 0.5)), image(color="#5BD65B", m_CornerRadius=18),
@@ -276,8 +276,8 @@ def clan_member(i):
 def clan_panels():
     """The clan panel (members, invitation to a clan battle) and the invitation a member gets."""
     panel = dialog("clan-panel", (660, 700), [
-        label("clan-text-title", "قبیله", 52, inset=(120, 620), pos=(0, 300), color=CREAM),
-        obj("text-clan-name", rt((0.5, 1), (0, -112), (520, 56)), text("", 38, color=BROWN, outline=None)),
+        label("clan-text-title", "قبیله", 50, inset=(120, 620), pos=(0, 282), color=CREAM),
+        obj("text-clan-name", rt((0.5, 1), (0, -128), (520, 50)), text("", 36, color=BROWN, outline=None)),
         *[clan_member(i) for i in range(5)],
         obj("text-clan-status", rt((0.5, 0), (0, 150), (580, 56)), text("", 32, color=BROWN, outline=None)),
         caption_button("btn-clan-invite", "Btn_ClanInvite", "button_green.svg", (0, 70), "دعوت به نبرد قبیله",
