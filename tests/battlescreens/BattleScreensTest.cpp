@@ -207,6 +207,21 @@ TEST_F(BattleScreensTest, ContinueGoesToMainMenuFirstAndToTheMapAfterwards) {
     }
 }
 
+// The end screen's free-coin video that uses up the allowance starts the wait the hub counts
+// down, in the run's saved timer, not in a copy that is forgotten.
+TEST_F(BattleScreensTest, TheLastFreeCoinVideoAtTheEndOfABattleStartsTheWait) {
+    ASSERT_GT(R().m_TimeInstances.size(), size_t(LevelEndUI::kFreeCoinTimer));
+    TimeControlInstance& timer = R().m_TimeInstances[LevelEndUI::kFreeCoinTimer];
+    timer.m_StartTime = DeviceClock::Now() - std::chrono::hours(24 * 10);
+    timer.m_ReachedEnd = true;
+    R().m_DataStorage.VideoCountSeen = LevelEndUI::kFreeCoinVideosBeforeWait;
+    R().m_DataStorage.Coin = 0;
+    LevelEndUI::HandleGetFreeCoin();
+    EXPECT_EQ(R().m_DataStorage.Coin, LevelEndUI::kFreeCoins);
+    EXPECT_FALSE(timer.m_ReachedEnd);
+    EXPECT_LT(std::chrono::abs(DeviceClock::Now() - timer.m_StartTime), std::chrono::minutes(1));
+}
+
 TEST_F(BattleScreensTest, FirstTutorialWinGrantsCoinsAndExperienceOnce) {
     R().m_GameplayData.m_GameMode = GameModes::Tutorial;
     LevelEndUI* end = OpenLevelEnd();

@@ -132,8 +132,8 @@ void LevelEndUI::HandleGetFreeCoin() {
         if (TimeControl::m_Main && TimeControl::m_Main->At(kFreeCoinTimer)) {
             TimeControl::m_Main->At(kFreeCoinTimer)->Reset();
         } else if (size_t(kFreeCoinTimer) < r->m_TimeInstances.size()) {
-            TimeControlInstance timer = r->m_TimeInstances[kFreeCoinTimer];
-            timer.Reset();
+            // The run's own timer (saved), so the hub finds the wait begun.
+            r->m_TimeInstances[kFreeCoinTimer].Reset();
         }
     }
     Grant(storage.Coin, kFreeCoins);
