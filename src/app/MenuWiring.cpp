@@ -46,6 +46,10 @@ void InstallMenuHooks() {
     // Without a version check in the scene there is nothing to wait for.
     hooks.versionAnswered = [] { return !CheckVersion::m_Main || CheckVersion::m_Main->m_GotVersion; };
     hooks.versionCurrent = [] { return !CheckVersion::m_Main || CheckVersion::m_Main->m_CurrectVersion; };
+    hooks.versionFailed = [] { return CheckVersion::m_Main && CheckVersion::m_Main->m_Failed; };
+    hooks.retryVersion = [] {
+        if (CheckVersion::m_Main) CheckVersion::m_Main->DoCheckVersion();
+    };
     hooks.startConnection = [] { ClientControl::Instance().StartConnection(); };
     hooks.createGuest = CreateGuest;
     hooks.closeDbConnections = [] {

@@ -365,14 +365,19 @@ void CheckVersion::Start() {
 void CheckVersion::OnDestroy() {
     if (m_Main == this) m_Main = nullptr;
 }
-void CheckVersion::DoCheckVersion() { StartSequence(Co_Check()); }
+void CheckVersion::DoCheckVersion() {
+    m_Failed = false;
+    StartSequence(Co_Check());
+}
 
 Sequence CheckVersion::Co_Check() {
     Log::Info("starting");
     auto request = Http::PostFormAsync(m_RootURL + "Quorrel/CheckVersion_Quorrel.php", Http::Fields{});
     auto answer = co_await request;
-    if (answer.outcome == Http::Outcome::ConnectionError) {
-        Log::Info(answer.error);
+    if (answer.outcome != Http::Outcome::Success) {
+        // An error page is not a version: it must not tell the player to update.
+        Log::Info(answer.error.empty() ? "version check: HTTP " + std::to_string(answer.status) : answer.error);
+        m_Failed = true;
         co_return;
     }
     Log::Infof("version : {}", answer.body);

@@ -169,6 +169,7 @@ public:
     std::string m_RootURL;
     bool m_GotVersion = false;
     bool m_CurrectVersion = false;
+    bool m_Failed = false;  // no answer from the server (down, or an error page): ask again later
 
     void Reflect(FieldVisitor& v) override;
     void Awake() override;

@@ -60,6 +60,7 @@ constexpr int kWheelText = 26, kWheelPicture = 1;
 constexpr int kBoxText = 25, kBoxPicture = 16;
 constexpr int kGuestSavedText = 22, kGuestSavedPicture = 3;
 constexpr int kServerDownText = 58;
+constexpr int kServerUnreachableText = 71;
 constexpr int kDayTimer = MetaRules::kDailyRewardTimer;
 
 MenuHooks::Online g_Online;
@@ -283,9 +284,16 @@ Sequence MainMenuUI::Co_BtnMulti() {
     m_IsCheckingMulti = true;
     if (m_MultiWait) m_MultiWait->SetActive(true);
     const MenuHooks::Online& online = MenuHooks::Get();
-    while (online.versionAnswered && !online.versionAnswered()) co_await NextFrame();
+    auto failed = [&online] { return online.versionFailed && online.versionFailed(); };
+    if (failed() && online.retryVersion) online.retryVersion();  // the last check found no server
+    while (online.versionAnswered && !online.versionAnswered() && !failed()) co_await NextFrame();
     auto* r = Records();
-    if (online.versionCurrent && !online.versionCurrent()) {
+    if (failed()) {
+        // The server did not answer: say so; the next tap asks again.
+        if (auto* box = UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kServerUnreachableText),
+                                              UISystem::Graphic(kNoNetPicture)))
+            box->AutoCloseMessage(1);
+    } else if (online.versionCurrent && !online.versionCurrent()) {
         if (auto* box = UISystem::ShowMessage_B("UIMessage_B", 3, UISystem::Message(kUpdateText), SpriteRef{})) {
             if (Image* img = UISystem::FindImage(&box->gameObject(), "MessageImageFade_2")) {
                 img->SetSprite(UISystem::Graphic(kUpdatePicture));

@@ -21,6 +21,8 @@ namespace MenuHooks {
 struct Online {
     std::function<bool()> versionAnswered;  // the web version check has answered
     std::function<bool()> versionCurrent;   // and this build is current
+    std::function<bool()> versionFailed;    // the check could not reach the server
+    std::function<void()> retryVersion;     // asks again (after a failed check)
     std::function<void()> startConnection;  // connect the game-server client
     // Creates a guest account; done(true) once both rows are in the player database.
     std::function<void(std::function<void(bool)> done)> createGuest;
