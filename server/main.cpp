@@ -12,8 +12,11 @@
 #include "game/GameServer.h"
 #include "game/GameUpgrade.h"
 #include "game/SqlClanStore.h"
+#include "lobby/RedisLobbyState.h"
 #include "net/HttpServer.h"
 #include "schema/Migrations.h"
+#include "ops/Metrics.h"
+#include "web/OpsEndpoints.h"
 #include "web/WebEndpoints.h"
 
 using namespace tv;
@@ -89,6 +92,17 @@ int RunClanCommand(const std::vector<std::string>& words, sql::ConnectionPool& p
     return 2;
 }
 
+std::shared_ptr<game::LobbyState> MakeLobbyState(const ServerConfig& config) {
+    auto address = RedisAddress::Parse(config.lobby);
+    if (!address) return nullptr;
+    RedisLobbyState::Options options;
+    options.NodeId = Settings::Get("server_node_id");
+    options.Timeout = std::chrono::milliseconds(std::max(10, Settings::GetInt("server_lobby_timeout_ms", 500)));
+    options.Heartbeat = std::chrono::milliseconds(std::max(50, Settings::GetInt("server_node_heartbeat_ms", 1000)));
+    options.NodeExpiry = std::chrono::milliseconds(std::max(100, Settings::GetInt("server_node_expiry_ms", 5000)));
+    return std::make_shared<RedisLobbyState>(*address, options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +148,7 @@ int main(int argc, char** argv) {
     game::GameServerConfig gameConfig = game::LoadGameServerConfig();
     // A game client's claimed id counts only when its player-API session belongs to it.
     gameConfig.SessionOwner = [&pool, &sessions](std::string_view token) -> std::optional<std::string> {
+        ops::ScopedTimer timer(ops::Counters().DatabaseRoundTrip);
         try {
             auto lease = pool.Acquire();
             if (auto id = sessions.Resolve(*lease, token)) return std::to_string(*id);
@@ -142,7 +157,9 @@ int main(int argc, char** argv) {
         }
         return std::nullopt;
     };
-    game::GameServer gameServer(std::move(gameConfig), clans);
+    std::shared_ptr<game::LobbyState> lobby = MakeLobbyState(config);  // null: in process
+    game::GameServer gameServer(std::move(gameConfig), clans, lobby);
+    RegisterOpsEndpoints(server, gameServer);
     game::GameUpgradeHandler gameSocket(gameServer, false), presence(gameServer, true);
     server.AddUpgrade("/", &gameSocket);
     server.AddUpgrade(gameServer.Config().PresencePath, &presence);
@@ -157,8 +174,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.Start();
-    Log::Infof("tarvona-server listening on http://{}:{}/ (game socket on port {}), database {}", config.http.address,
-               httpPort, gamePort, pool.GetUrl().Redacted());
+    Log::Infof("tarvona-server listening on http://{}:{}/ (game socket on port {}), database {}, lobby {}",
+               config.http.address, httpPort, gamePort, pool.GetUrl().Redacted(), config.lobby);
     if (!config.portFile.empty()) {
         std::string tmp = config.portFile + ".tmp";
         {
