@@ -13,6 +13,7 @@
 #include "game/GameUpgrade.h"
 #include "game/SqlClanStore.h"
 #include "lobby/RedisLobbyState.h"
+#include "lobby/RedisLoginThrottle.h"
 #include "net/HttpServer.h"
 #include "schema/Migrations.h"
 #include "ops/Metrics.h"
@@ -103,6 +104,16 @@ std::shared_ptr<game::LobbyState> MakeLobbyState(const ServerConfig& config) {
     return std::make_shared<RedisLobbyState>(*address, options);
 }
 
+// Failed logins counted where every node sees them when the nodes share a lobby store.
+std::unique_ptr<backend::LoginThrottle> MakeLoginThrottle(game::LobbyState* lobby) {
+    int failures = Settings::GetInt("login_lockout_failures", 5);
+    std::chrono::seconds window(Settings::GetInt("login_lockout_seconds", 300));
+    if (auto* redis = dynamic_cast<RedisLobbyState*>(lobby))
+        return std::make_unique<RedisLoginThrottle>(redis->Client(), [redis] { return redis->Available(); }, failures,
+                                                    window);
+    return std::make_unique<backend::LoginThrottle>(failures, window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,12 +139,12 @@ int main(int argc, char** argv) {
     if (!PrepareDatabase(config, pool, cost)) return 1;
     if (clanCommand) return RunClanCommand(config.command, pool);
 
-    backend::LoginThrottle throttle(Settings::GetInt("login_lockout_failures", 5),
-                                    std::chrono::seconds(Settings::GetInt("login_lockout_seconds", 300)));
+    std::shared_ptr<game::LobbyState> lobby = MakeLobbyState(config);  // null: in process
+    std::unique_ptr<backend::LoginThrottle> throttle = MakeLoginThrottle(lobby.get());
     Sessions sessions(std::chrono::hours(24 * std::max(1, Settings::GetInt("session_days", 30))));
     ServerContext context;
     context.pool = &pool;
-    context.throttle = &throttle;
+    context.throttle = throttle.get();
     context.sessions = &sessions;
     context.hashCost = cost;
 
@@ -157,7 +168,6 @@ int main(int argc, char** argv) {
         }
         return std::nullopt;
     };
-    std::shared_ptr<game::LobbyState> lobby = MakeLobbyState(config);  // null: in process
     game::GameServer gameServer(std::move(gameConfig), clans, lobby);
     RegisterOpsEndpoints(server, gameServer);
     game::GameUpgradeHandler gameSocket(gameServer, false), presence(gameServer, true);

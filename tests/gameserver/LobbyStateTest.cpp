@@ -12,6 +12,7 @@
 #include "InProcessLobbyState.h"
 #include "RedisServer.h"
 #include "lobby/RedisLobbyState.h"
+#include "lobby/RedisLoginThrottle.h"
 
 using namespace std::chrono_literals;
 using tv::game::LobbyState;
@@ -257,6 +258,32 @@ TEST_F(RedisNodesTest, WithoutRedisANodeIsUnavailableAndComesBackWithItsPlayers)
     EXPECT_TRUE(node->Available());
     EXPECT_EQ(node->FindPlayer("keeper"), s) << "the node put its own players back";
     EXPECT_GT(node->NewSessionId(), s) << "ids still grow, though the counter started again";
+}
+
+TEST_F(RedisNodesTest, NodesShareLoginLockoutsAndCountAloneWhileRedisIsAway) {
+    tv::server::RedisClient client(*tv::server::RedisAddress::Parse(SharedRedis().Url()), 200ms);
+    bool reachable = true;
+    auto node = [&] {
+        return std::make_unique<tv::server::RedisLoginThrottle>(client, [&] { return reachable; }, 3, 60s);
+    };
+    auto a = node(), b = node();
+    EXPECT_TRUE(a->Reserve("guessed@example.com"));
+    EXPECT_TRUE(b->Reserve("guessed@example.com"));
+    EXPECT_FALSE(b->IsLockedOut("guessed@example.com"));
+    EXPECT_TRUE(a->Reserve("guessed@example.com"));
+    EXPECT_TRUE(b->IsLockedOut("guessed@example.com")) << "three failures over two nodes";
+    EXPECT_FALSE(b->Reserve("guessed@example.com"));
+    EXPECT_FALSE(a->IsLockedOut("other@example.com"));
+    EXPECT_EQ(SharedRedis().Cli("--scan --pattern 'tv:lock:*'").find("example"), std::string::npos)
+        << "no address is stored";
+
+    b->RecordSuccess("guessed@example.com");
+    EXPECT_FALSE(a->IsLockedOut("guessed@example.com")) << "a right password starts afresh everywhere";
+
+    reachable = false;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(a->Reserve("offline@example.com"));
+    EXPECT_FALSE(a->Reserve("offline@example.com")) << "counted on the node while Redis is away";
+    EXPECT_TRUE(b->Reserve("offline@example.com")) << "each node alone";
 }
 
 }  // namespace
