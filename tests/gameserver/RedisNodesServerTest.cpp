@@ -16,12 +16,12 @@ using tv::test::WsTestClient;
 
 namespace {
 
-std::map<std::string, std::string> NodeSettings(const tv::test::RedisServer& redis, const std::string& node) {
-    return {{"SERVER_LOBBY", redis.Url()},
-            {"SERVER_NODE_ID", node},
-            {"SERVER_NODE_HEARTBEAT_MS", "200"},
-            {"SERVER_NODE_EXPIRY_MS", "800"},
-            {"SERVER_LOBBY_TIMEOUT_MS", "200"}};
+// `quick`: a short heartbeat and expiry, so that a dead node is noticed within the test.
+std::map<std::string, std::string> NodeSettings(const tv::test::RedisServer& redis, const std::string& node,
+                                                bool quick = true) {
+    std::map<std::string, std::string> settings{{"SERVER_LOBBY", redis.Url()}, {"SERVER_NODE_ID", node}};
+    if (quick) settings.insert({{"SERVER_NODE_HEARTBEAT_MS", "200"}, {"SERVER_NODE_EXPIRY_MS", "800"}});
+    return settings;
 }
 
 // The presence endpoint's count of players online.
@@ -70,7 +70,7 @@ TEST_F(RedisNodesServerTest, NodesCountPlayersTogetherAndSweepANodeThatDied) {
 }
 
 TEST_F(RedisNodesServerTest, WithoutRedisANodeRefusesNewPlayersServesHttpAndPairsAgainSoonAfter) {
-    ServerProcess node(NodeSettings(m_Redis, "node-1"));
+    ServerProcess node(NodeSettings(m_Redis, "node-1", false));  // the default timings
     ASSERT_TRUE(node.Ok()) << node.ReadLog();
     WsTestClient early(node.Port());
     EXPECT_EQ(early.Introduce("1", "Early"), "n*vn%0.1.0");
@@ -102,8 +102,10 @@ TEST_F(RedisNodesServerTest, WithoutRedisANodeRefusesNewPlayersServesHttpAndPair
             if (frame && frame->rfind("n*fom", 0) == 0) answer = frame;
         }
     }
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - back);
     ASSERT_TRUE(answer) << "no match within 5 s of Redis's return\n" << node.ReadLog();
-    EXPECT_LT(std::chrono::steady_clock::now() - back, 5s);
+    EXPECT_LT(took, 5s);
+    RecordProperty("paired_ms_after_return", int(took.count()));
     EXPECT_NE(node.ReadLog().find("answers again"), std::string::npos);
 }
 
