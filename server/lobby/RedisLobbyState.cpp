@@ -264,6 +264,10 @@ void RedisLobbyState::Beat() {
         if (fresh || recovering) {
             // Redis may have restarted empty, or swept this node while it could not refresh.
             m_Client.Run(Script(kDropNode), {}, {m_Options.NodeId});
+            RefillSessionIds();
+            // Reachable before the players go back: whoever joins m_Own after the copy below
+            // has begun publishes itself, whoever joined before is in the copy.
+            m_Reachable = true;
             std::lock_guard lock(m_OwnLock);
             for (const auto& [id, player] : m_Own) Publish(player);
             if (recovering && m_DownLogged.exchange(false))
