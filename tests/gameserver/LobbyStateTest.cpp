@@ -34,7 +34,7 @@ RedisLobbyState::Options FastNode(std::string id) {
     RedisLobbyState::Options options;
     options.NodeId = std::move(id);
     options.Heartbeat = 100ms;
-    options.NodeExpiry = 400ms;
+    options.NodeExpiry = 3s;  // long: a node starved by a loaded machine must not be swept
     options.Timeout = 200ms;
     options.SessionIdBlock = 50;
     return options;

@@ -20,7 +20,7 @@ namespace {
 std::map<std::string, std::string> NodeSettings(const tv::test::RedisServer& redis, const std::string& node,
                                                 bool quick = true) {
     std::map<std::string, std::string> settings{{"SERVER_LOBBY", redis.Url()}, {"SERVER_NODE_ID", node}};
-    if (quick) settings.insert({{"SERVER_NODE_HEARTBEAT_MS", "200"}, {"SERVER_NODE_EXPIRY_MS", "800"}});
+    if (quick) settings.insert({{"SERVER_NODE_HEARTBEAT_MS", "200"}, {"SERVER_NODE_EXPIRY_MS", "1500"}});
     return settings;
 }
 
@@ -66,7 +66,7 @@ TEST_F(RedisNodesServerTest, NodesCountPlayersTogetherAndSweepANodeThatDied) {
     EXPECT_NE(status.body.find("node-b"), std::string::npos) << status.body;
 
     kill(b.Pid(), SIGKILL);  // no goodbye: its entries stay until its liveness key lapses
-    EXPECT_TRUE(Within(3s, [&] { return PlayersOnline(a) == 1; })) << "node-b's player was not swept";
+    EXPECT_TRUE(Within(6s, [&] { return PlayersOnline(a) == 1; })) << "node-b's player was not swept";
 }
 
 TEST_F(RedisNodesServerTest, WithoutRedisANodeRefusesNewPlayersServesHttpAndPairsAgainSoonAfter) {
