@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     }
 
     sql::ConnectionPool pool(sql::Url::Parse(config.dbUrl));
+    pool.OnLeaseEnd([](auto held) { ops::Counters().DatabaseRoundTrip.Observe(held); });
     backend::PasswordHashCost cost = HashCost();
     if (!PrepareDatabase(config, pool, cost)) return 1;
     if (clanCommand) return RunClanCommand(config.command, pool);
@@ -159,7 +160,6 @@ int main(int argc, char** argv) {
     game::GameServerConfig gameConfig = game::LoadGameServerConfig();
     // A game client's claimed id counts only when its player-API session belongs to it.
     gameConfig.SessionOwner = [&pool, &sessions](std::string_view token) -> std::optional<std::string> {
-        ops::ScopedTimer timer(ops::Counters().DatabaseRoundTrip);
         try {
             auto lease = pool.Acquire();
             if (auto id = sessions.Resolve(*lease, token)) return std::to_string(*id);

@@ -132,7 +132,7 @@ ServerCounters& Counters() {
             dropped("too_large"),
             dropped("binary"),
             dropped("rate"),
-            r.HistogramOf("tarvona_database_round_trip_seconds", "Database round trips of the game socket's session check"),
+            r.HistogramOf("tarvona_database_round_trip_seconds", "Database work per use of a pooled connection (one or a few round trips)"),
             r.HistogramOf("tarvona_redis_round_trip_seconds", "Redis round trips"),
         };
     }();
