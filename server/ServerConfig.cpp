@@ -5,6 +5,7 @@
 
 #include "core/Settings.h"
 #include "core/sql/Connection.h"
+#include "lobby/RedisClient.h"
 
 namespace tv::server {
 
@@ -92,6 +93,11 @@ bool LoadServerConfig(int argc, char** argv, ServerConfig& config, std::string& 
     config.http.logRequests = Settings::GetInt("server_request_log", 1) != 0;
     config.http.connectionsPerAddress = std::max(0, Settings::GetInt("server_connections_per_address", 256));
     config.migrateOnStart = Settings::GetInt("server_migrate_on_start", 1) != 0;
+    config.lobby = Settings::Get("server_lobby", "memory");
+    if (config.lobby != "memory" && !RedisAddress::Parse(config.lobby)) {
+        error = "server_lobby must be memory or redis://HOST:PORT[/DB], not " + config.lobby;
+        return false;
+    }
     try {
         sql::Url::Parse(config.dbUrl);
     } catch (const sql::Error& e) {

@@ -12,6 +12,7 @@ struct ServerConfig {
     std::vector<std::string> command;  // words before the options, e.g. {"db", "init"}
     std::string settingsFile;
     std::string dbUrl;     // server_db, or --db
+    std::string lobby = "memory";  // server_lobby: "memory" or redis://HOST:PORT[/DB]
     int httpPort = 8084;   // server_http_port, or --http-port
     int gamePort = 0;      // server_game_port, or --game-port; 0: the game socket shares httpPort
     std::string portFile;  // --port-file FILE: the bound port(s) written there once listening

@@ -12,8 +12,12 @@
 #include "game/GameServer.h"
 #include "game/GameUpgrade.h"
 #include "game/SqlClanStore.h"
+#include "lobby/RedisLobbyState.h"
+#include "lobby/RedisLoginThrottle.h"
 #include "net/HttpServer.h"
 #include "schema/Migrations.h"
+#include "ops/Metrics.h"
+#include "web/OpsEndpoints.h"
 #include "web/WebEndpoints.h"
 
 using namespace tv;
@@ -89,6 +93,27 @@ int RunClanCommand(const std::vector<std::string>& words, sql::ConnectionPool& p
     return 2;
 }
 
+std::shared_ptr<game::LobbyState> MakeLobbyState(const ServerConfig& config) {
+    auto address = RedisAddress::Parse(config.lobby);
+    if (!address) return nullptr;
+    RedisLobbyState::Options options;
+    options.NodeId = Settings::Get("server_node_id");
+    options.Timeout = std::chrono::milliseconds(std::max(10, Settings::GetInt("server_lobby_timeout_ms", 500)));
+    options.Heartbeat = std::chrono::milliseconds(std::max(50, Settings::GetInt("server_node_heartbeat_ms", 1000)));
+    options.NodeExpiry = std::chrono::milliseconds(std::max(100, Settings::GetInt("server_node_expiry_ms", 5000)));
+    return std::make_shared<RedisLobbyState>(*address, options);
+}
+
+// Failed logins counted where every node sees them when the nodes share a lobby store.
+std::unique_ptr<backend::LoginThrottle> MakeLoginThrottle(game::LobbyState* lobby) {
+    int failures = Settings::GetInt("login_lockout_failures", 5);
+    std::chrono::seconds window(Settings::GetInt("login_lockout_seconds", 300));
+    if (auto* redis = dynamic_cast<RedisLobbyState*>(lobby))
+        return std::make_unique<RedisLoginThrottle>(redis->Client(), [redis] { return redis->Available(); }, failures,
+                                                    window);
+    return std::make_unique<backend::LoginThrottle>(failures, window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,16 +135,17 @@ int main(int argc, char** argv) {
     }
 
     sql::ConnectionPool pool(sql::Url::Parse(config.dbUrl));
+    pool.OnLeaseEnd([](auto held) { ops::Counters().DatabaseRoundTrip.Observe(held); });
     backend::PasswordHashCost cost = HashCost();
     if (!PrepareDatabase(config, pool, cost)) return 1;
     if (clanCommand) return RunClanCommand(config.command, pool);
 
-    backend::LoginThrottle throttle(Settings::GetInt("login_lockout_failures", 5),
-                                    std::chrono::seconds(Settings::GetInt("login_lockout_seconds", 300)));
+    std::shared_ptr<game::LobbyState> lobby = MakeLobbyState(config);  // null: in process
+    std::unique_ptr<backend::LoginThrottle> throttle = MakeLoginThrottle(lobby.get());
     Sessions sessions(std::chrono::hours(24 * std::max(1, Settings::GetInt("session_days", 30))));
     ServerContext context;
     context.pool = &pool;
-    context.throttle = &throttle;
+    context.throttle = throttle.get();
     context.sessions = &sessions;
     context.hashCost = cost;
 
@@ -142,7 +168,8 @@ int main(int argc, char** argv) {
         }
         return std::nullopt;
     };
-    game::GameServer gameServer(std::move(gameConfig), clans);
+    game::GameServer gameServer(std::move(gameConfig), clans, lobby);
+    RegisterOpsEndpoints(server, gameServer);
     game::GameUpgradeHandler gameSocket(gameServer, false), presence(gameServer, true);
     server.AddUpgrade("/", &gameSocket);
     server.AddUpgrade(gameServer.Config().PresencePath, &presence);
@@ -157,8 +184,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.Start();
-    Log::Infof("tarvona-server listening on http://{}:{}/ (game socket on port {}), database {}", config.http.address,
-               httpPort, gamePort, pool.GetUrl().Redacted());
+    Log::Infof("tarvona-server listening on http://{}:{}/ (game socket on port {}), database {}, lobby {}",
+               config.http.address, httpPort, gamePort, pool.GetUrl().Redacted(), config.lobby);
     if (!config.portFile.empty()) {
         std::string tmp = config.portFile + ".tmp";
         {

@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "net/Failures.h"
+#include "ops/Metrics.h"
 
 namespace tv::game {
 
@@ -93,10 +94,13 @@ void TextConnection::OnRead(error_code ec) {
         // While closing, whatever still arrives is read and thrown away.
         if (!m_Draining) {
             if (tooLarge) {
+                ops::Counters().DroppedTooLarge.Add();
                 CloseWithNotice("a frame over the size limit");
             } else if (!m_Ws.got_text()) {
+                ops::Counters().DroppedBinary.Add();
                 CloseWithNotice("a binary frame");
             } else if (!m_Rate.Take(FrameRateLimit::Clock::now())) {
+                ops::Counters().DroppedRate.Add();
                 CloseWithNotice("more frames than the rate limit");
             } else {
                 HandleText(boost::beast::buffers_to_string(m_Buffer.data()));

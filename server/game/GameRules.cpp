@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Log.h"
+#include "ops/Metrics.h"
 
 namespace tv::game {
 
@@ -199,10 +200,12 @@ void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& 
         int expected = side;
         if (!match->Turn.compare_exchange_strong(expected, 1 - side)) {
             Log::Infof("Dropped a turn action from game client {} (side {}): not its turn", s.Id(), side);
+            ops::Counters().DroppedNotItsTurn.Add();
             return;
         }
     }
     if (auto partner = match->Sides[1 - side].lock()) partner->Out().Send(std::move(text));
+    ops::Counters().FramesRelayed.Add();
 }
 
 void GameRules::FindMatch(PlayerSession& s) {
@@ -245,6 +248,7 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
     side0->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "0"));
     side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundMatch, side0->m_ProfileJson));
     side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "1"));
+    ops::Counters().Matches.Add();
     return true;
 }
 

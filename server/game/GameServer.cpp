@@ -4,6 +4,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -14,6 +15,7 @@
 #include "GameRules.h"
 #include "InProcessLobbyState.h"
 #include "core/Log.h"
+#include "ops/Metrics.h"
 
 namespace tv::game {
 
@@ -24,13 +26,45 @@ using net::ip::tcp;
 
 namespace {
 
+// Runs the rules' part of a connection: on the connection's own thread when the lobby state
+// answers at once, otherwise in order on a strand of the lobby workers, so that a network
+// thread never waits on a lobby store across the network.
+class RulesRunner {
+public:
+    RulesRunner(TextConnection& connection, net::thread_pool* lobbyWorkers) : m_Connection(connection) {
+        if (lobbyWorkers) m_Strand.emplace(net::make_strand(lobbyWorkers->get_executor()));
+    }
+    // Now (already on the connection's thread) or queued on the strand.
+    template <class F>
+    void Run(F work) {
+        if (!m_Strand) return work();
+        net::post(*m_Strand, [self = m_Connection.shared_from_this(), work = std::move(work)]() mutable { work(); });
+    }
+    // Later, in order with everything else of the rules, unless the connection has ended.
+    void RunLater(std::function<void()> work) {
+        if (!m_Strand) return m_Connection.RunOnOwnThread(std::move(work));
+        Run([this, work = std::move(work)] {
+            if (!m_Ended) work();
+        });
+    }
+    void MarkEnded() { m_Ended = true; }
+
+private:
+    TextConnection& m_Connection;
+    std::optional<net::strand<net::thread_pool::executor_type>> m_Strand;
+    bool m_Ended = false;  // the runner's thread only
+};
+
 class GameClientConnection final : public TextConnection, public Outbox {
 public:
     GameClientConnection(net::io_context& context, tcp::socket socket, const ConnectionLimits& limits,
-                         ConnectionTracker& tracker, GameRules& rules)
+                         ConnectionTracker& tracker, GameRules& rules, LobbyState& state,
+                         net::thread_pool* lobbyWorkers)
         : TextConnection(context, std::move(socket), limits, tracker),
           m_Rules(rules),
-          m_Session(rules.NewSessionId(), *this) {}
+          m_State(state),
+          m_Runner(*this, lobbyWorkers),
+          m_Session(state.NewSessionId(), *this) {}
 
     // The session lives exactly as long as its connection.
     std::shared_ptr<PlayerSession> Session() {
@@ -38,20 +72,57 @@ public:
     }
     void Send(std::string frame) override { SendText(std::move(frame)); }
     void DropWithNotice(std::string_view reason) override { CloseWithNotice(std::string(reason)); }
-    void Post(std::function<void()> work) override { RunOnOwnThread(std::move(work)); }
+    void Post(std::function<void()> work) override {
+        m_Runner.RunLater([this, work = std::move(work)] {
+            work();
+            NoteIntroduction();
+        });
+    }
 
 protected:
-    void HandleText(std::string&& text) override { m_Rules.OnFrame(m_Session, std::move(text)); }
-    void HandleClosed() override { m_Rules.OnClose(m_Session); }
+    void HandleText(std::string&& text) override {
+        m_Runner.Run([this, text = std::move(text)]() mutable {
+            if (!m_Session.Introduced() && RefuseNewPlayer()) return;
+            m_Rules.OnFrame(m_Session, std::move(text));
+            NoteIntroduction();
+        });
+    }
+    void HandleClosed() override {
+        m_Runner.Run([this] {
+            m_Runner.MarkEnded();
+            m_Rules.OnClose(m_Session);
+        });
+    }
     std::string DropNotice() const override {
         return wire::MakeFrame(wire::Codes::MSG_Network, wire::Codes::NM_ConnectionLost);
     }
-    bool Introduced() const override { return m_Session.Introduced(); }
+    // Read by the sweep's thread, so a copy the rules' thread publishes.
+    bool Introduced() const override { return m_Introduced.load(); }
     const char* Kind() const override { return "game"; }
 
 private:
+    // Without a reachable lobby store (or a session id from it) nobody could find or pair
+    // this player: told "cl" now rather than left waiting.
+    bool RefuseNewPlayer() {
+        if (m_Session.Id() != 0 && m_State.Available()) return false;
+        if (!m_Refused) {
+            m_Refused = true;
+            ops::Counters().IntroductionsRefused.Add();
+            Log::Infof("Refused game client {}: the lobby store is unreachable", m_Session.Id());
+            CloseWithNotice("the lobby store is unreachable");
+        }
+        return true;
+    }
+    void NoteIntroduction() {
+        if (m_Session.Introduced() && !m_Introduced.exchange(true)) ops::Counters().Introductions.Add();
+    }
+
     GameRules& m_Rules;
+    LobbyState& m_State;
+    RulesRunner m_Runner;
     PlayerSession m_Session;
+    std::atomic<bool> m_Introduced{false};
+    bool m_Refused = false;  // the rules' thread only
 };
 
 // The presence endpoint: monitoring clients ask for the number of connected players. Their
@@ -59,15 +130,17 @@ private:
 class PresenceConnection final : public TextConnection {
 public:
     PresenceConnection(net::io_context& context, tcp::socket socket, const ConnectionLimits& limits,
-                       ConnectionTracker& tracker, GameRules& rules)
-        : TextConnection(context, std::move(socket), limits, tracker), m_Rules(rules) {}
+                       ConnectionTracker& tracker, GameRules& rules, net::thread_pool* lobbyWorkers)
+        : TextConnection(context, std::move(socket), limits, tracker), m_Rules(rules), m_Runner(*this, lobbyWorkers) {}
 
 protected:
     void HandleText(std::string&& text) override {
         auto message = wire::ServerMessage::FromJson(text);
         if (message && message->t == wire::Codes::SM_ClientsCount)
-            SendText(wire::ServerMessage{wire::Codes::SM_ClientsCount, std::to_string(m_Rules.ConnectedPlayers())}
-                         .ToJson());
+            m_Runner.Run([this] {
+                SendText(wire::ServerMessage{wire::Codes::SM_ClientsCount, std::to_string(m_Rules.ConnectedPlayers())}
+                             .ToJson());
+            });
     }
     void HandleClosed() override {}
     std::string DropNotice() const override { return wire::ServerMessage{wire::Codes::SM_ConnectionLost, ""}.ToJson(); }
@@ -75,6 +148,7 @@ protected:
 
 private:
     GameRules& m_Rules;
+    RulesRunner m_Runner;
 };
 
 std::string_view PathOf(std::string_view target) {
@@ -88,6 +162,7 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     : m_Config(std::move(config)), m_Clans(clans), m_State(std::move(state)) {
     if (!m_State) m_State = std::make_shared<InProcessLobbyState>();
     m_Workers = std::make_unique<net::thread_pool>(std::max(1u, m_Config.WorkerThreads));
+    if (m_State->Blocking()) m_LobbyWorkers = std::make_unique<net::thread_pool>(std::max(1u, m_Config.LobbyThreads));
     auto runBlocking = [workers = m_Workers.get()](std::function<void()> work) { net::post(*workers, std::move(work)); };
     GameRules::Options options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds, runBlocking};
     m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, std::move(options));
@@ -108,6 +183,7 @@ GameServer::~GameServer() {
     Shutdown();
     // A look-up still running finishes first: its answer is dropped with the connections.
     m_Workers->join();
+    if (m_LobbyWorkers) m_LobbyWorkers->join();
 }
 
 net::io_context& GameServer::NextContext() {
@@ -158,12 +234,12 @@ void GameServer::Adopt(tcp::socket socket, HttpRequest request, bool presence, s
     moved.set_option(tcp::no_delay(true), ec);
     if (presence) {
         auto c = std::make_shared<PresenceConnection>(context, std::move(moved), m_Config.Limits, *m_Tracker,
-                                                      *m_Rules);
+                                                      *m_Rules, m_LobbyWorkers.get());
         c->KeepSlot(std::move(slot));
         c->Start(std::move(request));
     } else {
         auto c = std::make_shared<GameClientConnection>(context, std::move(moved), m_Config.Limits,
-                                                        *m_Tracker, *m_Rules);
+                                                        *m_Tracker, *m_Rules, *m_State, m_LobbyWorkers.get());
         c->KeepSlot(std::move(slot));
         m_Rules->OnOpen(c->Session());
         c->Start(std::move(request));

@@ -55,6 +55,7 @@ public:
 
     size_t OpenConnections();       // game and presence sockets
     const GameServerConfig& Config() const { return m_Config; }
+    LobbyState& State() { return *m_State; }
 
 private:
     boost::asio::io_context& NextContext();
@@ -68,6 +69,8 @@ private:
     std::vector<std::thread> m_Threads;
     // Blocking work of the rules; joined before the rules go.
     std::unique_ptr<boost::asio::thread_pool> m_Workers;
+    // The rules' work when the lobby state waits on the network (LobbyState::Blocking).
+    std::unique_ptr<boost::asio::thread_pool> m_LobbyWorkers;
     std::atomic<size_t> m_NextContext{0};
     std::atomic<bool> m_Stopped{false};
 };

@@ -49,6 +49,13 @@ std::vector<PlayerListing> InProcessLobbyState::ListIdlePlayers(SessionId except
     return out;
 }
 
+std::vector<NodeSummary> InProcessLobbyState::Nodes() {
+    std::lock_guard lock(m_Lock);
+    NodeSummary node{"this node", m_Players.size(), 0};
+    for (const auto& [id, player] : m_Players) node.InMatch += player.InMatch ? 1 : 0;
+    return {node};
+}
+
 size_t InProcessLobbyState::PlayerCount() {
     std::lock_guard lock(m_Lock);
     return m_Players.size();

@@ -1,5 +1,6 @@
 #pragma once
 // LobbyState for a single server node: plain containers behind one mutex.
+#include <atomic>
 #include <list>
 #include <map>
 #include <mutex>
@@ -11,6 +12,8 @@ namespace tv::game {
 
 class InProcessLobbyState final : public LobbyState {
 public:
+    SessionId NewSessionId() override { return ++m_LastSessionId; }
+    std::vector<NodeSummary> Nodes() override;
     void AddPlayer(const PlayerListing& player) override;
     void RemovePlayer(SessionId session) override;
     void SetInMatch(SessionId session, bool inMatch) override;
@@ -30,6 +33,7 @@ private:
     };
     void LeaveQueuesLocked(SessionId session);
 
+    std::atomic<SessionId> m_LastSessionId{0};
     std::mutex m_Lock;
     // Session ids grow with time, so the map's order is connection order.
     std::map<SessionId, PlayerListing> m_Players;

@@ -19,6 +19,7 @@ GameServerConfig LoadGameServerConfig() {
     config.AppVersion = Settings::Get("game_app_version", "0.1.0");
     config.PresencePath = Settings::Get("game_presence_path", "/presence");
     config.WorkerThreads = unsigned(positive("game_worker_threads", 2));
+    config.LobbyThreads = unsigned(positive("game_lobby_threads", 4));
     config.AllowUnverifiedIds = Settings::GetInt("game_allow_unverified_ids", 1) != 0;
     return config;
 }

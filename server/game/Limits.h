@@ -33,6 +33,8 @@ struct GameServerConfig {
     unsigned Threads = 0;
     // Worker threads for what waits on the database (session checks, clan look-ups).
     unsigned WorkerThreads = 2;
+    // Threads that run the rules when the lobby state is shared over the network (Redis).
+    unsigned LobbyThreads = 4;
     // The user id (decimal) of a live player-API session token, or nothing. Without it no
     // claimed id counts as checked.
     std::function<std::optional<std::string>(std::string_view token)> SessionOwner;

@@ -23,9 +23,26 @@ struct PlayerListing {
     bool InMatch = false;
 };
 
+// One live server node as the operator's view shows it.
+struct NodeSummary {
+    std::string Node;
+    size_t Players = 0;  // introduced players connected to it, guests too
+    size_t InMatch = 0;
+};
+
 class LobbyState {
 public:
     virtual ~LobbyState() = default;
+
+    // A session id that no other session of any node sharing this state has had; ids grow.
+    virtual SessionId NewSessionId() = 0;
+    // False while the shared store cannot be reached: no new player should be introduced.
+    virtual bool Available() { return true; }
+    // True when operations wait on the network, so callers on network threads must hand
+    // them to a thread that may block.
+    virtual bool Blocking() const { return false; }
+    // Every live node, this one first.
+    virtual std::vector<NodeSummary> Nodes() = 0;
 
     // Directory of introduced players. A player with an empty ID (an unverified guest) is
     // counted but never found by id nor listed.

@@ -27,6 +27,7 @@
 
 #include "core/Log.h"
 #include "core/store/AttemptLimiter.h"
+#include "ops/Metrics.h"
 #include "net/Failures.h"
 #include "net/UpgradeHandler.h"
 
@@ -300,8 +301,17 @@ private:
     }
 
     void Log(int status) {
+        auto elapsed = Clock::now() - m_Start;
+        // Unknown paths share one label, so that nobody can grow the metrics by asking.
+        std::string route = m_Server.routes.count(m_Path) ? ops::Registry::Label("route", m_Path)
+                                                          : ops::Registry::Label("route", "other");
+        auto& metrics = ops::Registry::Get();
+        metrics.CounterOf("tarvona_http_requests_total", "HTTP requests answered, by route and status",
+                          route + "," + ops::Registry::Label("status", std::to_string(status)))
+            .Add();
+        metrics.HistogramOf("tarvona_http_request_seconds", "HTTP request latency, by route", route).Observe(elapsed);
         if (!m_Server.options.logRequests) return;
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_Start).count();
+        double ms = std::chrono::duration<double, std::milli>(elapsed).count();
         tv::Log::Infof("{} {} {} {} {:.2f} ms", m_Remote, m_Method, m_Path, status, ms);
     }
 

@@ -27,8 +27,8 @@ namespace tv::test {
 namespace fs = std::filesystem;
 
 namespace {
-
 std::string g_Reason;
+}  // namespace
 
 int FreePort() {
     int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -72,6 +72,13 @@ bool Have(const char* program) {
     return false;
 }
 
+void InstallDeps() {
+    std::string deps = fs::path(TARVONA_ASSET_DIR).parent_path() / "scripts/install-deps";
+    Run({"bash", deps}, "/dev/null");
+}
+
+namespace {
+
 std::string UserName() {
     const char* u = std::getenv("USER");
     if (getuid() == 0) return "root";
@@ -112,8 +119,7 @@ MariaDbServer* MariaDbServer::Get() {
 
 bool MariaDbServer::Start(std::string& why) {
     if (!Have("mariadbd") || !Have("mariadb-install-db")) {
-        std::string deps = fs::path(TARVONA_ASSET_DIR).parent_path() / "scripts/install-deps";
-        Run({"bash", deps}, "/dev/null");
+        InstallDeps();
         if (!Have("mariadbd")) {
             why = "mariadb-server is not installed and scripts/install-deps could not install it";
             return false;

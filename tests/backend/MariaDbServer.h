@@ -5,10 +5,20 @@
 // asks for it gets its own server, so ctest -j can run them side by side.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/sql/Connection.h"
 
 namespace tv::test {
+
+// What the test servers (MariaDB, Redis) share: a free loopback port, a program started with
+// its output appended to `logFile` (its pid, or -1), a program run to its end (its exit
+// status), whether a program is installed, and scripts/install-deps.
+int FreePort();
+int Spawn(const std::vector<std::string>& args, const std::string& logFile);
+int Run(const std::vector<std::string>& args, const std::string& logFile);
+bool Have(const char* program);
+void InstallDeps();
 
 class MariaDbServer {
 public:

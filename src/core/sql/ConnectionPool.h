@@ -2,6 +2,8 @@
 // Connections to one database for many threads: Acquire() lends an open connection (a new
 // one when none is idle) and the lease gives it back. A lease whose work threw is dropped
 // instead, so the next one starts from a fresh connection.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,7 +22,9 @@ public:
         Lease(ConnectionPool& pool, std::unique_ptr<Connection> c) : m_Pool(&pool), m_Conn(std::move(c)) {}
         Lease(Lease&&) = default;
         ~Lease() {
-            if (m_Conn) m_Pool->Return(std::move(m_Conn), std::uncaught_exceptions() > m_Exceptions);
+            if (!m_Conn) return;
+            if (m_Pool->m_OnLeaseEnd) m_Pool->m_OnLeaseEnd(std::chrono::steady_clock::now() - m_Start);
+            m_Pool->Return(std::move(m_Conn), std::uncaught_exceptions() > m_Exceptions);
         }
         Connection& operator*() const { return *m_Conn; }
         Connection* operator->() const { return m_Conn.get(); }
@@ -29,7 +33,14 @@ public:
         ConnectionPool* m_Pool;
         std::unique_ptr<Connection> m_Conn;
         int m_Exceptions = std::uncaught_exceptions();
+        std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
     };
+
+    // Told how long each lease held its connection: the database work of one use. Set before
+    // the pool is shared.
+    void OnLeaseEnd(std::function<void(std::chrono::steady_clock::duration)> observer) {
+        m_OnLeaseEnd = std::move(observer);
+    }
 
     // Throws Error when a new connection cannot be opened.
     Lease Acquire() {
@@ -59,6 +70,7 @@ private:
     size_t m_KeepIdle;
     std::mutex m_Mutex;
     std::vector<std::unique_ptr<Connection>> m_Idle;
+    std::function<void(std::chrono::steady_clock::duration)> m_OnLeaseEnd;
 };
 
 }  // namespace tv::sql
