@@ -61,18 +61,19 @@ def focus_ring():
     return obj("focus-frame", stretch((-20, -20)), image("focus_ring.svg", slice_=0.4), active=False)
 
 
-def button(name, handler, sprite, rect, caption, size=38, arg=None, focusable=True):
+def button(name, handler, sprite, rect, caption, size=38, arg=None, focusable=True, slice_=0.3):
     b = {"type": "Button", "m_Handler": handler}
     if arg is not None:
         b["m_Argument"] = str(arg)
     kids = [lbl(name + "-text", caption, size, stretch((30, 16), (0, 4)))]
     if focusable:
         kids.append(focus_ring())
-    return obj(name, rect, image(sprite, slice_=0.3, raycast=True), b, children=kids)
+    return obj(name, rect, image(sprite, slice_=slice_, raycast=True), b, children=kids)
 
 
 def round_step(name, handler, sign, x):
-    return button(name, handler, "battle_ui/btn_round.svg", rt((0, 0.5), (x, 0), (78, 78), pivot=(0, 0.5)), sign, 52, focusable=False)
+    return button(name, handler, "battle_ui/btn_round.svg", rt((0, 0.5), (x, 0), (78, 78), pivot=(0, 0.5)), sign, 52, focusable=False,
+                  slice_=0)
 
 
 def row(name, y, icon, caption, kids, focusable=False):
@@ -111,10 +112,10 @@ def settings_ui():
     credits_panel = obj("credits-panel", stretch((40, 40)), image("ui/panel_cream.svg", slice_=0.3, raycast=True), children=[
         dark("text-credits-title", msg(CREDITS), 46, rt((0.5, 1), (0, -30), (500, 70), pivot=(0.5, 1))),
         dark("text-credits", credits(), 32, rt((0.5, 0.5), (0, -30), (880, 420))),
-        button("btn-credits-close", "BtnCloseCredits", "ui/button_close.svg", rt((1, 1), (10, 10), (90, 90)), "", 10)], active=False)
+        button("btn-credits-close", "BtnCloseCredits", "ui/button_close.svg", rt((1, 1), (10, 10), (90, 90)), "", 10, slice_=0)], active=False)
     ribbon = obj("ribbon", rt((0.5, 1), (0, 28), (600, 130), pivot=(0.5, 0.5)), image("battle_ui/ribbon_win.svg"),
                  children=[lbl("text-settings-title", msg(TITLE), 48, rt((0.5, 0.5), (0, 12), (380, 70)))])
-    close = button("btn-close", "BtnClose", "ui/button_close.svg", rt((1, 1), (24, 24), (96, 96)), "", 10)
+    close = button("btn-close", "BtnClose", "ui/button_close.svg", rt((1, 1), (24, 24), (96, 96)), "", 10, slice_=0)
     box = obj("settings-box", rt((0.5, 0.5), (0, -6), (1100, 740)), image("battle_ui/panel.svg", slice_=0.3, raycast=True),
               {"type": "UIAnimation_GrowIn", "m_AnimSpeed": 4}, children=[ribbon] + rows + [close, credits_panel])
     focus = ["row-music", "row-sound", "btn-lang-fa", "btn-lang-en", "btn-sign-out", "btn-sign-in-other", "btn-credits", "btn-close"]
