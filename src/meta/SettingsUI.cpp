@@ -101,7 +101,8 @@ void SettingsUI::Update() {
     // A fresh copy of the template is laid out for the new direction.
     m_ReopenPending = false;
     auto* keys = GetComponent<KeyboardFocus>();
-    g_ReopenFocus = keys ? keys->Current() : -1;
+    // A player on the keyboard finds it where it was; one who tapped sees no frame.
+    g_ReopenFocus = keys && keys->FrameShown() ? keys->Current() : -1;
     UISystem::RemoveUI(&gameObject());
     UISystem::ShowUI(kScreen);
 }
@@ -193,6 +194,13 @@ Sequence SettingsUI::Co_SignOut() {
     co_await savingBase;
     auto savingProgress = db->SaveDataToDatabasePLAYERDATAAsync(r->m_PlayerData.m_UserID, progress);
     co_await savingProgress;
+    if (base.failed || progress.failed) {
+        // Signing out now would leave that progress on this device only.
+        m_SigningOut = false;
+        Draw();
+        db->ShowDatabaseNotice();
+        co_return;
+    }
     auto ending = db->SignOutAsync(ended);
     co_await ending;
     m_SigningOut = false;

@@ -27,6 +27,8 @@ public:
     void Update() override;
 
     int Current() const { return m_Current; }
+    // Whether a key was used here yet (the frame shows from then on).
+    bool FrameShown() const { return m_FrameShown; }
     GameObject* Focused() const;
     // Rests on that item and shows its frame.
     void Focus(int index);
