@@ -14,6 +14,7 @@
 #include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
+#include "meta/SettingsUI.h"
 #include "meta/SquadUI.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/DeviceServices.h"
@@ -544,7 +545,7 @@ void MainMenuUI::BtnMenusPanel() {
 void MainMenuUI::BtnSettings() {
     Sound("Click (15)");
     if (m_MenusPanel) m_MenusPanel->SetActive(false);
-    if (!UISystem::FindOpenUIByName("SettingsUI")) UISystem::ShowUI("SettingsUI");
+    if (!UISystem::FindOpenUIByName(SettingsUI::kScreen)) UISystem::ShowUI(SettingsUI::kScreen);
 }
 
 void MainMenuUI::BtnClosePanel() {

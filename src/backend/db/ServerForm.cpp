@@ -53,7 +53,10 @@ public:
         // The token goes whatever the server answers; 401 says it had ended already.
         struct Forget {
             ServerForm& form;
-            ~Forget() { form.m_Session.clear(), form.m_NewSession.clear(); }
+            ~Forget() {
+                form.m_Session.clear();
+                form.m_NewSession.clear();
+            }
         } forget{*this};
         Post("api/logout", JsonObjectWriter(), true, {kNoSession});
     }
