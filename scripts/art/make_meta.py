@@ -79,6 +79,17 @@ def icons():
                                                    '<line x1="26" y1="28" x2="102" y2="100" stroke="%s" stroke-width="5" stroke-linecap="round"/>' % (INK, P["danger"]))))
     menu = "".join('<rect x="32" y="%d" width="64" height="12" rx="6" fill="%s" %s/>' % (38 + i * 22, P["soil"], s) for i in range(3))
     write("icon_menu.svg", svg(128, 128, badge(menu)))
+    teeth = "".join('<rect x="56" y="20" width="16" height="24" rx="4" fill="%s" %s transform="rotate(%d 64 64)"/>' % (P["stone"], s, a * 45)
+                    for a in range(8))
+    gear = teeth + '<circle cx="64" cy="64" r="30" fill="%s" %s/><circle cx="64" cy="64" r="12" fill="%s" %s/>' % (P["stone"], s, P["cream"], s)
+    write("icon_settings.svg", svg(128, 128, badge(gear)))
+    speaker = ('<polygon points="30,52 48,52 70,32 70,96 48,76 30,76" fill="%s" %s/>'
+               '<path d="M82 48 Q92 64 82 80" fill="none" stroke="%s" stroke-width="7" stroke-linecap="round"/>'
+               '<path d="M92 38 Q108 64 92 90" fill="none" stroke="%s" stroke-width="7" stroke-linecap="round"/>' % (P["gem"], s, INK, INK))
+    write("icon_sound.svg", svg(128, 128, badge(speaker)))
+    # The keyboard's focus: a gold ring drawn around the element it rests on (sliced).
+    write("focus_ring.svg", svg(120, 120, '<rect x="6" y="6" width="108" height="108" rx="30" fill="none" stroke="%s" stroke-width="12"/>'
+                                          '<rect x="6" y="6" width="108" height="108" rx="30" fill="none" stroke="%s" stroke-width="6"/>' % (INK, P["gold"])))
     apps = "".join('<rect x="%d" y="%d" width="26" height="26" rx="7" fill="%s" %s/>' % (34 + (i % 2) * 34, 34 + (i // 2) * 34, c, s)
                    for i, c in enumerate((P["danger"], P["gem"], P["heal"], P["gold"])))
     write("icon_apps.svg", svg(128, 128, badge(apps)))

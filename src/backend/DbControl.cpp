@@ -336,6 +336,19 @@ Sequence DbControl::CreateGuestAsync(std::string m_Password, std::string m_Andro
         });
 }
 
+Sequence DbControl::SignOutAsync(DbResult<bool>& out) {
+    return Write([](PlayerDbForm& db) { db.EndSession(); }, {.keepSession = false}, out, [this] {
+        if (CredentialStore::IsOpen()) CredentialStore::Delete(kSessionKey);
+        if (m_PlayerData) {
+            std::string device = m_PlayerData->m_AndroidID;
+            *m_PlayerData = PlayerData{};
+            m_PlayerData->m_AndroidID = device;
+            m_PlayerData->SaveData();
+        }
+        Log::Info("Signed out");
+    });
+}
+
 Sequence DbControl::SaveDataToDatabaseBASEAsync(std::string m_Emails, DbResult<bool>& out) {
     std::function<void(PlayerDbForm&)> save;
     if (m_PlayerData && m_DataStorage) {

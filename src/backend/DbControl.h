@@ -101,6 +101,12 @@ public:
     // m_MainPlayerRank.
     Sequence GetThisPlayerRank(std::string m_Emails, DbResult<bool>& out);
 
+    // Ends the account's session on the server and lets go of the account on this device:
+    // the identity goes back to a fresh one (the device identifier stays), the session and
+    // the password leave the credential store. The local part runs even when the server
+    // cannot be told (failed is set then).
+    Sequence SignOutAsync(DbResult<bool>& out);
+
     void SaveCredentials(const std::string& pName, const std::string& em, const std::string& pass);
     void CloseDBConnections();
 

@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/Log.h"
@@ -106,6 +107,8 @@ void DataStorage::LoadData() {
 
     m_UnlockFriendlyOnlineGame = GetBool("m_UnlockFriendlyOnlineGame");
     MuteMusic = GetBool("MuteMusic");
+    m_MusicVolume = std::clamp(Prefs::GetInt("m_MusicVolume", kMaxVolume), 0, kMaxVolume);
+    m_SoundVolume = std::clamp(Prefs::GetInt("m_SoundVolume", kMaxVolume), 0, kMaxVolume);
     m_PlayerCommented = GetBool("m_PlayerCommented");
     m_GotDailyReward = GetBool("m_GotDailyReward");
     m_NotFirstTimeInGame = GetBool("m_NotFirstTimeInGame");
@@ -228,6 +231,8 @@ void DataStorage::SaveData() {
 
     SetBool("m_UnlockFriendlyOnlineGame", m_UnlockFriendlyOnlineGame);
     SetBool("MuteMusic", MuteMusic);
+    Prefs::SetInt("m_MusicVolume", m_MusicVolume);
+    Prefs::SetInt("m_SoundVolume", m_SoundVolume);
     SetBool("m_PlayerCommented", m_PlayerCommented);
     SetBool("m_GotDailyReward", m_GotDailyReward);
     SetBool("m_NotFirstTimeInGame", m_NotFirstTimeInGame);
@@ -286,6 +291,8 @@ void DataStorage::ReflectProgress(FieldVisitor& v) {
     v.Field("m_DayNumInGame", m_DayNumInGame);
     v.Field("m_DailyRewardClaimedDay", m_DailyRewardClaimedDay);
     v.Field("MuteMusic", MuteMusic);
+    v.Field("m_MusicVolume", m_MusicVolume);
+    v.Field("m_SoundVolume", m_SoundVolume);
     v.Field("m_UnlockFriendlyOnlineGame", m_UnlockFriendlyOnlineGame);
     v.Field("m_PlayerCommented", m_PlayerCommented);
     v.Field("m_GotDailyReward", m_GotDailyReward);

@@ -36,6 +36,7 @@ public:
     static constexpr size_t kSquadSize = 3;
     static constexpr size_t kPowerKinds = 5;
     static constexpr int kDefaultChestCount = 10;
+    static constexpr int kMaxVolume = 100;
 
     PlayerData* m_PlayerData = nullptr;
     Contents* m_Contents = nullptr;
@@ -54,7 +55,11 @@ public:
     int m_PowersVideoCountSeen = 0;
     int m_DayNumInGame = 0;
     int m_DailyRewardClaimedDay = -1;  // the calendar day last claimed; -1 after the day moves on
-    bool MuteMusic = false;
+    bool MuteMusic = false;  // the hub's switch: silences music and sounds alike
+    // Volume levels of the settings screen, 0..kMaxVolume, kept while muted so that
+    // unmuting gives them back (SoundLevels.h keeps them and the switch in agreement).
+    int m_MusicVolume = kMaxVolume;
+    int m_SoundVolume = kMaxVolume;
     bool m_UnlockFriendlyOnlineGame = false;
     bool m_PlayerCommented = false;
     bool m_GotDailyReward = false;

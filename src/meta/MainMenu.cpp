@@ -8,11 +8,13 @@
 #include "data/GameRecords.h"
 #include "data/HubHooks.h"
 #include "data/NumberText.h"
+#include "data/SoundLevels.h"
 #include "data/StoreLinks.h"
 #include "meta/Levels.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaRules.h"
 #include "meta/MetaUI.h"
+#include "meta/SettingsUI.h"
 #include "meta/SquadUI.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/DeviceServices.h"
@@ -45,7 +47,7 @@ TV_HANDLERS(MainMenuUI, {"BtnTutorial", &MainMenuUI::BtnTutorial}, {"BtnOfflineP
             {"BtnComment", &MainMenuUI::BtnComment}, {"BtnExit", &MainMenuUI::BtnExit},
             {"BtnMusicMute", &MainMenuUI::BtnMusicMute}, {"BtnMenusPanel", &MainMenuUI::BtnMenusPanel},
             {"BtnClosePanel", &MainMenuUI::BtnClosePanel}, {"BtnStopCreaingAccount", &MainMenuUI::BtnStopCreaingAccount},
-            {"BtnDailyReward", &MainMenuUI::BtnDailyReward});
+            {"BtnDailyReward", &MainMenuUI::BtnDailyReward}, {"BtnSettings", &MainMenuUI::BtnSettings});
 TV_HANDLERS(MainMenuTabsUI, {"SelectTab", &MainMenuTabsUI::SelectTab});
 
 using namespace MetaUI;
@@ -538,7 +540,7 @@ bool MainMenuUI::CloseUpdateMenu() { return true; }
 void MainMenuUI::BtnMusicMute() {
     auto* r = Records();
     if (!r) return;
-    r->m_DataStorage.MuteMusic = !r->m_DataStorage.MuteMusic;
+    SoundLevels::ToggleMute(r->m_DataStorage);
     DrawMusic();
     if (MusicPlayer::Current) MusicPlayer::Current->HandleMute();
     MetaRules::Save(r->m_DataStorage);
@@ -548,6 +550,12 @@ void MainMenuUI::BtnMenusPanel() {
     Sound("Click (15)");
     if (m_MenusPanel) m_MenusPanel->SetActive(true);
 }
+void MainMenuUI::BtnSettings() {
+    Sound("Click (15)");
+    if (m_MenusPanel) m_MenusPanel->SetActive(false);
+    if (!UISystem::FindOpenUIByName(SettingsUI::kScreen)) UISystem::ShowUI(SettingsUI::kScreen);
+}
+
 void MainMenuUI::BtnClosePanel() {
     Sound("Click (15)");
     if (m_MenusPanel) m_MenusPanel->SetActive(false);

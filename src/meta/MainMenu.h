@@ -94,12 +94,15 @@ public:
 
     // The day cycle of the daily calendar, run when the hub starts.
     void DailyRewardCycle();
+    // The music switch's picture from MuteMusic.
+    void DrawMusic();
+    // Opens the settings screen over the hub (from the side menu).
+    void BtnSettings();
 
 private:
     Sequence Co_BtnMulti();
     void DrawTimedOffer(GameObject* button, int count, const char* timerTitle);
     void DrawFreeCoin();
-    void DrawMusic();
     RewardSubscription m_FreeCoinVideo, m_WheelVideo, m_BoxVideo;
 };
 

@@ -28,6 +28,7 @@ void MetaContent::Reflect(FieldVisitor& v) {
     v.Field("m_TxtPowerVideo", m_TxtPowerVideo);
     v.Field("m_TxtSkinsTitle", m_TxtSkinsTitle);
     v.Field("m_TxtWeaponsTitle", m_TxtWeaponsTitle);
+    v.Field("m_Credits", m_Credits);
 }
 
 namespace {

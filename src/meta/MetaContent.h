@@ -41,6 +41,7 @@ struct MetaContent {
     std::string m_TxtPowerVideo = "ﻦﯿﺒﺑ ﻩﺎﺗﻮﮐ ﻮﯾﺪﯾﻭ";
     std::string m_TxtSkinsTitle = "ﯽﻧﺎﻣﺮﻬﻗ ﯼﺎﻫ ﺱﺎﺒﻟ";
     std::string m_TxtWeaponsTitle = "ﯽﻧﺎﻣﺮﻬﻗ ﯼﺎﻫ ﻪﺤﻠﺳﺍ";
+    std::vector<std::string> m_Credits;  // the settings screen's credits, one line each
 
     // The run's instance, read from assets the first time it is asked for.
     static MetaContent& Get();

@@ -3,7 +3,8 @@
 //   set-progress FIELD VALUE      sets a progress field (Coin, Gem, m_PlayerXP, m_PlayerLevel,
 //                                 m_RandomReward, m_RewardWheelCount, VideoCountSeen,
 //                                 m_PowersVideoCountSeen, m_NotFirstTimeInGame, m_GotDailyReward,
-//                                 m_DayNumInGame) and saves
+//                                 m_DayNumInGame, m_MusicVolume, m_SoundVolume, MuteMusic)
+//                                 and saves
 //   expect-progress FIELD VALUE   fails unless the field holds that value
 //   ad-script OUTCOME...          what the next simulated video requests do: fill, nofill, early-close
 //   ad-seconds SECONDS            length of the simulated videos
@@ -40,6 +41,9 @@ int* ProgressField(GameRecords& r, const std::string& name, bool*& flag) {
     if (name == "VideoCountSeen") return &d.VideoCountSeen;
     if (name == "m_PowersVideoCountSeen") return &d.m_PowersVideoCountSeen;
     if (name == "m_DayNumInGame") return &d.m_DayNumInGame;
+    if (name == "m_MusicVolume") return &d.m_MusicVolume;
+    if (name == "m_SoundVolume") return &d.m_SoundVolume;
+    if (name == "MuteMusic") flag = &d.MuteMusic;
     if (name == "m_NotFirstTimeInGame") flag = &d.m_NotFirstTimeInGame;
     if (name == "m_GotDailyReward") flag = &d.m_GotDailyReward;
     return nullptr;

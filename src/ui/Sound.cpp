@@ -94,14 +94,18 @@ void MusicPlayer::PlaySelected() {
     if (Audio::CurrentMusic() != m_Selected || !Audio::IsMusicPlaying()) Audio::PlayMusic(m_Selected, true);
 }
 
+void ApplySoundLevels(const DataStorage& storage) {
+    float full = float(DataStorage::kMaxVolume);
+    Audio::SetMusicVolume(float(storage.m_MusicVolume) / full);
+    Audio::SetEffectsVolume(float(storage.m_SoundVolume) / full);
+    Audio::SetListenerVolume(storage.MuteMusic ? 0 : 1);
+}
+
 void MusicPlayer::HandleMute() {
-    if (Muted()) {
-        Audio::StopMusic();
-        Audio::SetListenerVolume(0);
-    } else {
-        PlaySelected();
-        Audio::SetListenerVolume(1);
-    }
+    if (Muted()) Audio::StopMusic();
+    else PlaySelected();
+    if (m_DataStorage) ApplySoundLevels(*m_DataStorage);
+    else Audio::SetListenerVolume(1);
 }
 
 void MusicPlayer::StopMusic() { Audio::StopMusic(); }

@@ -8,7 +8,8 @@
 //
 // MusicPlayer: picks one of `Musics` at random and, 0.1 s after it starts, applies the
 // player's MuteMusic switch: muted stops the music and sets the listener volume to 0, so
-// every sound of the game is silent; otherwise the music plays and the volume is 1.
+// every sound of the game is silent; otherwise the music plays and the volume is 1, with
+// the music and the sounds each at the player's own volume level.
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     static bool PlaySound(const std::string& sound, float pitch);
 };
 
+// Gives the mixer the player's switch and volume levels (listener, music, sounds) at once.
+void ApplySoundLevels(const DataStorage& storage);
+
 class MusicPlayer : public Component {
 public:
     static inline MusicPlayer* Current = nullptr;
@@ -53,7 +57,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Applies MuteMusic: stop and silence everything, or play and full volume.
+    // Applies MuteMusic: stop and silence everything, or play at the player's levels.
     void HandleMute();
     void StopMusic();
     // Stops, selects music clip num, plays.

@@ -90,6 +90,34 @@ TEST_F(ServerFormTest, AGuestUploadsWithItsSessionAndSignsInAgainWithoutOne) {
     EXPECT_FALSE(MessageOpen());
 }
 
+// Signing out ends the session on the server and leaves the device nothing to sign in with:
+// the next account operation is refused instead of reaching the old account.
+TEST_F(ServerFormTest, SignOutEndsTheSessionAndForgetsTheAccount) {
+    records->m_PlayerData.m_AndroidID = "phone-2";
+    DbResult<bool> guest;
+    Run(db->CreateGuestAsync("guest-secret-2", "phone-2", guest), guest);
+    ASSERT_TRUE(guest.completed && !guest.failed) << guest.error;
+
+    DbResult<bool> out;
+    Run(db->SignOutAsync(out), out);
+    EXPECT_TRUE(out.completed && !out.failed) << out.error;
+    EXPECT_NE(server.ReadLog().find("POST /api/logout 200"), std::string::npos);
+    EXPECT_FALSE(CredentialStore::Get(DbControl::kSessionKey).has_value());
+    EXPECT_FALSE(CredentialStore::Get(PlayerData::kPasswordKey).has_value());
+    EXPECT_TRUE(records->m_PlayerData.m_PlayerEmail.empty());
+    EXPECT_EQ(records->m_PlayerData.m_UserID, 0);
+    EXPECT_EQ(records->m_PlayerData.m_AndroidID, "phone-2") << "the device identifier stays";
+
+    DbResult<bool> saved;
+    Run(db->SaveDataToDatabaseBASEAsync("guest1@guest.tarvona.local", saved), saved);
+    EXPECT_TRUE(saved.failed) << "an upload after sign-out reached an account";
+
+    // Signed out already: nothing to tell the server, and the local part still completes.
+    DbResult<bool> again;
+    Run(db->SignOutAsync(again), again);
+    EXPECT_TRUE(again.completed && !again.failed) << again.error;
+}
+
 TEST_F(ServerFormTest, LookUpsAnswerAsTheDirectFormsDo) {
     DbResult<bool> made;
     Run(db->InsertDataAsync("Sara", "Sara@Mail.com", "Secret1", "dev-s", made), made);

@@ -158,6 +158,8 @@ TEST_F(Progress, EverythingSurvivesARestart) {
     s.m_PowersVideoCountSeen = 1;
     s.m_DayNumInGame = 6;
     s.MuteMusic = true;
+    s.m_MusicVolume = 30;
+    s.m_SoundVolume = 70;
     s.m_GotDailyReward = true;
     Character& ch = Catalogue().m_Characters[2];
     ch.m_Unlocked = true;
@@ -397,6 +399,23 @@ TEST(Reachability, CheckInternetAsksTheProbe) {
     }
     Reachability::SetProbe({});
     EXPECT_EQ(DataStorage::CheckInternet(), Reachability::AnyInterfaceUp());
+}
+
+// Volumes out of range in the store (an older build, a hand edit) read back clamped;
+// absent ones are full.
+TEST_F(Progress, VolumesReadBackWithinTheirRange) {
+    struct Case { int stored; int read; };
+    for (Case c : {Case{-5, 0}, Case{0, 0}, Case{40, 40}, Case{100, 100}, Case{250, 100}}) {
+        Prefs::SetInt("m_MusicVolume", c.stored);
+        Prefs::SetInt("m_SoundVolume", c.stored);
+        Fresh().m_DataStorage.LoadData();
+        EXPECT_EQ(Storage().m_MusicVolume, c.read) << c.stored;
+        EXPECT_EQ(Storage().m_SoundVolume, c.read) << c.stored;
+    }
+    Prefs::DeleteAll();
+    Fresh().m_DataStorage.LoadData();
+    EXPECT_EQ(Storage().m_MusicVolume, DataStorage::kMaxVolume);
+    EXPECT_EQ(Storage().m_SoundVolume, DataStorage::kMaxVolume);
 }
 
 }  // namespace

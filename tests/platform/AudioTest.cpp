@@ -114,6 +114,20 @@ TEST_F(AudioTest, ListenerVolumeScalesEffectsAndMusic) {
     }
 }
 
+TEST_F(AudioTest, EffectsVolumeScalesTheChannelsOnly) {
+    OpenDevice();
+    Audio::SetMusicVolume(1);
+    struct Case { float effects; float listener; int master; int music; };
+    // The channels take effects x listener; the music its own level x listener.
+    for (Case c : {Case{0.5f, 1, 64, 128}, Case{0, 1, 0, 128}, Case{1, 0.5f, 64, 64}, Case{0.5f, 0, 0, 0}, Case{2, 1, 128, 128}}) {
+        SCOPED_TRACE(c.effects);
+        Audio::SetEffectsVolume(c.effects);
+        Audio::SetListenerVolume(c.listener);
+        EXPECT_EQ(Audio::QueryMixer().master, c.master);
+        EXPECT_EQ(Audio::QueryMixer().music, c.music);
+    }
+}
+
 TEST_F(AudioTest, MuteSetBeforeTheDeviceOpensStillApplies) {
     Audio::SetListenerVolume(0);  // the saved music switch is read before audio starts
     OpenDevice();

@@ -162,7 +162,8 @@ def play_button(name, handler, sprite, y, caption, icon, note):
 
 
 def side_menu():
-    items = [("btn-menu-leaderboard", "Btn_LeaderBoard", "ui/icons/trophy.svg", "جدول برترین‌ها"),
+    items = [("btn-menu-settings", "BtnSettings", "icon_settings.svg", "تنظیمات"),
+             ("btn-menu-leaderboard", "Btn_LeaderBoard", "ui/icons/trophy.svg", "جدول برترین‌ها"),
              ("btn-menu-tutorial", "BtnTutorial", "icon_tutorial.svg", "آموزش بازی"),
              ("btn-menu-comment", "BtnComment", "ui/icons/star.svg", "امتیاز بده"),
              ("btn-menu-apps", "Btn_Ad", "icon_apps.svg", "بازی‌های دیگر ما"),
@@ -172,8 +173,9 @@ def side_menu():
     rows = []
     for i, (name, handler, icon, caption) in enumerate(items):
         rows.append(wide(name, handler, "battle_ui/button_blue.svg" if handler != "BtnExit" else "battle_ui/button_red.svg",
-                         rt((0.5, 1), (0, -130 - i * 112), (380, 100), pivot=(0.5, 1)), caption, icon, size=38))
-    kids.append(obj("menu-box", rt((0, 1), (20, -120), (440, 740), pivot=(0, 1)), image("battle_ui/panel.svg", slice_=0.3, raycast=True),
+                         rt((0.5, 1), (0, -108 - i * 94), (380, 86), pivot=(0.5, 1)), caption, icon, size=38))
+    # Six entries clear of the tab bar below.
+    kids.append(obj("menu-box", rt((0, 1), (20, -110), (440, 690), pivot=(0, 1)), image("battle_ui/panel.svg", slice_=0.3, raycast=True),
                     grow_in(4), children=[lbl("text-menu-title", "منو", 46, rt((0.5, 1), (0, -26), (300, 70), pivot=(0.5, 1)), color=CREAM)]
                     + rows + [close_button("BtnClosePanel", (1, 1), (30, 30))]))
     return obj("menus-panel", stretch(), children=kids, active=False)

@@ -59,6 +59,10 @@ public:
     virtual void SavePlayersUnlock(const std::string& email, const std::string& playersJson) = 0;
     virtual std::optional<int> GetThisPlayerRank(const std::string& email) = 0;
 
+    // Ends the session this device holds (server form: the server forgets the token too);
+    // the direct forms hold none.
+    virtual void EndSession() {}
+
     // The session token the last operation was given (server form), to be kept by the main
     // thread; empty when nothing changed.
     virtual std::string TakeNewSession() { return {}; }

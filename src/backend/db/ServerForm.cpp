@@ -48,6 +48,19 @@ public:
     }
     std::string TakeNewSession() override { return std::exchange(m_NewSession, {}); }
 
+    void EndSession() override {
+        if (m_Session.empty()) return;
+        // The token goes whatever the server answers; 401 says it had ended already.
+        struct Forget {
+            ServerForm& form;
+            ~Forget() {
+                form.m_Session.clear();
+                form.m_NewSession.clear();
+            }
+        } forget{*this};
+        Post("api/logout", JsonObjectWriter(), true, {kNoSession});
+    }
+
     bool CheckRepeatedEmail(const std::string& email) override {
         return Read(Post("api/check-email", JsonObjectWriter().Add("email", email))).Bool("exists").value_or(false);
     }

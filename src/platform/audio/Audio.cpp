@@ -51,6 +51,7 @@ struct State {
 
     float listener = 1;
     float musicVolume = 1;
+    float effectsVolume = 1;
     std::string currentMusic;
 };
 
@@ -63,6 +64,11 @@ int ToMixerVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 
 
 void ApplyMusicVolume() {
     if (S().open) Mix_VolumeMusic(ToMixerVolume(S().musicVolume * S().listener));
+}
+
+// The mixer's master volume scales the channels only, not the music.
+void ApplyEffectsVolume() {
+    if (S().open) Mix_MasterVolume(ToMixerVolume(S().effectsVolume * S().listener));
 }
 
 // The file for a name, or "" (logged once per name) when there is none.
@@ -171,7 +177,7 @@ bool Audio::Init() {
     s.outputChannels = channels;
     Mix_AllocateChannels(kChannels);
     s.open = true;
-    Mix_MasterVolume(ToMixerVolume(s.listener));
+    ApplyEffectsVolume();
     ApplyMusicVolume();
     Log::Infof("Audio: {} Hz, {} channels, driver {}", frequency, channels,
                SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
@@ -297,11 +303,16 @@ void Audio::SetMusicVolume(float volume) {
     ApplyMusicVolume();
 }
 
+void Audio::SetEffectsVolume(float volume) {
+    S().effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    ApplyEffectsVolume();
+}
+
+float Audio::EffectsVolume() { return S().effectsVolume; }
+
 void Audio::SetListenerVolume(float volume) {
-    auto& s = S();
-    s.listener = std::clamp(volume, 0.0f, 1.0f);
-    if (!s.open) return;
-    Mix_MasterVolume(ToMixerVolume(s.listener));
+    S().listener = std::clamp(volume, 0.0f, 1.0f);
+    ApplyEffectsVolume();
     ApplyMusicVolume();
 }
 

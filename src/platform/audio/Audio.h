@@ -59,6 +59,10 @@ public:
     // The music's own level (0..1) under the listener volume.
     static void SetMusicVolume(float volume);
 
+    // The level (0..1) of one-shots and loops under the listener volume.
+    static void SetEffectsVolume(float volume);
+    static float EffectsVolume();
+
     // Scales every sound and the music; 0 mutes the whole game.
     static void SetListenerVolume(float volume);
     static float ListenerVolume();
