@@ -311,9 +311,9 @@ def squad_ui():
                           {"type": "ListLayout", "m_Columns": 3, "m_CellSize": [158, 184], "m_Spacing": 10, "m_Padding": 6, "m_RightToLeft": True})])])
     slots = obj("slot-controls", rt((0.5, 0), (0, 170), (520, 100), pivot=(0.5, 0)), children=[
         button("btn-slot-next", "BtnPlayerNext", "battle_ui/btn_round.svg", rt((1, 0.5), (0, 0), (96, 96), pivot=(1, 0.5)),
-               kids=[obj("img-next", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg"))]),
+               kids=[obj("img-next", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg", m_DirectionIcon=True))]),
         button("btn-slot-prev", "BtnPlayerPrevious", "battle_ui/btn_round.svg", rt((0, 0.5), (0, 0), (96, 96), pivot=(0, 0.5)),
-               kids=[obj("img-prev", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg"))]),
+               kids=[obj("img-prev", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg", m_DirectionIcon=True))]),
         obj("slot-pill", rt((0.5, 0.5), (0, 0), (240, 70)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[
             lbl("text-slot-caption", "جایگاه", 30, rt((1, 0.5), (-24, 2), (110, 50), pivot=(1, 0.5))),
             lbl("text-slot", "1 / 3", 34, rt((0, 0.5), (24, 2), (90, 50), pivot=(0, 0.5)), color=GOLD)])])

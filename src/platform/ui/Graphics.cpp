@@ -49,6 +49,7 @@ void Image::Reflect(FieldVisitor& v) {
     v.Field("m_PreserveAspect", m_PreserveAspect);
     v.Field("m_CornerRadius", m_CornerRadius);
     v.Field("m_RaycastTarget", m_RaycastTarget);
+    v.Field("m_DirectionIcon", m_DirectionIcon);
 }
 
 void Image::EmitDraw(DrawList& out, const UIElement& e) {
@@ -68,16 +69,19 @@ void Image::EmitDraw(DrawList& out, const UIElement& e) {
     it.color = color;
     it.grey = it.grey || m_Grey;
     it.slice = m_Slice;
+    if (m_DirectionIcon && e.mirrored) it.flipX = !it.flipX;
     if (m_Sprite.empty()) it.cornerRadius = m_CornerRadius * e.UniformScale();
     float amount = Mathf::Clamp01(m_FillAmount);
     if (m_FillMethod != FillMethod::None) {
         if (amount <= 0) return;
         bool fromFar = m_FillOrigin == 1 && m_FillMethod != FillMethod::Radial360;
-        if (fromFar) {
-            // The renderer fills from the left / bottom; from the other side is a clip.
+        // The renderer fills from the canvas's left / bottom; any other side is a clip. A
+        // mirrored layout puts the box's left on the canvas's right, so it clips as well.
+        bool horizontal = m_FillMethod == FillMethod::Horizontal;
+        if (fromFar || (horizontal && e.mirrored)) {
             Rect shown = box;
-            if (m_FillMethod == FillMethod::Horizontal) {
-                shown.x += box.w * (1 - amount);
+            if (horizontal) {
+                if (fromFar) shown.x += box.w * (1 - amount);
                 shown.w *= amount;
             } else {
                 shown.y += box.h * (1 - amount);
@@ -95,11 +99,13 @@ void Image::EmitDraw(DrawList& out, const UIElement& e) {
 // ---------------------------------------------------------------- Text
 
 namespace UI {
-bool ParseHAlign(const std::string& name, bool rtl, TextAlign& out) {
+bool ParseHAlign(const std::string& name, bool rtl, TextAlign& out, bool mirrored) {
+    const TextAlign left = mirrored ? TextAlign::End : TextAlign::Start;
+    const TextAlign right = mirrored ? TextAlign::Start : TextAlign::End;
     if (name == "auto" || name.empty()) out = rtl ? TextAlign::End : TextAlign::Start;
-    else if (name == "left") out = TextAlign::Start;
+    else if (name == "left") out = left;
     else if (name == "center" || name == "middle") out = TextAlign::Center;
-    else if (name == "right") out = TextAlign::End;
+    else if (name == "right") out = right;
     else {
         out = TextAlign::Center;
         return false;
@@ -140,9 +146,9 @@ void UIText::Awake() {
         Log::Errorf("Error: text {}: unknown m_VAlign \"{}\" (top, middle, bottom)", gameObject().name, m_VAlign);
 }
 
-TextAlign UIText::ResolvedHAlign() const {
+TextAlign UIText::ResolvedHAlign(bool mirrored) const {
     TextAlign a;
-    UI::ParseHAlign(m_HAlign, Text::HasRtl(m_Text), a);
+    UI::ParseHAlign(m_HAlign, Text::HasRtl(m_Text), a, mirrored);
     return a;
 }
 
@@ -201,7 +207,7 @@ void UIText::EmitDraw(DrawList& out, const UIElement& e) {
     it.text = Join(lines);
     it.wrap = lines.size() > 1;
     it.fontSize = size * e.UniformScale();
-    it.hAlign = ResolvedHAlign();
+    it.hAlign = ResolvedHAlign(e.mirrored);
     it.vAlign = ResolvedVAlign();
     it.color = color;
     it.outline = m_Outline;
