@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/text/Shaper.h"
+#include "platform/ui/LayoutDirection.h"
 
 namespace tv {
 
@@ -185,8 +186,11 @@ std::vector<std::string> UIText::LayOut(const std::string& text, float width, fl
 
 std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
     Cache& c = m_Cache;
-    if (c.text != m_Text || c.width != width || c.fontSize != m_FontSize || c.wrap != m_Wrap || c.shrink != m_ShrinkToFit) {
+    const bool rightToLeft = ui::LayoutRightToLeft();
+    if (c.text != m_Text || c.width != width || c.fontSize != m_FontSize || c.wrap != m_Wrap || c.shrink != m_ShrinkToFit ||
+        c.rightToLeft != rightToLeft) {
         c.text = m_Text;
+        c.rightToLeft = rightToLeft;
         c.width = width;
         c.fontSize = m_FontSize;
         c.wrap = m_Wrap;

@@ -70,6 +70,7 @@ private:
         std::string text;
         float width = -1, fontSize = -1;
         bool wrap = false, shrink = false;
+        bool rightToLeft = true;  // the layout direction it was shaped for
         std::vector<std::string> lines;
         float finalSize = 0;
     } m_Cache;
