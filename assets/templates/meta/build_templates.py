@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, image_in, obj, rt, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, image_in, keep_direction, obj, rt, stretch, text, write as write_in  # noqa: E402
 import make_soccer  # noqa: E402  (the stands of the menu's stadium)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -558,7 +558,9 @@ def xp_up_ui():
             children=[lbl("text-level-now", "0", 30, stretch((10, 10)))]),
         obj("img-level-next", rt((0, 0.5), (50, 0), (70, 70), pivot=(0.5, 0.5)), image("battle_ui/star.svg"),
             children=[lbl("text-level-next", "1", 30, stretch((10, 10)))]),
-        obj("xp-bar-back", rt((0, 0.5), (100, 0), (370, 40), pivot=(0, 0.5)), image("battle_ui/bar_back.svg", slice_=0.45), children=[
+        # Code sizes the fill from the bar's left end: kept so, it grows from the reading side
+        # of a left-to-right language too.
+        obj("xp-bar-back", keep_direction(rt((0, 0.5), (100, 0), (370, 40), pivot=(0, 0.5))), image("battle_ui/bar_back.svg", slice_=0.45), children=[
             obj("xp-bar-fill", rt((0, 0.5), (10, 0), (0, 20), pivot=(0, 0.5)), image("battle_ui/bar_fill_gold.svg", slice_=0.45))])])
     ui = {"type": "XPUpUI", "m_CurrentLevelText": "text-level-now", "m_NextLevelText": "text-level-next", "m_Bar": "xp-bar-fill", "m_Base": "xp-base"}
     write("XPUpUi", canvas_root("XPUpUi", [ui], [base]))
@@ -585,7 +587,8 @@ def achievement_btn():
             obj("img-icon", rt((1, 0.5), (-26, 0), (110, 110), pivot=(1, 0.5)), image(None, m_PreserveAspect=True)),
             dark("text-title", "", 36, rt((1, 1), (-170, -14), (560, 48), pivot=(1, 1)), halign="right"),
             dark("text-desc", "", 26, rt((1, 1), (-170, -62), (560, 40), pivot=(1, 1)), halign="right", color=DIMTXT),
-            obj("img-barback", rt((1, 0), (-170, 22), (430, 34), pivot=(1, 0)), image("battle_ui/bar_back.svg", slice_=0.45), children=[
+            # Code sizes the fill from the bar's left end (kept so for a left-to-right language).
+            obj("img-barback", keep_direction(rt((1, 0), (-170, 22), (430, 34), pivot=(1, 0))), image("battle_ui/bar_back.svg", slice_=0.45), children=[
                 obj("img-bar", stretch(), image("battle_ui/bar_fill_gold.svg", slice_=0.45)),
                 lbl("text-count", "0 / 10", 22, stretch())]),
             obj("reward-pill", rt((0, 0.5), (30, 24), (220, 70), pivot=(0, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[

@@ -83,7 +83,8 @@ void ScrollRect::Clamp() {
 }
 
 void ScrollRect::ScrollToStart() {
-    MoveBy({StartsOnTheRight() ? 1e6f : -1e6f, -1e6f});
+    // Pushed as far as it goes towards its far end's side, the content shows its start.
+    MoveBy({StartsOnTheRight() ? -1e6f : 1e6f, -1e6f});
     m_Velocity = {};
 }
 
