@@ -173,13 +173,14 @@ def exit_prompt():
 
 
 def in_game_ui():
-    board = obj("scoreboard", keep_direction(rt((0.5, 1), (0, -14), (520, 120), pivot=(0.5, 1))), image("scoreboard.svg"), children=[
+    board = obj("scoreboard", rt((0.5, 1), (0, -14), (520, 120), pivot=(0.5, 1)), image("scoreboard.svg"), children=[
         obj("img-player-0", rt((0, 0.5), (66, 0), (80, 80)), image("avatars/stock_0.svg", aspect=True)),
         obj("img-player-1", rt((1, 0.5), (-66, 0), (80, 80)), image("avatars/stock_1.svg", aspect=True)),
         obj("text-score-0", rt((0.5, 0.5), (-34, 2), (56, 80)), text("0", 62)),
         obj("text-score-colon", rt((0.5, 0.5), (0, 6), (20, 70)), text(":", 52, color="#FFE7B3")),
         obj("text-score-1", rt((0.5, 0.5), (34, 2), (56, 80)), text("0", 62)),
     ])
+    board["components"][0] = keep_direction(board["components"][0])  # its sides are the pitch's
     clock = obj("clock", rt((0.5, 1), (0, -136), (220, 84), pivot=(0.5, 1)), image("clock.svg"), children=[
         obj("text-time", rt((0, 0.5), (140, 2), (120, 64)), text("60", 50, color=CREAM, outline=INK)),
     ])

@@ -70,8 +70,8 @@ void Image::EmitDraw(DrawList& out, const UIElement& e) {
     it.color = color;
     it.grey = it.grey || m_Grey;
     it.slice = m_Slice;
-    if (m_DirectionIcon && e.mirrored) it.flipX = !it.flipX;
     if (m_Sprite.empty()) it.cornerRadius = m_CornerRadius * e.UniformScale();
+    if (m_DirectionIcon && e.mirrored) it.flipX = !it.flipX;
     float amount = Mathf::Clamp01(m_FillAmount);
     if (m_FillMethod != FillMethod::None) {
         if (amount <= 0) return;
