@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The screens for a left-to-right language (mirror_layout.script), headless: the hub mirrors
 # at once when the language changes and is the same picture, pixel for pixel, when it changes
-# back; every screen of the tour is drawn. TARVONA_KEEP_SHOTS=DIR keeps the pictures.
+# back, also after frames played left to right (against a twin run that stays right to left);
+# every screen of the tour is drawn. TARVONA_KEEP_SHOTS=DIR keeps the pictures.
 set -euo pipefail
 bin=${TARVONA_BIN:?}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,8 +17,27 @@ SCRIPT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 "$bin" --headless --scene EngineDemo --script "$work/prepare.script" --data-dir "$work/data" >/dev/null
 cd "$work"
+cp -r "$work/data" "$work/data-twin"
 "$bin" --headless --scene MainMenu --seed 5 --script "$here/mirror_layout.script" --data-dir "$work/data" >"$work/game.log" 2>&1 \
   || { tail -20 "$work/game.log"; exit 1; }
+# Twin runs of the same frames: the squad screen opened and its carousel turned left to right,
+# then back to Persian and home, must leave the very hub that right to left all along shows.
+cat >"$work/twin_switch.script" <<'SCRIPT'
+wait 1.5
+language en
+tap tab-1
+wait 1
+language fa
+tap btn-exit
+wait 1
+screenshot twin_back.png
+SCRIPT
+grep -v '^language' "$work/twin_switch.script" | sed 's/twin_back/twin_rtl/' >"$work/twin_rtl.script"
+for twin in switch rtl; do
+  rm -rf "$work/data-$twin" && cp -r "$work/data-twin" "$work/data-$twin"
+  "$bin" --headless --scene MainMenu --seed 5 --script "$work/twin_$twin.script" --data-dir "$work/data-$twin" \
+    >"$work/twin_$twin.log" 2>&1 || { tail -20 "$work/twin_$twin.log"; exit 1; }
+done
 /usr/bin/python3 - "$work" <<'PY'
 import os, sys
 from PIL import Image, ImageChops, ImageOps
@@ -26,7 +46,8 @@ def load(name):
     return Image.open(os.path.join(work, name)).convert("RGB")
 def same(a, b):
     return ImageChops.difference(load(a), load(b)).getbbox() is None
-for back, before in (("hub_fa_back.png", "hub_fa.png"), ("hub_en_again.png", "hub_en_after.png")):
+for back, before in (("hub_fa_back.png", "hub_fa.png"), ("hub_en_again.png", "hub_en_after.png"),
+                     ("twin_back.png", "twin_rtl.png")):
     assert same(back, before), f"{back} differs from {before}: switching back did not restore the screen"
 assert not same("hub_en.png", "hub_fa.png"), "the hub did not change for a left-to-right language"
 # The hub's buttons swap sides: the right-to-left picture mirrored is much closer to the
