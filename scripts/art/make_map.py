@@ -997,12 +997,15 @@ def build_ui(sp):
         text("text-stage", "مزرعه", 44, (380, 64), (0, 8), color="#FFFFFF", outline="#2B1D14"),
     ])
     exit_btn = ui("btn-exit", [1, 1], [1, 1], [-78, -72], [112, 112],
-                  [comp("Image", m_Sprite=sp["btn_back"]),
+                  [comp("Image", m_Sprite=sp["btn_back"], m_DirectionIcon=True),
                    comp("Button", m_Target="ExplorationUI", m_Handler="BtnExit", m_Sound="pop1")])
     stick = ui("stick", [0, 0], [0, 0], [0, 0], [0, 0], [comp("Joystick_Stick", Back="stick-base", Stick="stick-knob")], [
         image("stick-base", sp["stick_base"], [300, 230], [250, 250], amin=(0, 0), amax=(0, 0)),
         image("stick-knob", sp["stick_knob"], [300, 230], [118, 118], amin=(0, 0), amax=(0, 0), active=False),
     ])
+    # The stick's touch area is the screen's left part, whichever way the language reads.
+    controls = ui("controls-sides", [0, 0], [1, 1], [0, 0], [0, 0], [], [stick])
+    controls["components"][0]["m_KeepDirection"] = True
     fade = image("img-fade", "", [0, 0], [0, 0], amin=(0, 0), amax=(1, 1), active=False)
     fade["components"][1]["m_Color"] = "#000000"
     canvas = {
@@ -1026,7 +1029,7 @@ def build_ui(sp):
                  m_CoinSprite=coin, m_GemSprite=gem),
             comp("Joystick", LeftStick="stick"),
         ],
-        "children": [stick, hint, coins, gems, ribbon, exit_btn, level_panel, locked_panel, chest_panel, chest_opened,
+        "children": [controls, hint, coins, gems, ribbon, exit_btn, level_panel, locked_panel, chest_panel, chest_opened,
                      video_panel, bonus_panel, notice, reward, fade],
     }
     return canvas

@@ -20,6 +20,12 @@ def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=No
             "m_Pivot": list(pivot or anchor), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
 
 
+def keep_direction(rect):
+    """The rect, marked so that what lies inside it keeps its authored sides when the layout
+    mirrors for a left-to-right language (pictures of the game world and what follows them)."""
+    return dict(rect, m_KeepDirection=True)
+
+
 def canvas_root(name, component, children):
     """A screen's root: a canvas over the whole screen with the screen's own component."""
     return {"name": name, "components": [{"type": "Canvas", "m_SortingOrder": 0}, stretch(), component],

@@ -17,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/LayoutDirection.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIMessage.h"
 #include "ui/UISystem.h"
@@ -94,11 +95,34 @@ void SquadCustomize::Start() {
     if (UISystem::m_Main) UISystem::m_Main->m_SquadSettings.push_back(this);
     m_DefaultPositions.clear();
     for (GameObject* p : m_CharacterPoints) m_DefaultPositions.push_back(p ? p->localPosition : Vec3{});
+    m_AuthoredX = gameObject().localPosition.x;
+    if (m_DirectionHandler < 0) m_DirectionHandler = ui::OnLayoutDirectionChanged().Add([this] { PlaceForDirection(); });
     ReadSaved();
     CreateTeam();
+    PlaceForDirection();
+}
+
+Vec3 SquadCustomize::ForDirection(Vec3 authored) const { return {ui::ReadingX(authored.x), authored.y, authored.z}; }
+
+void SquadCustomize::PlaceForDirection() {
+    gameObject().localPosition.x = ui::ReadingX(m_AuthoredX);
+    if (!m_Carousel)
+        for (size_t i = 0; i < m_CharacterPoints.size() && i < m_DefaultPositions.size(); ++i)
+            if (GameObject* p = m_CharacterPoints[i]) p->localPosition = ForDirection(m_DefaultPositions[i]);
+    PlaceShadows();
+}
+
+void SquadCustomize::PlaceShadows() {
+    for (int i = 0; i < 3 && size_t(i) < m_Shadows.size(); ++i)
+        if (m_Shadows[size_t(i)] && m_Characters[size_t(i)]) {
+            Vec3 q = m_Characters[size_t(i)]->Position();
+            m_Shadows[size_t(i)]->SetPosition({q.x, q.y, q.z + 2});
+        }
 }
 
 void SquadCustomize::OnDestroy() {
+    if (m_DirectionHandler >= 0) ui::OnLayoutDirectionChanged().Remove(m_DirectionHandler);
+    m_DirectionHandler = -1;
     if (m_Main == this) m_Main = nullptr;
     if (UISystem::m_Main) std::erase(UISystem::m_Main->m_SquadSettings, this);
 }
@@ -159,7 +183,7 @@ void SquadCustomize::ResetToSavedCharacters() {
     static constexpr float kScales[3] = {1.0f, 0.8f, 0.8f};
     for (size_t i = 0; i < m_CharacterPoints.size() && i < m_DefaultPositions.size(); ++i)
         if (GameObject* p = m_CharacterPoints[i]) {
-            p->localPosition = m_DefaultPositions[i];
+            p->localPosition = ForDirection(m_DefaultPositions[i]);
             p->localScale = {kScales[i % 3], kScales[i % 3]};
         }
     m_CharacterSelectNum = 0;
@@ -175,17 +199,13 @@ void SquadCustomize::Update() {
         GameObject* p = m_CharacterPoints[size_t(i)];
         if (!p) continue;
         int d = ((i - m_CharacterSelectNum) % 3 + 3) % 3;
-        Vec3 target = size_t(d) < m_Positions.size() ? m_Positions[size_t(d)] : p->localPosition;
+        Vec3 target = size_t(d) < m_Positions.size() ? ForDirection(m_Positions[size_t(d)]) : p->localPosition;
         float scale = d == 0 ? 1.0f : 0.6f;
         p->localPosition = p->localPosition + (target - p->localPosition) * f;
         float s = p->localScale.x + (scale - p->localScale.x) * f;
         p->localScale = {s, s};
     }
-    for (int i = 0; i < 3 && size_t(i) < m_Shadows.size(); ++i)
-        if (m_Shadows[size_t(i)] && m_Characters[size_t(i)]) {
-            Vec3 q = m_Characters[size_t(i)]->Position();
-            m_Shadows[size_t(i)]->SetPosition({q.x, q.y, q.z + 2});
-        }
+    PlaceShadows();
 }
 
 // ---- AccessorySelectPanel ----

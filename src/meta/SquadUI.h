@@ -42,8 +42,17 @@ public:
     void CreatePlayer(int slot);
     void CreateTeam();
     void ResetToSavedCharacters();
+    // The stands stand on the reading side: authored for right to left, mirrored for left
+    // to right (the fighters themselves are not turned).
+    void PlaceForDirection();
     // The squad and its skins and weapons as saved.
     void ReadSaved();
+
+private:
+    Vec3 ForDirection(Vec3 authored) const;
+    void PlaceShadows();
+    float m_AuthoredX = 0;
+    int m_DirectionHandler = -1;
 };
 
 class AccessorySelectPanel : public Component {

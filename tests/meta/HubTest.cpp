@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "MetaTestSupport.h"
 #include "ads/SimulatedAdSdk.h"
 #include "data/HubHooks.h"
@@ -12,6 +15,7 @@
 #include "platform/DeviceServices.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/LayoutDirection.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIData.h"
 #include "ui/UIMessage.h"
@@ -44,6 +48,27 @@ protected:
         return MainMenuUI::m_Current;
     }
     static bool Interactable(GameObject* g) { return g && g->GetComponent<Button>()->m_Interactable; }
+    // The canvas span a horizontal bar's fill shows, left and right edge (NaN when it is not
+    // drawn): the renderer's own fill runs from the left, a clip cuts either side.
+    static std::pair<float, float> ShownFill(GameObject& fill) {
+        auto* image = fill.GetComponent<Image>();
+        Canvas* canvas = UI::CanvasOf(fill);
+        if (!image || !canvas) return {NAN, NAN};
+        Rect frame = UI::ComputeElement(fill).Bounds();
+        DrawList list;
+        canvas->CollectDraw(list, UI::CanvasSize());
+        for (const DrawItem& it : list.items) {
+            if (it.sprite != image->m_Sprite || std::abs(it.center.y - frame.Center().y) >= 1) continue;
+            float left = it.center.x - it.size.x * it.pivot.x;
+            float right = left + it.size.x * (it.fill == FillMethod::Horizontal ? it.fillAmount : 1.0f);
+            if (it.clip.w > 0) {
+                left = std::max(left, it.clip.x);
+                right = std::min(right, it.clip.x + it.clip.w);
+            }
+            return {left, right};
+        }
+        return {NAN, NAN};
+    }
     ads::SimulatedAdSdk* sdk = nullptr;
 };
 
@@ -68,24 +93,112 @@ TEST_F(HubTest, TheHubShowsPersianDigitsAndItsBarFillsFromTheRight) {
 
     GameObject* fill = scene->FindObject("img-xp-fill");
     ASSERT_NE(fill, nullptr);
-    Canvas* canvas = UI::CanvasOf(*fill);
-    ASSERT_NE(canvas, nullptr);
     Rect frame = UI::ComputeElement(*fill).Bounds();
-    DrawList list;
-    canvas->CollectDraw(list, UI::CanvasSize());
-    const DrawItem* drawn = nullptr;
-    for (const DrawItem& it : list.items)
-        if (it.sprite.name == "battle_ui/bar_fill_gold.svg" && std::abs(it.center.y - frame.Center().y) < 1) drawn = &it;
-    ASSERT_NE(drawn, nullptr);
-    // The span shown: the renderer's own fill runs from the left, a clip cuts either side.
-    float left = drawn->center.x - drawn->size.x * drawn->pivot.x;
-    float right = left + drawn->size.x * (drawn->fill == FillMethod::Horizontal ? drawn->fillAmount : 1.0f);
-    if (drawn->clip.w > 0) {
-        left = std::max(left, drawn->clip.x);
-        right = std::min(right, drawn->clip.x + drawn->clip.w);
-    }
+    auto [left, right] = ShownFill(*fill);
     EXPECT_NEAR(right, frame.x + frame.w, 1.0f);
     EXPECT_NEAR(left, frame.x + frame.w * 0.75f, 2.0f);
+}
+
+// Every element of the open screens, by object, as laid out on the canvas now.
+std::vector<std::pair<GameObject*, Rect>> LaidOut(std::initializer_list<GameObject*> screens) {
+    std::vector<std::pair<GameObject*, Rect>> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (!g->activeSelf()) return;
+        out.emplace_back(g, UI::ComputeElement(*g).Bounds());
+        for (GameObject* child : g->Children()) walk(child);
+    };
+    for (GameObject* s : screens)
+        if (s) walk(s);
+    return out;
+}
+
+TextAlign DrawnAlign(GameObject& g) {
+    DrawList list;
+    g.GetComponent<UIText>()->EmitDraw(list, UI::ComputeElement(g));
+    return list.items.empty() ? TextAlign::Center : list.items.front().hAlign;
+}
+
+// A left-to-right language mirrors the hub and the squad screen as they stand, with no
+// restart: every rectangle, the named sides of texts, the tab bar's and the list's order, the
+// bar's fill and the squad's stands; the "next" arrow turns round. Back to right to left,
+// everything is where it was, to the last bit.
+TEST_F(HubTest, ALeftToRightLanguageMirrorsTheOpenScreensAndBackRestoresThem) {
+    S().m_PlayerXP = MetaRules::MaxXP(R().m_PlayerData.m_PlayerLevel) / 4;
+    MainMenuUI* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(MainMenuTabsUI::m_Main, nullptr);
+    struct Restore { ~Restore() { ui::SetLayoutRightToLeft(true); } } restore;
+    const float width = UI::CanvasSize().x;
+    auto find = [this](std::string_view name) {
+        GameObject* g = scene->FindObject(name);
+        EXPECT_NE(g, nullptr) << name;
+        return g;
+    };
+    auto centreX = [](GameObject* g) { return UI::ComputeElement(*g).Bounds().Center().x; };
+    GameObject* fill = find("img-xp-fill");
+    GameObject* name = find("text-player-name");
+    ASSERT_TRUE(fill && name);
+    const float standsX = SquadCustomize::m_Main->gameObject().localPosition.x;
+    ASSERT_NE(standsX, 0.0f);
+
+    auto before = LaidOut({&hub->gameObject(), &MainMenuTabsUI::m_Main->gameObject()});
+    ASSERT_GT(before.size(), 50u);
+    EXPECT_EQ(DrawnAlign(*name), TextAlign::End);
+    EXPECT_GT(centreX(find("tab-0")), centreX(find("tab-1"))) << "the first tab on the right";
+
+    ui::SetLayoutRightToLeft(false);
+    for (auto& [g, r] : before) {
+        Rect now = UI::ComputeElement(*g).Bounds();
+        SCOPED_TRACE(g->name);
+        EXPECT_NEAR(now.x, width - r.x - r.w, 1e-2f);
+        EXPECT_NEAR(now.y, r.y, 1e-3f);
+        EXPECT_NEAR(now.w, r.w, 1e-3f);
+        EXPECT_NEAR(now.h, r.h, 1e-3f);
+    }
+    EXPECT_EQ(DrawnAlign(*name), TextAlign::Start) << "a text set to the right goes to the left";
+    EXPECT_LT(centreX(find("tab-0")), centreX(find("tab-1")));
+    Rect frame = UI::ComputeElement(*fill).Bounds();
+    auto [left, right] = ShownFill(*fill);
+    EXPECT_NEAR(left, frame.x, 1.0f) << "the bar fills from the reading side";
+    EXPECT_NEAR(right, frame.x + frame.w * 0.25f, 2.0f);
+    EXPECT_EQ(SquadCustomize::m_Main->gameObject().localPosition.x, -standsX);
+
+    ui::SetLayoutRightToLeft(true);
+    for (auto& [g, r] : before) {
+        Rect now = UI::ComputeElement(*g).Bounds();
+        EXPECT_TRUE(now.x == r.x && now.y == r.y && now.w == r.w && now.h == r.h) << g->name;
+    }
+    EXPECT_EQ(SquadCustomize::m_Main->gameObject().localPosition.x, standsX);
+
+    // The squad screen opened left to right: its list starts on the left and its "next"
+    // arrow, a picture turned to point out of its side, turns the other way and flips.
+    ui::SetLayoutRightToLeft(false);
+    find("tab-1")->GetComponent<Button>()->Click();
+    StepSeconds(0.5f);
+    ASSERT_NE(UISystem::FindOpenUIByName("SquadUI"), nullptr);
+    GameObject* list = find("list-content");
+    ASSERT_TRUE(list && list->Children().size() >= 2);
+    GameObject* first = list->Children()[0];
+    GameObject* second = list->Children()[1];
+    GameObject* arrow = find("img-next");
+    GameObject* caption = find("stat-caption-0");
+    ASSERT_TRUE(first && second && arrow && caption);
+    EXPECT_LT(centreX(first), centreX(second));
+    EXPECT_EQ(DrawnAlign(*caption), TextAlign::Start);
+    auto drawnArrow = [&] {
+        DrawList list;
+        arrow->GetComponent<Image>()->EmitDraw(list, UI::ComputeElement(*arrow));
+        return list.items.at(0);
+    };
+    DrawItem mirrored = drawnArrow();
+    ui::SetLayoutRightToLeft(true);
+    DrawItem authored = drawnArrow();
+    EXPECT_FALSE(authored.flipX);
+    EXPECT_TRUE(mirrored.flipX);
+    EXPECT_NEAR(mirrored.rotation, -authored.rotation, 1e-3f);
+    EXPECT_NEAR(mirrored.center.x, width - authored.center.x, 1e-2f);
+    EXPECT_GT(centreX(first), centreX(second));
+    EXPECT_EQ(DrawnAlign(*caption), TextAlign::End);
 }
 
 // Four free-coin videos on the hub: 200 coins, then the button waits and shows its countdown.

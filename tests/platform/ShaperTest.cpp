@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text/Shaper.h"
+#include "platform/ui/LayoutDirection.h"
 
 namespace tv {
 namespace {
@@ -69,6 +70,23 @@ TEST(ShaperTest, LatinInsidePersianKeepsItsOrder) {
     std::string shaped = Text::Shape("بازیکن Ali 2024");
     EXPECT_NE(shaped.find("Ali 2024"), std::string::npos);
     EXPECT_EQ(shaped.rfind("Ali 2024", 0), 0u);  // right-to-left base: the Latin end is on the left
+}
+
+// In a left-to-right layout a line reads the way of its first letter: an English line keeps
+// its words and end mark in place around a Persian name, a Persian line is shaped as before.
+TEST(ShaperTest, ALeftToRightLayoutReadsEachLineTheWayOfItsFirstLetter) {
+    const std::string persian = Text::Shape("بازیکن Ali 2024");
+    const std::string name = Text::Shape("سارا");
+    ui::SetLayoutRightToLeft(false);
+    const std::string english = Text::Shape("Well played, سارا!");
+    const std::string persianThen = Text::Shape("بازیکن Ali 2024");
+    const std::string rtlBase = [] {
+        ui::SetLayoutRightToLeft(true);
+        return Text::Shape("Well played, سارا!");
+    }();
+    EXPECT_EQ(english, "Well played, " + name + "!");
+    EXPECT_EQ(persianThen, persian);
+    EXPECT_NE(rtlBase, english) << "a right-to-left layout puts the end mark on the left";
 }
 
 TEST(ShaperTest, ShapedAndLatinTextIsLeftAlone) {

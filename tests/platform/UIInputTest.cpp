@@ -12,6 +12,8 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutDirection.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/UIQuery.h"
@@ -422,6 +424,38 @@ TEST_F(UIScrollTest, MouseWheelScrollsTheListUnderThePointer) {
         Input::AddMouseScroll({0, -1});
     });
     EXPECT_NEAR(content->m_AnchoredPosition.x, step, 1e-3f) << "towards its far (left) end";
+}
+
+// A sideways list laid out right to left, shown for a left-to-right language: it starts at the
+// left, follows the pointer, stops at its ends and takes taps where its rows are drawn.
+TEST_F(UIScrollTest, AMirroredSidewaysListStartsOnTheLeftAndFollowsThePointer) {
+    struct Restore { ~Restore() { ui::SetLayoutRightToLeft(true); } } restore;
+    scroll->m_Vertical = false;
+    scroll->m_Horizontal = true;
+    scroll->m_RightToLeft = true;
+    content->m_AnchorMin = content->m_AnchorMax = content->m_Pivot = {1, 1};
+    content->m_SizeDelta = {600, 400};
+    ui::SetLayoutRightToLeft(false);
+    Frame();
+    auto contentLeft = [this] { return UI::WorldRect(content->gameObject()).x; };
+    Rect viewport = UI::WorldRect(*view);
+    ASSERT_NEAR(viewport.x, 1100, 1e-3f);
+    EXPECT_NEAR(contentLeft(), viewport.x, 1e-3f) << "the start on the left";
+    Drag({1300, 300}, {1200, 300}, 4);
+    Release({1200, 300});
+    scroll->EndDrag();
+    EXPECT_LT(contentLeft(), viewport.x - 50) << "moved left with the pointer";
+    Drag({1300, 300}, {600, 300}, 4);
+    Release({600, 300});
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_NEAR(contentLeft(), viewport.x - 200, 1e-3f) << "no further than its far end";
+    scroll->ScrollToStart();
+    EXPECT_NEAR(contentLeft(), viewport.x, 1e-3f);
+    Vec2 row = UI::ComputeElement(*view->Find("row")).Center();
+    Tap(row);
+    EXPECT_EQ(rowClicks, 1);
+    Tap({1600 - row.x, row.y});
+    EXPECT_EQ(rowClicks, 1) << "nothing where the row would be unmirrored";
 }
 
 TEST_F(UIScrollTest, ReleasedDragGlidesOnAndStops) {

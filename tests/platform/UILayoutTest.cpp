@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/LayoutDirection.h"
 #include "platform/ui/ListLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -207,6 +208,77 @@ TEST_F(UICanvasTest, ImageFillGroupAlphaAndLockedButtonsShapeTheItems) {
     EXPECT_TRUE(it.grey);
     group->m_Alpha = 0;
     EXPECT_TRUE(Draw(root).items.empty()) << "fully transparent groups are not drawn";
+}
+
+// For a left-to-right language the canvas places everything mirrored, yet draws pictures and
+// texts the right way round: a turned picture turns the other way, only a direction icon is
+// drawn flipped, a text set to the right goes left, a bar fills from the left, and what lies
+// inside a rect marked m_KeepDirection keeps its authored sides.
+TEST_F(UICanvasTest, AMirroredLayoutPlacesMirroredAndDrawsUpright) {
+    struct Restore { ~Restore() { ui::SetLayoutRightToLeft(true); } } restore;
+    auto* root = scene->CreateObject("screen");
+    root->AddComponent<Canvas>();
+    auto* panel = scene->CreateObject("panel", root);
+    AddRect(panel, {0, 0}, {0, 0}, {100, 100}, {400, 200}, {0, 0});  // 100..500 × 100..300
+    auto* arrow = scene->CreateObject("arrow", panel);
+    AddRect(arrow, {1, 1}, {1, 1}, {0, 0}, {50, 50}, {1, 1});
+    arrow->localRotation = 30;
+    auto* arrowImage = arrow->AddComponent<Image>();
+    arrowImage->m_Sprite = SpriteRef{"ui/arrow.svg"};
+    auto* label = scene->CreateObject("label", panel);
+    AddRect(label, {0, 0}, {1, 0}, {0, 0}, {0, 40}, {0.5f, 0});
+    auto* text = label->AddComponent<UIText>();
+    text->m_Text = "Coins";
+    text->m_HAlign = "right";
+    auto* bar = scene->CreateObject("bar", root);
+    AddRect(bar, {0, 1}, {0, 1}, {0, 0}, {400, 40}, {0, 1});  // 0..400 at the top
+    auto* fill = bar->AddComponent<Image>();
+    fill->m_FillMethod = FillMethod::Horizontal;
+    fill->m_FillAmount = 0.25f;
+    auto* world = scene->CreateObject("world", root);
+    AddRect(world, {0, 0}, {0, 0}, {700, 100}, {400, 400}, {0, 0})->m_KeepDirection = true;  // 700..1100
+    auto* fighter = scene->CreateObject("fighter", world);
+    AddRect(fighter, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0});
+    auto drawnOf = [&](GameObject* g) {
+        DrawList list;
+        for (auto& c : g->Components())
+            if (auto* graphic = dynamic_cast<UIGraphic*>(c.get())) graphic->EmitDraw(list, UI::ComputeElement(*g));
+        return list.items.at(0);
+    };
+    const DrawItem arrowBefore = drawnOf(arrow);
+    const Rect fighterBefore = UI::WorldRect(*fighter);
+
+    ui::SetLayoutRightToLeft(false);
+    ExpectRect(UI::WorldRect(*panel), {1100, 100, 400, 200}, "the panel on the other side");
+    ExpectRect(UI::WorldRect(*label), {1100, 100, 400, 40}, "a stretched child with it");
+    ExpectRect(UI::WorldRect(*world), {500, 100, 400, 400}, "a kept rect is still placed mirrored");
+    ExpectRect(UI::WorldRect(*fighter), {500, 100, 100, 100}, "its inside keeps the authored left");
+    EXPECT_NE(fighterBefore.x, 500.0f);
+    DrawItem a = drawnOf(arrow);
+    EXPECT_NEAR(a.center.x, 1600 - arrowBefore.center.x, 1e-3f);
+    EXPECT_NEAR(a.center.y, arrowBefore.center.y, 1e-3f);
+    EXPECT_NEAR(a.rotation, -30, 1e-3f);
+    EXPECT_FALSE(a.flipX) << "an ordinary picture is not drawn back to front";
+    EXPECT_FALSE(a.flipY);
+    arrowImage->m_DirectionIcon = true;
+    EXPECT_TRUE(drawnOf(arrow).flipX) << "a direction icon is";
+    EXPECT_EQ(drawnOf(label).hAlign, TextAlign::Start);
+    DrawItem f = drawnOf(bar);
+    EXPECT_EQ(f.fill, FillMethod::None) << "the renderer's fill runs from the canvas's left only";
+    ExpectRect(f.clip, {1500, 860, 100, 40}, "the bar, now on the right, fills from its right end");
+    fill->m_FillOrigin = 1;
+    ExpectRect(drawnOf(bar).clip, {1200, 860, 100, 40}, "from the far end: the bar's left end");
+    EXPECT_TRUE(UI::ComputeElement(*panel).Contains({1300, 200})) << "taps follow the drawn place";
+    EXPECT_FALSE(UI::ComputeElement(*panel).Contains({300, 200}));
+
+    ui::SetLayoutRightToLeft(true);
+    arrowImage->m_DirectionIcon = false;
+    fill->m_FillOrigin = 0;
+    DrawItem back = drawnOf(arrow);
+    EXPECT_TRUE(back.center == arrowBefore.center && back.rotation == arrowBefore.rotation && !back.flipX);
+    EXPECT_EQ(drawnOf(label).hAlign, TextAlign::End);
+    EXPECT_EQ(drawnOf(bar).fill, FillMethod::Horizontal);
+    ExpectRect(UI::WorldRect(*fighter), fighterBefore, "back as authored");
 }
 
 TEST_F(UICanvasTest, ScrollAreaClipsItsChildren) {

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, canvas_root, image_in, label, obj, rt, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, canvas_root, image_in, keep_direction, label, obj, rt, stretch, text, write as write_in  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = "battle_ui/"
@@ -192,7 +192,9 @@ def game_ui():
                 turn_banner("banner-player-turn", "banner_player.svg", "نوبت شما"),
                 turn_banner("banner-opponent-turn", "banner_opponent.svg", "نوبت حریف")]
     children += [tutorial_panel(i) for i in range(len(TUTORIAL))]
-    children.append(exit_prompt())
+    # The squads' bars and buttons, and the tutorial pointing at them, stand by the fighters
+    # of their side: they keep their sides whichever way the language reads.
+    children = [obj("battle-sides", keep_direction(stretch()), children=children), exit_prompt()]
     ui = {
         "type": "GameUI",
         "m_ExitMessageImage": "exit-prompt",

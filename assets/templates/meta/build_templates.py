@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, image_in, obj, rt, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, image_in, keep_direction, obj, rt, stretch, text, write as write_in  # noqa: E402
 import make_soccer  # noqa: E402  (the stands of the menu's stadium)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -313,9 +313,9 @@ def squad_ui():
                           {"type": "ListLayout", "m_Columns": 3, "m_CellSize": [158, 184], "m_Spacing": 10, "m_Padding": 6, "m_RightToLeft": True})])])
     slots = obj("slot-controls", rt((0.5, 0), (0, 170), (520, 100), pivot=(0.5, 0)), children=[
         button("btn-slot-next", "BtnPlayerNext", "battle_ui/btn_round.svg", rt((1, 0.5), (0, 0), (96, 96), pivot=(1, 0.5)),
-               kids=[obj("img-next", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg"))]),
+               kids=[obj("img-next", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg", m_DirectionIcon=True))]),
         button("btn-slot-prev", "BtnPlayerPrevious", "battle_ui/btn_round.svg", rt((0, 0.5), (0, 0), (96, 96), pivot=(0, 0.5)),
-               kids=[obj("img-prev", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg"))]),
+               kids=[obj("img-prev", rt((0.5, 0.5), (0, 0), (56, 56)), image("battle_ui/arrow.svg", m_DirectionIcon=True))]),
         obj("slot-pill", rt((0.5, 0.5), (0, 0), (240, 70)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[
             lbl("text-slot-caption", "جایگاه", 30, rt((1, 0.5), (-24, 2), (110, 50), pivot=(1, 0.5))),
             lbl("text-slot", "1 / 3", 34, rt((0, 0.5), (24, 2), (90, 50), pivot=(0, 0.5)), color=GOLD)])])
@@ -560,7 +560,9 @@ def xp_up_ui():
             children=[lbl("text-level-now", "0", 30, stretch((10, 10)))]),
         obj("img-level-next", rt((0, 0.5), (50, 0), (70, 70), pivot=(0.5, 0.5)), image("battle_ui/star.svg"),
             children=[lbl("text-level-next", "1", 30, stretch((10, 10)))]),
-        obj("xp-bar-back", rt((0, 0.5), (100, 0), (370, 40), pivot=(0, 0.5)), image("battle_ui/bar_back.svg", slice_=0.45), children=[
+        # Code sizes the fill from the bar's left end: kept so, it grows from the reading side
+        # of a left-to-right language too.
+        obj("xp-bar-back", keep_direction(rt((0, 0.5), (100, 0), (370, 40), pivot=(0, 0.5))), image("battle_ui/bar_back.svg", slice_=0.45), children=[
             obj("xp-bar-fill", rt((0, 0.5), (10, 0), (0, 20), pivot=(0, 0.5)), image("battle_ui/bar_fill_gold.svg", slice_=0.45))])])
     ui = {"type": "XPUpUI", "m_CurrentLevelText": "text-level-now", "m_NextLevelText": "text-level-next", "m_Bar": "xp-bar-fill", "m_Base": "xp-base"}
     write("XPUpUi", canvas_root("XPUpUi", [ui], [base]))
@@ -587,7 +589,8 @@ def achievement_btn():
             obj("img-icon", rt((1, 0.5), (-26, 0), (110, 110), pivot=(1, 0.5)), image(None, m_PreserveAspect=True)),
             dark("text-title", "", 36, rt((1, 1), (-170, -14), (560, 48), pivot=(1, 1)), halign="right"),
             dark("text-desc", "", 26, rt((1, 1), (-170, -62), (560, 40), pivot=(1, 1)), halign="right", color=DIMTXT),
-            obj("img-barback", rt((1, 0), (-170, 22), (430, 34), pivot=(1, 0)), image("battle_ui/bar_back.svg", slice_=0.45), children=[
+            # Code sizes the fill from the bar's left end (kept so for a left-to-right language).
+            obj("img-barback", keep_direction(rt((1, 0), (-170, 22), (430, 34), pivot=(1, 0))), image("battle_ui/bar_back.svg", slice_=0.45), children=[
                 obj("img-bar", stretch(), image("battle_ui/bar_fill_gold.svg", slice_=0.45)),
                 lbl("text-count", "0 / 10", 22, stretch())]),
             obj("reward-pill", rt((0, 0.5), (30, 24), (220, 70), pivot=(0, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4), children=[

@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, canvas_root, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, canvas_root, image_in, keep_direction, label, obj, stretch, text, write as write_in  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = "battle_ui/"
@@ -180,7 +180,9 @@ def online_game_end_ui():
                    kids=[obj("btn-again-icon", rt((0.5, 0.5), (0, 4), (60, 60)), image("icon_restart.svg"))])
     panel = obj("end-panel", rt((0.5, 0.5), (0, -30), (740, 760)), image("panel.svg", slice_=0.3, raycast=True),
                 grow_in(2.5), children=[
-        win, lose, slot(0, -190), slot(1, 190),  # side 0 on the left, as in the battle
+        win, lose,
+        # side 0 on the left, as in the battle, whichever way the language reads
+        obj("end-sides", keep_direction(stretch()), children=[slot(0, -190), slot(1, 190)]),
         obj("vs-end", rt((0.5, 0.5), (0, 150), (100, 95)), image("soccer/hud/vs_disc.svg")),
         label("text-end", "", 36, inset=(90, 690), pos=(0, -35), color=BROWN, outline=None),
         coins, free_coin, home, again,
@@ -235,7 +237,8 @@ def multi_game_ui():
           "m_MessageEmojiImages": ["emoji-0", "emoji-1"],
           "m_MessageTexts": ["btn-phrase-%d-text" % i for i in range(9)],
           "m_EmojiImages": ["img-emoji-%d" % i for i in range(8)]}
-    return canvas_root("MultiGameUI", ui, [bubble(0), bubble(1), emoji(0), emoji(1), chat, chooser])
+    by_fighters = obj("chat-sides", keep_direction(stretch()), children=[bubble(0), bubble(1), emoji(0), emoji(1), chat])
+    return canvas_root("MultiGameUI", ui, [by_fighters, chooser])
 
 
 def spinner(name, pos, size):

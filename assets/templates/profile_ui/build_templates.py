@@ -145,13 +145,15 @@ def info_ui():
         obj("level-badge", rt((0, 0), (10, 4), (112, 112), pivot=(0, 0)), image(ART + "level_badge.svg"), children=[
             obj("text-level", stretch((30, 34), (0, -2)), text("0", 40))]),
     ])
+    login = wide_button("btn-login", "Btn_ShowLoginPanel", "button_blue.svg", (0, -236), "ورود با حساب دیگر", icon="icon_login.svg",
+                        width=560, size=36)
+    login["children"][0]["components"][1]["m_DirectionIcon"] = True  # its arrow points into the reading side
     card = obj("info-card", rt((0.5, 0.5), (-230, 40), (640, 480)), children=[
         info_row("name", "icon_person.svg", 150, "Btn_ShowRenamePanel", "نام"),
         info_row("email", "icon_mail.svg", 16, "Btn_ShowChangeEmailPanel", "ایمیل"),
         wide_button("btn-upload", "BtnUploadData", "button_green.svg", (0, -126), "ذخیره روی سرور", icon="icon_upload.svg",
                     width=560),
-        wide_button("btn-login", "Btn_ShowLoginPanel", "button_blue.svg", (0, -236), "ورود با حساب دیگر", icon="icon_login.svg",
-                    width=560, size=36),
+        login,
     ])
     panel = titled_panel("profile-panel", "پروفایل", (1240, 760), [
         card, picture,

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
-from uikit import BROWN, CREAM, INK, image_in, label, obj, stretch, text, write as write_in  # noqa: E402
+from uikit import BROWN, CREAM, INK, image_in, keep_direction, label, obj, stretch, text, write as write_in  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 HUD = "soccer/hud/"
@@ -48,9 +48,12 @@ def wide_button(name, handler, sprite, pos, caption, icon, width=440, height=110
     return button(name, handler, "ui/" + sprite, rt((0.5, 0.5), pos, (width, height)), kids=kids, slice_=0.3)
 
 
-def canvas_root(name, components, children, order=0):
+def canvas_root(name, components, children, order=0, keep_sides=False):
+    """keep_sides: the screen keeps its sides whichever way the language reads (controls
+    under the player's hands, marks that follow the players on the pitch)."""
+    rect = keep_direction(stretch()) if keep_sides else stretch()
     return {"name": name,
-            "components": [{"type": "Canvas", "m_SortingOrder": order}, stretch()] + components,
+            "components": [{"type": "Canvas", "m_SortingOrder": order}, rect] + components,
             "children": children}
 
 
@@ -108,7 +111,7 @@ def controls():
                 "ButtonC": "btn-c", "ButtonD": "btn-d", "m_TechniqueFill": "img-technique-fill",
                 "m_TechniqueLight": "img-technique-light", "JoyButtonTexts": ["text-btn-a", "text-btn-b"],
                 "JoyButtonStrings": ["تکل", "تعویض", "شوت", "پاس"]}
-    return canvas_root("soccer-controls", [joystick], [stick] + buttons)
+    return canvas_root("soccer-controls", [joystick], [stick] + buttons, keep_sides=True)
 
 
 def overhead():
@@ -127,7 +130,7 @@ def overhead():
         names.append("text-name-%d" % i)
         bars.append(obj(names[-1], rt((0, 0), (0, 0), (160, 36)), text("", 24), active=False))
     return canvas_root("soccer-overhead", [{"type": "ScreenNamesControl", "m_NameTexts": names,
-                                            "m_SprintBars": sprint, "m_ShotPowerBars": shot}], bars)
+                                            "m_SprintBars": sprint, "m_ShotPowerBars": shot}], bars, keep_sides=True)
 
 
 def match_hud():
@@ -177,6 +180,7 @@ def in_game_ui():
         obj("text-score-colon", rt((0.5, 0.5), (0, 6), (20, 70)), text(":", 52, color="#FFE7B3")),
         obj("text-score-1", rt((0.5, 0.5), (34, 2), (56, 80)), text("0", 62)),
     ])
+    board["components"][0] = keep_direction(board["components"][0])  # its sides are the pitch's
     clock = obj("clock", rt((0.5, 1), (0, -136), (220, 84), pivot=(0.5, 1)), image("clock.svg"), children=[
         obj("text-time", rt((0, 0.5), (140, 2), (120, 64)), text("60", 50, color=CREAM, outline=INK)),
     ])
@@ -267,7 +271,7 @@ def end_ui():
         obj("banner-draw", rt((0.5, 1), (0, 60), (760, 190)), image("banner_end.svg"),
             children=[label("text-banner-draw", "مساوی", 70, inset=(160, 50), pos=(0, 12))]),
     ]
-    score = obj("end-score", rt((0.5, 0.5), (0, 60), (600, 190)), children=[
+    score = obj("end-score", keep_direction(rt((0.5, 0.5), (0, 60), (600, 190))), children=[
         face("img-end-player-0", "face_frame_home.svg", (-210, 0), 150),
         face("img-end-player-1", "face_frame_away.svg", (210, 0), 150),
         obj("end-score-plate", rt((0.5, 0.5), (0, 0), (230, 120)), image(color="#2B1D14E6", m_CornerRadius=28),

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/ui/LayoutDirection.h"
+
 namespace tv::Text {
 namespace {
 
@@ -86,7 +88,9 @@ std::string ShapeLine(const Codepoints& logical) {
 
     fribidi_get_bidi_types(str.data(), len, types.data());
     fribidi_get_bracket_types(str.data(), len, types.data(), brackets.data());
-    FriBidiParType base = FRIBIDI_PAR_RTL;
+    // A right-to-left layout reads every paragraph right to left; in a left-to-right one a
+    // paragraph reads the way of its first letter (an English line with a Persian name in it).
+    FriBidiParType base = ui::LayoutRightToLeft() ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_ON;
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) == 0) {
         for (char32_t cp : logical) Append(out, cp);
         return out;

@@ -10,7 +10,8 @@
 
 namespace tv::Text {
 
-// One line: right-to-left base direction, joined letter forms, mirrored brackets.
+// One line: right-to-left base direction (in a left-to-right layout, the direction of the
+// line's first letter), joined letter forms, mirrored brackets.
 std::string Shape(std::string_view logicalUtf8);
 // Wraps in logical order to `maxWidth` (measured on the shaped line), then shapes each line.
 std::vector<std::string> ShapeWrapped(std::string_view logicalUtf8, float maxWidth,

@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LayoutDirection.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIEvents.h"
 
@@ -48,6 +49,12 @@ void ApplyOwn(UIElement& e, GameObject& g) {
             e.grey = e.grey || s->m_Grey;
         }
     }
+    if (auto* rt = g.GetComponent<RectTransform>(); rt && rt->m_KeepDirection && e.mirrored) {
+        // A second mirror about its own middle: placed mirrored, the inside as authored.
+        float mid = e.rect.x + e.rect.w * 0.5f;
+        e.toCanvas = e.toCanvas * Affine2{-1, 0, 0, 1, 2 * mid, 0};
+        e.mirrored = false;
+    }
     auto* mask = g.GetComponent<RectMask>();
     auto* scroll = g.GetComponent<ScrollRect>();
     e.clipsChildren = (mask && mask->enabled()) || (scroll && scroll->enabled());
@@ -55,8 +62,10 @@ void ApplyOwn(UIElement& e, GameObject& g) {
 
 UIElement Root(GameObject& g, Vec2 canvasSize, bool forDrawing) {
     UIElement e;
+    e.mirrored = !ui::LayoutRightToLeft();
+    Affine2 toCanvas = e.mirrored ? Affine2{-1, 0, 0, 1, canvasSize.x, 0} : Affine2{};
     auto* rt = g.GetComponent<RectTransform>();
-    Place(e, g, Rect{0, 0, canvasSize.x, canvasSize.y}, rt ? rt->m_Pivot : Vec2{0.5f, 0.5f}, Affine2{}, forDrawing);
+    Place(e, g, Rect{0, 0, canvasSize.x, canvasSize.y}, rt ? rt->m_Pivot : Vec2{0.5f, 0.5f}, toCanvas, forDrawing);
     ApplyOwn(e, g);
     return e;
 }
@@ -68,6 +77,7 @@ UIElement Child(const UIElement& parent, GameObject& g, bool forDrawing) {
     e.grey = parent.grey;
     e.interactable = parent.interactable;
     e.blocksRaycasts = parent.blocksRaycasts;
+    e.mirrored = parent.mirrored;
     e.clip = parent.clipsChildren ? UI::IntersectClip(parent.clip, parent.Bounds()) : parent.clip;
     auto* rt = g.GetComponent<RectTransform>();
     Rect r = rt ? rt->Layout(parent.rect) : parent.rect;
@@ -103,10 +113,17 @@ float UIElement::UniformScale() const {
 DrawItem UIElement::Box(DrawItem::Kind kind, const Rect& box) const {
     DrawItem it;
     it.kind = kind;
-    Vec2 s = toCanvas.SignedScale();
+    // Only the placement mirrors: the linear part is taken back through the mirror, so a
+    // turned element turns the other way and nothing is drawn back to front.
+    Affine2 look = toCanvas;
+    if (mirrored) {
+        look.a = -look.a;
+        look.b = -look.b;
+    }
+    Vec2 s = look.SignedScale();
     it.center = toCanvas.Apply(box.Center());
     it.size = {box.w * std::fabs(s.x), box.h * std::fabs(s.y)};
-    it.rotation = toCanvas.Rotation();
+    it.rotation = look.Rotation();
     it.flipY = s.y < 0;
     it.clip = clip;
     it.grey = grey;

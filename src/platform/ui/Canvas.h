@@ -27,6 +27,9 @@ struct UIElement {
     bool clipsChildren = false;
     bool blocksRaycasts = true;
     bool interactable = true;
+    // Its layout units run right to left on the canvas (a left-to-right language): toCanvas
+    // holds the mirror, and drawing keeps pictures and texts upright.
+    bool mirrored = false;
 
     Rect Bounds() const { return toCanvas.Bounds(rect); }
     Vec2 Center() const { return toCanvas.Apply(rect.Center()); }
@@ -34,7 +37,8 @@ struct UIElement {
     bool Contains(Vec2 canvasPoint) const;
     // The average scale of the element on the canvas (for font sizes and corner radii).
     float UniformScale() const;
-    // A draw item filling a box given in layout units, turned and clipped as the element.
+    // A draw item filling a box given in layout units, turned and clipped as the element
+    // (placed mirrored with the layout, its content drawn the right way round).
     DrawItem Box(DrawItem::Kind kind, const Rect& layoutBox) const;
 };
 

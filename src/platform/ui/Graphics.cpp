@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/text/Shaper.h"
+#include "platform/ui/LayoutDirection.h"
 
 namespace tv {
 
@@ -50,6 +51,7 @@ void Image::Reflect(FieldVisitor& v) {
     v.Field("m_CornerRadius", m_CornerRadius);
     v.Field("m_Round", m_Round);
     v.Field("m_RaycastTarget", m_RaycastTarget);
+    v.Field("m_DirectionIcon", m_DirectionIcon);
 }
 
 void Image::EmitDraw(DrawList& out, const UIElement& e) {
@@ -71,15 +73,18 @@ void Image::EmitDraw(DrawList& out, const UIElement& e) {
     it.slice = m_Slice;
     it.round = m_Round;
     if (m_Sprite.empty()) it.cornerRadius = m_CornerRadius * e.UniformScale();
+    if (m_DirectionIcon && e.mirrored) it.flipX = !it.flipX;
     float amount = Mathf::Clamp01(m_FillAmount);
     if (m_FillMethod != FillMethod::None) {
         if (amount <= 0) return;
         bool fromFar = m_FillOrigin == 1 && m_FillMethod != FillMethod::Radial360;
-        if (fromFar) {
-            // The renderer fills from the left / bottom; from the other side is a clip.
+        // The renderer fills from the canvas's left / bottom; any other side is a clip. A
+        // mirrored layout puts the box's left on the canvas's right, so it clips as well.
+        bool horizontal = m_FillMethod == FillMethod::Horizontal;
+        if (fromFar || (horizontal && e.mirrored)) {
             Rect shown = box;
-            if (m_FillMethod == FillMethod::Horizontal) {
-                shown.x += box.w * (1 - amount);
+            if (horizontal) {
+                if (fromFar) shown.x += box.w * (1 - amount);
                 shown.w *= amount;
             } else {
                 shown.y += box.h * (1 - amount);
@@ -97,11 +102,13 @@ void Image::EmitDraw(DrawList& out, const UIElement& e) {
 // ---------------------------------------------------------------- Text
 
 namespace UI {
-bool ParseHAlign(const std::string& name, bool rtl, TextAlign& out) {
+bool ParseHAlign(const std::string& name, bool rtl, TextAlign& out, bool mirrored) {
+    const TextAlign left = mirrored ? TextAlign::End : TextAlign::Start;
+    const TextAlign right = mirrored ? TextAlign::Start : TextAlign::End;
     if (name == "auto" || name.empty()) out = rtl ? TextAlign::End : TextAlign::Start;
-    else if (name == "left") out = TextAlign::Start;
+    else if (name == "left") out = left;
     else if (name == "center" || name == "middle") out = TextAlign::Center;
-    else if (name == "right") out = TextAlign::End;
+    else if (name == "right") out = right;
     else {
         out = TextAlign::Center;
         return false;
@@ -142,9 +149,9 @@ void UIText::Awake() {
         Log::Errorf("Error: text {}: unknown m_VAlign \"{}\" (top, middle, bottom)", gameObject().name, m_VAlign);
 }
 
-TextAlign UIText::ResolvedHAlign() const {
+TextAlign UIText::ResolvedHAlign(bool mirrored) const {
     TextAlign a;
-    UI::ParseHAlign(m_HAlign, Text::HasRtl(m_Text), a);
+    UI::ParseHAlign(m_HAlign, Text::HasRtl(m_Text), a, mirrored);
     return a;
 }
 
@@ -181,8 +188,11 @@ std::vector<std::string> UIText::LayOut(const std::string& text, float width, fl
 
 std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
     Cache& c = m_Cache;
-    if (c.text != m_Text || c.width != width || c.fontSize != m_FontSize || c.wrap != m_Wrap || c.shrink != m_ShrinkToFit) {
+    const bool rightToLeft = ui::LayoutRightToLeft();
+    if (c.text != m_Text || c.width != width || c.fontSize != m_FontSize || c.wrap != m_Wrap || c.shrink != m_ShrinkToFit ||
+        c.rightToLeft != rightToLeft) {
         c.text = m_Text;
+        c.rightToLeft = rightToLeft;
         c.width = width;
         c.fontSize = m_FontSize;
         c.wrap = m_Wrap;
@@ -203,7 +213,7 @@ void UIText::EmitDraw(DrawList& out, const UIElement& e) {
     it.text = Join(lines);
     it.wrap = lines.size() > 1;
     it.fontSize = size * e.UniformScale();
-    it.hAlign = ResolvedHAlign();
+    it.hAlign = ResolvedHAlign(e.mirrored);
     it.vAlign = ResolvedVAlign();
     it.color = color;
     it.outline = m_Outline;

@@ -23,6 +23,7 @@ public:
     float m_CornerRadius = 0;     // plain rectangles only
     bool m_Round = false;         // show only the circle (ellipse) inside the rectangle
     bool m_RaycastTarget = true;
+    bool m_DirectionIcon = false;  // shows a way (back, next): drawn flipped when the layout mirrors
 
     void Reflect(FieldVisitor& v) override;
     void EmitDraw(DrawList& out, const UIElement& element) override;
@@ -35,7 +36,8 @@ public:
 // Text in its element's rectangle. m_Text is written in logical order (as authored or typed)
 // and shaped for display when drawn, unless it already holds presentation forms.
 // Alignment by name: m_HAlign "auto" (right for right-to-left text, else left), "left",
-// "center", "right"; m_VAlign "top", "middle", "bottom".
+// "center", "right"; m_VAlign "top", "middle", "bottom". "left" and "right" name the sides
+// of the right-to-left layout and trade places when it mirrors; "auto" follows the text.
 class UIText : public Component, public UIGraphic {
 public:
     std::string m_Text;
@@ -61,7 +63,7 @@ public:
     // The same for any text with these settings (uncached).
     static std::vector<std::string> LayOut(const std::string& text, float width, float fontSize, bool wrap, bool shrink,
                                            float* finalSize);
-    TextAlign ResolvedHAlign() const;
+    TextAlign ResolvedHAlign(bool mirrored = false) const;
     TextAlign ResolvedVAlign() const;
 
 private:
@@ -69,6 +71,7 @@ private:
         std::string text;
         float width = -1, fontSize = -1;
         bool wrap = false, shrink = false;
+        bool rightToLeft = true;  // the layout direction it was shaped for
         std::vector<std::string> lines;
         float finalSize = 0;
     } m_Cache;
@@ -76,7 +79,8 @@ private:
 
 namespace UI {
 // Alignment names as texts and text fields use them; false for a name it does not know.
-bool ParseHAlign(const std::string& name, bool rtl, TextAlign& out);
+// `mirrored`: the element lies in a mirrored layout, so "left" and "right" trade places.
+bool ParseHAlign(const std::string& name, bool rtl, TextAlign& out, bool mirrored = false);
 bool ParseVAlign(const std::string& name, TextAlign& out);
 }  // namespace UI
 

@@ -161,7 +161,7 @@ void InputField::EmitDraw(DrawList& out, const UIElement& e) {
     }
     if (shown.empty()) return;
     TextAlign h;
-    UI::ParseHAlign(m_HAlign, rtl, h);
+    UI::ParseHAlign(m_HAlign, rtl, h, e.mirrored);
     Color color = placeholder ? m_PlaceholderColor : m_Color;
     color = {color.r * e.tint.r, color.g * e.tint.g, color.b * e.tint.b, color.a * e.tint.a};
     DrawItem it = e.Box(DrawItem::Kind::Text, box);

@@ -19,4 +19,6 @@ EventList<>& OnLayoutDirectionChanged() {
     return event;
 }
 
+float ReadingX(float authoredX) { return g_RightToLeft ? authoredX : -authoredX; }
+
 }  // namespace tv::ui

@@ -10,5 +10,9 @@ bool LayoutRightToLeft();
 void SetLayoutRightToLeft(bool rightToLeft);
 // Screens that are open when the direction changes lay themselves out again.
 EventList<>& OnLayoutDirectionChanged();
+// An x authored for the right-to-left layout as the current direction puts it (mirrored
+// about 0 for left to right): for what stands outside a canvas and still follows the
+// reading side, such as the hub's squad stands.
+float ReadingX(float authoredX);
 
 }  // namespace tv::ui

@@ -53,6 +53,7 @@ void RectTransform::Reflect(FieldVisitor& v) {
     v.Field("m_Pivot", m_Pivot);
     v.Field("m_AnchoredPosition", m_AnchoredPosition);
     v.Field("m_SizeDelta", m_SizeDelta);
+    v.Field("m_KeepDirection", m_KeepDirection);
 }
 
 Rect RectTransform::Layout(const Rect& parent) const {

@@ -10,6 +10,12 @@
 // local position work on UI as well; templates lay out with m_AnchoredPosition and leave
 // "position" at 0. localScale and localRotation turn and scale the element and its children
 // about its pivot, for drawing and for hit tests.
+//
+// For a left-to-right language (ui::LayoutRightToLeft() false) every canvas lays out mirrored:
+// the fields keep their right-to-left meaning and the canvas flips left and right when it
+// places them, so rects, list orders and taps follow with no second copy of a layout.
+// m_KeepDirection stops that inside an element: it is still placed mirrored, but what lies in
+// it keeps its authored sides (pictures of the game world, marks that follow the world).
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 
@@ -44,6 +50,7 @@ public:
     Vec2 m_Pivot{0.5f, 0.5f};
     Vec2 m_AnchoredPosition{0, 0};
     Vec2 m_SizeDelta{100, 100};
+    bool m_KeepDirection = false;
 
     void Reflect(FieldVisitor& v) override;
 

@@ -33,6 +33,8 @@ void ScrollRect::Reflect(FieldVisitor& v) {
 
 RectTransform* ScrollRect::Content() const { return m_Content ? m_Content->GetComponent<RectTransform>() : nullptr; }
 
+bool ScrollRect::StartsOnTheRight() const { return m_RightToLeft != UI::ComputeElement(gameObject()).mirrored; }
+
 void ScrollRect::OnDisable() {
     m_Dragging = false;
     m_Velocity = {};
@@ -55,7 +57,9 @@ void ScrollRect::MoveBy(Vec2 canvasDelta) {
 void ScrollRect::Clamp() {
     RectTransform* content = Content();
     if (!content) return;
-    Rect view = UI::ComputeElement(gameObject()).Bounds();
+    UIElement viewport = UI::ComputeElement(gameObject());
+    Rect view = viewport.Bounds();
+    bool startsOnTheRight = m_RightToLeft != viewport.mirrored;
     Rect c = UI::ComputeElement(content->gameObject()).Bounds();
     Vec2 fix{0, 0};
     if (m_Vertical) {
@@ -66,7 +70,7 @@ void ScrollRect::Clamp() {
     }
     if (m_Horizontal) {
         float viewRight = view.x + view.w, right = c.x + c.w;
-        if (c.w <= view.w) fix.x = m_RightToLeft ? viewRight - right : view.x - c.x;
+        if (c.w <= view.w) fix.x = startsOnTheRight ? viewRight - right : view.x - c.x;
         else if (c.x > view.x) fix.x = view.x - c.x;
         else if (right < viewRight) fix.x = viewRight - right;
     }
@@ -79,7 +83,8 @@ void ScrollRect::Clamp() {
 }
 
 void ScrollRect::ScrollToStart() {
-    MoveBy({m_RightToLeft ? 1e6f : -1e6f, -1e6f});
+    // Pushed as far as it goes towards its far end's side, the content shows its start.
+    MoveBy({StartsOnTheRight() ? -1e6f : 1e6f, -1e6f});
     m_Velocity = {};
 }
 
@@ -108,7 +113,7 @@ void ScrollRect::Scroll(Vec2 notches) {
     m_Velocity = {};
     Vec2 delta{-notches.x * kWheelStep, -notches.y * kWheelStep};
     // A sideways list takes the ordinary wheel too; its start is on the reading side.
-    if (m_Horizontal && !m_Vertical) delta.x += (m_RightToLeft ? -notches.y : notches.y) * kWheelStep;
+    if (m_Horizontal && !m_Vertical) delta.x += (StartsOnTheRight() ? -notches.y : notches.y) * kWheelStep;
     MoveBy(delta);
 }
 

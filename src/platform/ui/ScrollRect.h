@@ -12,7 +12,8 @@ class RectTransform;
 // Its own rectangle is the viewport: children are clipped to it, and a drag that starts on
 // it (or on anything inside it, once the pointer has moved a few units) moves m_Content,
 // which stays clamped so it always covers the viewport (content smaller than the viewport
-// sits at the top, and at the left — or right with m_RightToLeft). After release the
+// sits at the top, and at the left — or right with m_RightToLeft; both trade places when the
+// layout mirrors). After release the
 // content glides on and slows by m_DecelerationRate (the share of speed left after a second).
 // Runs in real time, so it scrolls while the game is paused.
 class ScrollRect : public Component {
@@ -46,6 +47,8 @@ public:
 
 private:
     RectTransform* Content() const;
+    // Whether its start is on the canvas's right now: m_RightToLeft, turned by a mirrored layout.
+    bool StartsOnTheRight() const;
     // Moves the content by a canvas-unit offset along the enabled axes, clamped.
     void MoveBy(Vec2 canvasDelta);
     bool m_Dragging = false;
