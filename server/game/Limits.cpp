@@ -20,6 +20,7 @@ GameServerConfig LoadGameServerConfig() {
     config.PresencePath = Settings::Get("game_presence_path", "/presence");
     config.WorkerThreads = unsigned(positive("game_worker_threads", 2));
     config.AllowUnverifiedIds = Settings::GetInt("game_allow_unverified_ids", 1) != 0;
+    config.RefusedFramesAllowed = std::max(0, Settings::GetInt("game_refused_frames_allowed", 3));
     return config;
 }
 

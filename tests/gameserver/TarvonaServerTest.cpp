@@ -205,10 +205,10 @@ TEST(TarvonaServerTest, ASessionCheckWaitingOnTheDatabaseStallsNoOtherClient) {
     bool answeredEarly = false;
     while (!unlocked) {
         auto sent = std::chrono::steady_clock::now();
-        a.Send("g*dmg%0x1");
-        EXPECT_EQ(b.Receive(), "g*dmg%0x1");
-        b.Send("g*dmg%1x1");
-        EXPECT_EQ(a.Receive(), "g*dmg%1x1");
+        a.Send("g*ch%0x1");
+        EXPECT_EQ(b.Receive(), "g*ch%0x1");
+        b.Send("g*ch%1x1");
+        EXPECT_EQ(a.Receive(), "g*ch%1x1");
         auto now = std::chrono::steady_clock::now();
         roundTripsMs.push_back(std::chrono::duration<double, std::milli>(now - sent).count());
         if (now - lockedAt < 2500ms && late.Receive(0ms)) answeredEarly = true;

@@ -65,6 +65,7 @@ FighterCatalogue Read() {
         FighterFigures f;
         f.Health = Number(c, "m_Health", 100);
         f.Damage = Number(c, "m_Damage");
+        f.OwnedAtStart = Flag(c, "m_UnlockedAtStart");
         if (auto a = c.find("m_Abilities"); a != c.end() && a->is_array())
             for (const json& ability : *a)
                 f.Abilities.push_back({Number(ability, "m_BaseDamageRangeMin"), Number(ability, "m_BaseDamageRangeMax"),
@@ -72,7 +73,7 @@ FighterCatalogue Read() {
         if (auto s = c.find("m_Skins"); s != c.end() && s->is_array())
             for (const json& id : *s) {
                 size_t at = skins.Find(id, "skin");
-                f.Skins.push_back({int(at), Number(skins.items[at], "m_AddedHealth")});
+                f.Skins.push_back({int(at), Number(skins.items[at], "m_AddedHealth"), Flag(skins.items[at], "m_UnlockedAtStart")});
             }
         if (auto w = c.find("m_Weapons"); w != c.end() && w->is_array())
             for (const json& id : *w) f.WeaponAddedDamage.push_back(Number(weapons.items[weapons.Find(id, "weapon")], "m_AddedDamage"));

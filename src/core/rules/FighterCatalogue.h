@@ -20,11 +20,13 @@ struct AbilityFigures {
 struct SkinFigures {
     int CatalogueIndex = 0;  // position in the catalogue's skin list (the saved unlock flags' order)
     float AddedHealth = 0;
+    bool OwnedAtStart = false;
 };
 
 struct FighterFigures {
     float Health = 100;
     float Damage = 0;
+    bool OwnedAtStart = false;  // every player has it, whatever its saved record says
     std::vector<AbilityFigures> Abilities;
     std::vector<SkinFigures> Skins;       // by the character's own skin number
     std::vector<float> WeaponAddedDamage;  // by the character's own weapon number
