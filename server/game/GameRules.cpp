@@ -216,7 +216,8 @@ void GameRules::RecordDecided(Match& match) {
     auto winner = match.Judge->TakeDecided();
     if (!winner) return;
     auto session = match.Sides[*winner].lock();
-    Log::Infof("The referee decided a battle: side {} (game client {}) wins", *winner, session ? session->Id() : 0);
+    Log::Infof("The referee decided a battle: side {} wins (game client {}, player {})", *winner,
+               session ? session->Id() : 0, session && !session->m_UserId.empty() ? session->m_UserId : "unchecked");
     // A guest's win has no account to go to.
     if (!session || session->m_UserId.empty() || !m_Options.RecordWin) return;
     auto work = [record = m_Options.RecordWin, userId = session->m_UserId] { record(userId); };

@@ -720,7 +720,7 @@ TEST_F(GameServerTest, TheRefereeRelaysOnlyWhatTheRulesGiveAndTheBattleGoesOn) {
         }
     }
     EXPECT_EQ(log.Count("Refused game frame"), refusedSteps);
-    EXPECT_EQ(log.Count("side 0 (game client"), 1u) << "the referee decided once";
+    EXPECT_EQ(log.Count("The referee decided a battle: side 0 wins"), 1u) << "the referee decided once";
     EXPECT_EQ(Wins(), std::vector<std::string>{"41"});
 }
 
