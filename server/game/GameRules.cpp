@@ -20,6 +20,14 @@ std::string PayloadText(std::string_view text) {
     return out;
 }
 
+// A client's text as a log line may quote it: short, and with no line breaks or other
+// control characters that could forge lines of their own.
+std::string LoggedText(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 64)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out;
+}
+
 }  // namespace
 
 GameRules::GameRules(LobbyState& state, ClanStore& clans, Options options)
@@ -202,8 +210,7 @@ void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& 
     }
     if (!match) return;  // nobody to relay to
     if (auto refused = match->Judge->Check(side, frame)) {
-        ++m_RefusedFrames;
-        Log::Infof("Refused game frame \"{}\" from game client {} (side {}): {}", text.substr(0, 64), s.Id(), side,
+        Log::Infof("Refused game frame \"{}\" from game client {} (side {}): {}", LoggedText(text), s.Id(), side,
                    *refused);
         if (match->Judge->CountRefusal(side, m_Options.RefusedFramesAllowed)) Forfeit(s, match, side);
         return;

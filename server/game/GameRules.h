@@ -125,8 +125,6 @@ public:
     // The server is going down: every client is told "cl", so a partner's close that
     // follows must not also tell it "od" (which would read as a win).
     void BeginShutdown() { m_ShuttingDown = true; }
-    // Game frames the referees refused, since the start.
-    size_t RefusedFrames() const { return m_RefusedFrames; }
 
 private:
     void Handle(PlayerSession& s, std::string&& text);
@@ -164,7 +162,6 @@ private:
     std::atomic<SessionId> m_LastSessionId{0};
     std::mutex m_RegistryLock;
     std::atomic<bool> m_ShuttingDown{false};
-    std::atomic<size_t> m_RefusedFrames{0};
     std::unordered_map<SessionId, std::weak_ptr<PlayerSession>> m_Registry;
 };
 
