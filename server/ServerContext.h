@@ -1,5 +1,6 @@
 #pragma once
-// What the parts of tarvona-server share: the database, the login throttle, the sessions.
+// What the parts of tarvona-server share: the database, the login throttle, the sessions,
+// the online wins.
 #include <memory>
 #include <string>
 
@@ -10,12 +11,14 @@
 namespace tv::server {
 
 class Sessions;
+class OnlineWins;
 
 struct ServerContext {
     sql::ConnectionPool* pool = nullptr;
     backend::LoginThrottle* throttle = nullptr;
     backend::PasswordHashCost hashCost;
     Sessions* sessions = nullptr;
+    OnlineWins* onlineWins = nullptr;  // the referees' decided wins, for AddWin.php
 };
 
 }  // namespace tv::server

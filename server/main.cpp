@@ -18,6 +18,7 @@
 #include "schema/Migrations.h"
 #include "ops/Metrics.h"
 #include "web/OpsEndpoints.h"
+#include "web/OnlineWins.h"
 #include "web/WebEndpoints.h"
 
 using namespace tv;
@@ -147,6 +148,8 @@ int main(int argc, char** argv) {
     context.pool = &pool;
     context.throttle = throttle.get();
     context.sessions = &sessions;
+    OnlineWins onlineWins;
+    context.onlineWins = &onlineWins;
     context.hashCost = cost;
 
     HttpServer server(config.http);
@@ -170,6 +173,29 @@ int main(int argc, char** argv) {
     };
     game::GameServer gameServer(std::move(gameConfig), clans, lobby);
     RegisterOpsEndpoints(server, gameServer);
+    // The referee checks a checked id's squad against what its saved record owns.
+    gameConfig.SavedRecord = [&pool](std::string_view userId) -> std::optional<game::SavedFighters> {
+        try {
+            auto lease = pool.Acquire();
+            if (auto row = backend::PlayerStore(*lease).GetDataFromPlayerData(std::stoi(std::string(userId))))
+                return game::SavedFighters::FromColumns(row->characters, row->skins, row->characterUpgrades);
+        } catch (const std::exception& e) {
+            Log::Errorf("Error: the game socket could not read the saved record of {}: {}", userId, e.what());
+        }
+        return std::nullopt;
+    };
+    // The referee's decided wins, the only online wins there are.
+    gameConfig.RecordWin = [&pool, &onlineWins](const std::string& userId) {
+        try {
+            int64_t id = std::stoll(userId);
+            auto lease = pool.Acquire();
+            RecordOnlineWin(*lease, id);
+            onlineWins.Credit(id);
+        } catch (const std::exception& e) {
+            Log::Errorf("Error: the win of {} could not be recorded: {}", userId, e.what());
+        }
+    };
+    game::GameServer gameServer(std::move(gameConfig), clans);
     game::GameUpgradeHandler gameSocket(gameServer, false), presence(gameServer, true);
     server.AddUpgrade("/", &gameSocket);
     server.AddUpgrade(gameServer.Config().PresencePath, &presence);

@@ -5,9 +5,10 @@
 //   ... [--url ws://HOST:PORT/ --server-pid PID]   (an already running server instead)
 //   ... [--realtime]   (SCHED_FIFO threads: latency figures on a machine busy with other work)
 //
-// relay: N pairs of clients are paired by quick match and exchange turn actions in turn
-// order ("g*ta", side 0 first, each side answering the other's move at once), so every pair
-// has one frame in flight. Every payload carries the sender's id and a per-pair sequence
+// relay: N pairs of clients are paired by quick match and exchange game frames in turn
+// order (side 0 first, each side answering the other's frame at once), so every pair has one
+// frame in flight. The frames are chat ("g*ch"), which the match's referee relays without a
+// battle to check, so that a pair can go on for as long as the run lasts. Every payload carries the sender's id and a per-pair sequence
 // number; receivers count frames that are lost, duplicated, out of order or from anyone but
 // their partner. Reported: relayed frames per second, per server CPU second, and the round
 // trip (a move and the answer to it) p50/p99. With --rate F each client moves F times a
@@ -214,7 +215,7 @@ private:
         m_LastSent = seq;
         m_SentAt = Clock::now();
         char text[64];
-        int n = std::snprintf(text, sizeof text, "g*ta%%%sx%llux0x0", m_Id.c_str(), (unsigned long long)seq);
+        int n = std::snprintf(text, sizeof text, "g*ch%%%sx%llu", m_Id.c_str(), (unsigned long long)seq);
         m_Totals.sent++;
         Write(std::string(text, size_t(n)));
     }
@@ -234,7 +235,7 @@ private:
     }
 
     void Handle(std::string_view text) {
-        if (text.rfind("g*ta%", 0) == 0) return HandleMove(text.substr(5));
+        if (text.rfind("g*ch%", 0) == 0) return HandleMove(text.substr(5));
         if (text.rfind("n*vn%", 0) == 0) {
             if (m_Searches) Write("n*fm");
             else m_Totals.ready++;

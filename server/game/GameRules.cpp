@@ -21,6 +21,14 @@ std::string PayloadText(std::string_view text) {
     return out;
 }
 
+// A client's text as a log line may quote it: short, and with no line breaks or other
+// control characters that could forge lines of their own.
+std::string LoggedText(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 64)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out;
+}
+
 }  // namespace
 
 GameRules::GameRules(LobbyState& state, ClanStore& clans, Options options)
@@ -128,11 +136,15 @@ void GameRules::Introduce(PlayerSession& s, std::string_view text) {
     auto work = [this, self = s.m_Self.lock(), profile = std::move(*profile), token = std::move(token)]() mutable {
         bool backed = SessionBacks(profile.ID, token);
         ClanPointer clan;
-        if (backed)
+        std::optional<SavedFighters> saved;
+        if (backed) {
             if (auto found = m_Clans.ClanOf(profile.ID)) clan = std::make_shared<const ClanRecord>(std::move(*found));
+            if (m_Options.SavedRecord) saved = m_Options.SavedRecord(profile.ID);
+        }
         PlayerSession& session = *self;
         session.Out().Post([this, self = std::move(self), profile = std::move(profile), backed,
-                            clan = std::move(clan)]() mutable {
+                            clan = std::move(clan), saved = std::move(saved)]() mutable {
+            self->m_Saved = std::move(saved);
             FinishIntroduction(*self, std::move(profile), backed, std::move(clan));
         });
     };
@@ -160,6 +172,8 @@ void GameRules::FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage pro
     } else if (clan) {
         profile.CN = clan->Name;
     }
+    s.m_Squad = FieldedSquad::Read(profile, rules::FighterCatalogue::Shared(), backed && s.m_Saved ? &*s.m_Saved : nullptr);
+    if (!s.m_Squad.Unfit.empty()) Log::Infof("Game client {} introduced a squad it may not fight with: {}", s.Id(), s.m_Squad.Unfit);
     s.m_Clan = std::move(clan);
     s.m_UserId = profile.ID;
     s.m_Name = PayloadText(profile.Nm);
@@ -196,16 +210,49 @@ void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& 
         side = s.m_Shared.Side;
     }
     if (!match) return;  // nobody to relay to
-    if (frame.Code == Codes::GM_TurnAction) {
-        int expected = side;
-        if (!match->Turn.compare_exchange_strong(expected, 1 - side)) {
-            Log::Infof("Dropped a turn action from game client {} (side {}): not its turn", s.Id(), side);
-            ops::Counters().DroppedNotItsTurn.Add();
-            return;
-        }
+    if (auto refused = match->Judge->Check(side, frame)) {
+        ops::Counters().DroppedRefused.Add();
+        Log::Infof("Refused game frame \"{}\" from game client {} (side {}): {}", LoggedText(text), s.Id(), side,
+                   *refused);
+        if (match->Judge->CountRefusal(side, m_Options.RefusedFramesAllowed)) Forfeit(s, match, side);
+        return;
     }
     if (auto partner = match->Sides[1 - side].lock()) partner->Out().Send(std::move(text));
     ops::Counters().FramesRelayed.Add();
+    RecordDecided(*match);
+}
+
+void GameRules::RecordDecided(Match& match) {
+    auto winner = match.Judge->TakeDecided();
+    if (!winner) return;
+    auto session = match.Sides[*winner].lock();
+    Log::Infof("The referee decided a battle: side {} wins (game client {}, player {})", *winner,
+               session ? session->Id() : 0, session && !session->m_UserId.empty() ? session->m_UserId : "unchecked");
+    // A guest's win has no account to go to.
+    if (!session || session->m_UserId.empty() || !m_Options.RecordWin) return;
+    auto work = [record = m_Options.RecordWin, userId = session->m_UserId] { record(userId); };
+    if (m_Options.RunBlocking) m_Options.RunBlocking(std::move(work));
+    else work();
+}
+
+void GameRules::Forfeit(PlayerSession& cheater, const std::shared_ptr<Match>& match, int side) {
+    Log::Infof("Game client {} (side {}) loses its battle by forfeit: too many refused game frames", cheater.Id(), side);
+    if (auto partner = match->Sides[1 - side].lock()) {
+        bool detached = false;
+        {
+            std::lock_guard lock(partner->m_Lock);
+            if (partner->m_Shared.CurrentMatch == match) {
+                partner->m_Shared.CurrentMatch.reset();
+                detached = true;
+            }
+        }
+        if (detached) {
+            m_State.SetInMatch(partner->Id(), false);
+            partner->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_OtherDisconnected));
+        }
+    }
+    RecordDecided(*match);
+    cheater.Out().DropWithNotice("it sent more refused game frames than its match allows");
 }
 
 void GameRules::FindMatch(PlayerSession& s) {
@@ -225,6 +272,7 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
     auto match = std::make_shared<Match>();
     match->Sides[0] = side0;
     match->Sides[1] = side1;
+    match->Judge = std::make_unique<Referee>(rules::FighterCatalogue::Shared(), side0->m_Squad, side1->m_Squad);
     auto join = [&](PlayerSession& p, int side) {
         std::lock_guard lock(p.m_Lock);
         if (p.m_Shared.Closed || p.m_Shared.CurrentMatch) return false;

@@ -23,6 +23,7 @@
 
 #include "ClanStore.h"
 #include "LobbyState.h"
+#include "Referee.h"
 #include "core/wire/Codes.h"
 #include "core/wire/Frame.h"
 #include "core/wire/Records.h"
@@ -44,10 +45,10 @@ public:
 class PlayerSession;
 using ClanPointer = std::shared_ptr<const ClanRecord>;
 
-// The two clients of one match; the side on turn sends the next "ta".
+// The two clients of one match, and the referee of its battle.
 struct Match {
     std::weak_ptr<PlayerSession> Sides[2];
-    std::atomic<int> Turn{0};
+    std::unique_ptr<Referee> Judge;
 };
 
 class PlayerSession {
@@ -86,6 +87,10 @@ private:
     std::string m_Name;         // as a frame payload can carry it
     std::string m_ProfileJson;  // as partners receive it in "fom"
     ClanPointer m_Clan;  // looked up once, at the introduction; shared with opponents
+    // What the saved record of the id its session backs owns (looked up with the session),
+    // and the squad of its introduction as the referee judged it.
+    std::optional<SavedFighters> m_Saved;
+    FieldedSquad m_Squad;
 
     std::mutex m_Lock;
     Shared m_Shared;
@@ -101,6 +106,11 @@ public:
         bool AllowUnverifiedIds = true;
         // Runs blocking work (database look-ups) on a worker thread; empty: at once, in place.
         std::function<void(std::function<void()>)> RunBlocking;
+        // See GameServerConfig: the saved record a squad is checked against, how many refused
+        // game frames a client may send in one match, and where a decided win goes.
+        std::function<std::optional<SavedFighters>(std::string_view userId)> SavedRecord;
+        int RefusedFramesAllowed = 3;
+        std::function<void(const std::string& userId)> RecordWin;
     };
 
     GameRules(LobbyState& state, ClanStore& clans, Options options);
@@ -125,6 +135,10 @@ private:
     void HandleNetwork(PlayerSession& s, const wire::Frame& frame);
     void HandleLobbyMessage(PlayerSession& s, std::string_view text);
     void Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text);
+    // The winner of a battle its referee has just decided gets the win recorded.
+    void RecordDecided(Match& match);
+    // `cheater` sent too many refused frames: its partner is told it left, it is dropped.
+    void Forfeit(PlayerSession& cheater, const std::shared_ptr<Match>& match, int side);
 
     void FindMatch(PlayerSession& s);
     void InviteFriend(PlayerSession& s, std::string_view code);

@@ -164,7 +164,10 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     m_Workers = std::make_unique<net::thread_pool>(std::max(1u, m_Config.WorkerThreads));
     if (m_State->Blocking()) m_LobbyWorkers = std::make_unique<net::thread_pool>(std::max(1u, m_Config.LobbyThreads));
     auto runBlocking = [workers = m_Workers.get()](std::function<void()> work) { net::post(*workers, std::move(work)); };
-    GameRules::Options options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds, runBlocking};
+    GameRules::Options options{m_Config.AppVersion,  6,
+                               m_Config.SessionOwner, m_Config.AllowUnverifiedIds,
+                               runBlocking,          m_Config.SavedRecord,
+                               m_Config.RefusedFramesAllowed, m_Config.RecordWin};
     m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, std::move(options));
     // Sweeps often enough to keep the introduction and idle deadlines to within a quarter.
     auto shortest = std::min(m_Config.Limits.IntroductionTimeout, m_Config.Limits.IdleTimeout / 2);

@@ -21,6 +21,7 @@ GameServerConfig LoadGameServerConfig() {
     config.WorkerThreads = unsigned(positive("game_worker_threads", 2));
     config.LobbyThreads = unsigned(positive("game_lobby_threads", 4));
     config.AllowUnverifiedIds = Settings::GetInt("game_allow_unverified_ids", 1) != 0;
+    config.RefusedFramesAllowed = std::max(0, Settings::GetInt("game_refused_frames_allowed", 3));
     return config;
 }
 

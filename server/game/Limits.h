@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "SavedFighters.h"
+
 namespace tv::game {
 
 struct ConnectionLimits {
@@ -41,6 +43,13 @@ struct GameServerConfig {
     // A client whose claimed id its session does not back: true, it plays as a guest nobody
     // can find by that id (quick matches only); false, it is dropped with "n*cl".
     bool AllowUnverifiedIds = true;
+    // What the saved record of a checked id owns (characters, skins, upgrade levels), for the
+    // referee's check of its squad; empty, or nothing returned: the catalogue's bounds alone.
+    std::function<std::optional<SavedFighters>(std::string_view userId)> SavedRecord;
+    // Refused game frames a client may send in one match; one more loses it by forfeit.
+    int RefusedFramesAllowed = 3;
+    // Records the win of a battle its referee decided, for a checked id (on a worker).
+    std::function<void(const std::string& userId)> RecordWin;
 };
 
 // Reads the game_* settings (assets/settings.default.conf lists them with their defaults).

@@ -128,7 +128,7 @@ ServerCounters& Counters() {
             r.CounterOf("tarvona_introductions_refused_total", "Introductions refused while the lobby store is unreachable"),
             r.CounterOf("tarvona_matches_total", "Matches started on this node"),
             r.CounterOf("tarvona_frames_relayed_total", "Game frames relayed to a partner"),
-            dropped("not_its_turn"),
+            dropped("refused_by_referee"),
             dropped("too_large"),
             dropped("binary"),
             dropped("rate"),

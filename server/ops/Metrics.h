@@ -92,7 +92,7 @@ struct ServerCounters {
     Counter& IntroductionsRefused;
     Counter& Matches;
     Counter& FramesRelayed;
-    Counter& DroppedNotItsTurn;
+    Counter& DroppedRefused;  // by the match's referee
     Counter& DroppedTooLarge;
     Counter& DroppedBinary;
     Counter& DroppedRate;

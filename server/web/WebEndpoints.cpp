@@ -6,8 +6,11 @@
 // the order of their account ids. A player's rank answer counts the players strictly ahead
 // (more wins, or as many wins and a higher level).
 //
-// The daily cup counts the wins reported through AddWin.php on the current UTC day; each
-// day starts from an empty table and earlier days are cleared.
+// The daily cup counts the online wins of the current UTC day; each day starts from an empty
+// table and earlier days are cleared. The game server records an online win (and its cup win)
+// when the battle's referee decides it; AddWin.php, the client's own report of a win, is
+// accepted only for a win the referee decided for that player and not yet reported, and adds
+// nothing more, so a client cannot count a battle it lost or never played.
 #include "web/WebEndpoints.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +21,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "net/Form.h"
+#include "web/OnlineWins.h"
 
 namespace tv::server {
 
@@ -89,6 +93,19 @@ void PlainRoute(HttpServer& server, const char* path, std::function<HttpResponse
 
 }  // namespace
 
+void RecordOnlineWin(sql::Connection& db, int64_t userId) {
+    std::string today = Today(), now = UtcDateTime();
+    sql::Transaction tx(db);
+    db.Execute("UPDATE base SET m_WinCount = m_WinCount + 1 WHERE m_ID = @id", {{"id", userId}});
+    db.Execute("DELETE FROM dailycup WHERE m_Day < @today", {{"today", today}});
+    int64_t changed = db.Execute("UPDATE dailycup SET m_Wins = m_Wins + 1, m_Updated = @now WHERE m_Day = @today AND m_ID = @id",
+                                 {{"now", now}, {"today", today}, {"id", userId}});
+    if (changed == 0)
+        db.Execute("INSERT INTO dailycup (m_Day, m_ID, m_Wins, m_Updated) VALUES (@today, @id, 1, @now)",
+                   {{"today", today}, {"id", userId}, {"now", now}});
+    tx.Commit();
+}
+
 void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
     PlainRoute(server, "/Quorrel/CheckVersion_Quorrel.php", [](const HttpRequest& request) {
         Form(request);
@@ -133,15 +150,8 @@ void RegisterWebEndpoints(HttpServer& server, ServerContext& context) {
             auto owner = token == form.end() ? std::nullopt : context.sessions->Resolve(db, token->second);
             if (!owner || *owner != std::get<int64_t>(id)) throw Refusal{403, "not this player's session"};
         }
-        std::string today = Today();
-        sql::Transaction tx(db);
-        db.Execute("DELETE FROM dailycup WHERE m_Day < @today", {{"today", today}});
-        int64_t changed = db.Execute("UPDATE dailycup SET m_Wins = m_Wins + 1, m_Updated = @now WHERE m_Day = @today AND m_ID = @id",
-                                     {{"now", UtcDateTime()}, {"today", today}, {"id", id}});
-        if (changed == 0)
-            db.Execute("INSERT INTO dailycup (m_Day, m_ID, m_Wins, m_Updated) VALUES (@today, @id, 1, @now)",
-                       {{"today", today}, {"id", id}, {"now", UtcDateTime()}});
-        tx.Commit();
+        if (!context.onlineWins || !context.onlineWins->Claim(std::get<int64_t>(id)))
+            throw Refusal{403, "no online win of this player left to report"};
         return HttpResponse::Text(200, "ok");
     });
 

@@ -8,4 +8,8 @@ namespace tv::server {
 
 void RegisterWebEndpoints(HttpServer& server, ServerContext& context);
 
+// The win of an online battle its referee decided: one more win for the player (what the
+// ranks count) and one more in today's cup, in one transaction.
+void RecordOnlineWin(sql::Connection& db, int64_t userId);
+
 }  // namespace tv::server

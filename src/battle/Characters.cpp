@@ -7,6 +7,7 @@
 #include "battle/FightCamera.h"
 #include "battle/Projectiles.h"
 #include "battle/Team.h"
+#include "core/rules/BattleRules.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -85,7 +86,7 @@ void CharacterB::HandleAnimEvent(const std::string& e) {
         FightCamera::Shake();
         CreateProjectileHitParticle();
         CreateShootParticle();
-        if (m_TargetEnemy->m_HealthControl) m_TargetEnemy->m_HealthControl->TakeDamage(0.5f * float(CurrentAttackDamage));
+        if (m_TargetEnemy->m_HealthControl) m_TargetEnemy->m_HealthControl->TakeDamage(rules::kShotFraction * float(CurrentAttackDamage));
         m_TargetEnemy->SetAnimHit();
     } else if (e == "kick") {
         HitEvent_1();
@@ -155,7 +156,7 @@ void CharacterD::AxeImpact(Pawn* target) {
     FightCamera::Shake();
     CreateProjectileHitParticle();
     m_TargetEnemy = keep;
-    if (target->m_HealthControl) target->m_HealthControl->TakeDamage(0.3f * float(CurrentAttackDamage));
+    if (target->m_HealthControl) target->m_HealthControl->TakeDamage(rules::kAxeFraction * float(CurrentAttackDamage));
     target->SetAnimHit();
 }
 

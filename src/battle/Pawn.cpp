@@ -7,6 +7,7 @@
 #include "battle/FightCamera.h"
 #include "battle/Team.h"
 #include "core/Log.h"
+#include "core/rules/BattleRules.h"
 #include "data/Catalogue.h"
 #include "data/GameRecords.h"
 #include "data/NumberText.h"
@@ -68,7 +69,7 @@ void CharacterHealth::Start() {
         float skin = 0;
         if (p->m_SkinNum >= 0 && p->m_SkinNum < int(c.m_Skins.size()) && c.m_Skins[p->m_SkinNum])
             skin = c.m_Skins[p->m_SkinNum]->m_AddedHealth;
-        m_MaxHealth = c.m_Health + skin + 5.0f * float(p->m_CharacterLevel);
+        m_MaxHealth = rules::MaxHealth(c.m_Health, skin, p->m_CharacterLevel);
     }
     m_Health = m_TempHealth = m_MaxHealth;
 }
@@ -295,13 +296,12 @@ Sequence Pawn::Co_Timed(int n, float seconds, bool statuses) {
 float Pawn::CalculateDamage() {
     if (!m_CharacterData) return 5;
     const CharAbility* a = CurrentAbility();
-    float damage = a ? Random::Range(a->m_BaseDamageRangeMin, a->m_BaseDamageRangeMax) : 0.0f;
-    damage += m_CharacterData->m_Damage + 4.0f * float(m_CharacterLevel);
+    float rolled = a ? Random::Range(a->m_BaseDamageRangeMin, a->m_BaseDamageRangeMax) : 0.0f;
+    float weapon = 0;
     if (m_WeaponNum >= 0 && m_WeaponNum < int(m_CharacterData->m_Weapons.size()) && m_CharacterData->m_Weapons[m_WeaponNum])
-        damage += m_CharacterData->m_Weapons[m_WeaponNum]->m_AddedDamage;
-    if (m_StunCount > 0) damage -= 5;
-    else if (m_BuffCount > 0) damage += 10;
-    return std::clamp(damage, 0.0f, 300.0f);
+        weapon = m_CharacterData->m_Weapons[m_WeaponNum]->m_AddedDamage;
+    return rules::AttackDamage(rolled, m_CharacterData->m_Damage, m_CharacterLevel, weapon, m_StunCount > 0,
+                               m_BuffCount > 0);
 }
 
 void Pawn::ApplyAbilityCooldown() {
@@ -315,7 +315,7 @@ void Pawn::CheckStats() {
     if (m_StunCount > 0 && --m_StunCount == 0) HideStatParticle(0);
     if (m_BuffCount > 0 && --m_BuffCount == 0) HideStatParticle(1);
     if (m_BleedCount > 0) {
-        if (m_HealthControl) m_HealthControl->TakeDamage(5);
+        if (m_HealthControl) m_HealthControl->TakeDamage(rules::kBleedTickDamage);
         if (--m_BleedCount == 0) HideStatParticle(2);
     }
     for (int i = 0; i < 3; ++i) {
@@ -350,13 +350,13 @@ void Pawn::ApplyStatToEnemy() {
     const CharAbility* a = CurrentAbility();
     if (!a || !m_TargetEnemy) return;
     if (a->m_Stun) {
-        m_TargetEnemy->m_StunCount += 6;
+        m_TargetEnemy->m_StunCount += rules::kStunPerHit;
         m_TargetEnemy->ShowStatParticle(0);
         m_TargetEnemy->m_BuffCount = 0;
         m_TargetEnemy->HideStatParticle(1);
     }
     if (a->m_Bleed) {
-        m_TargetEnemy->m_BleedCount += 4;
+        m_TargetEnemy->m_BleedCount += rules::kBleedPerHit;
         m_TargetEnemy->ShowStatParticle(2);
     }
 }

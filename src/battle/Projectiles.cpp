@@ -5,6 +5,7 @@
 #include "battle/EnemyPawn.h"
 #include "battle/FightCamera.h"
 #include "battle/Team.h"
+#include "core/rules/BattleRules.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -152,7 +153,7 @@ Sequence Dynamite::Co_Fly() {
                 p->SetAnimHit();
                 m_Owner->CreateHitParticle();
             } else {
-                if (p->m_HealthControl) p->m_HealthControl->TakeDamage(0.4f * float(m_Owner->CurrentAttackDamage));
+                if (p->m_HealthControl) p->m_HealthControl->TakeDamage(rules::kSplashFraction * float(m_Owner->CurrentAttackDamage));
                 p->SetAnimHit();
             }
         }

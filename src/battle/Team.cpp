@@ -4,6 +4,7 @@
 #include "battle/BattleHooks.h"
 #include "battle/GameControl.h"
 #include "battle/Pawn.h"
+#include "core/rules/BattleRules.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 
@@ -55,7 +56,7 @@ void Team::HealTeam() {
     auto* records = GameRecords::Current();
     for (Pawn* p : m_Pawns) {
         if (!p || !p->IsAvailable()) continue;
-        if (p->m_HealthControl) p->m_HealthControl->AddHealth(30);
+        if (p->m_HealthControl) p->m_HealthControl->AddHealth(rules::kHealAmount);
         if (records)
             BattleFx::Spawn(scene(), records->m_GameplayContents.m_HealParticle, p->position() + Vec3(0, 0, -4), 3);
     }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A one-second run of the game server's load generator: five pairs exchange turn actions
+# A one-second run of the game server's load generator: five pairs exchange game frames
 # through a real server; it fails on any lost, duplicated, reordered or misrouted frame.
 set -euo pipefail
 load="$(dirname "$TARVONA_BIN")/bench/gameload/tarvona_gameload"

@@ -88,7 +88,7 @@ TEST(FrozenDatabaseTest, HealthAndRunningMatchesOutliveAFrozenMariaDb) {
     while (Clock::now() - frozenAt < 20s) {
         WsTestClient& from = turn % 2 == 0 ? ca : cb;
         WsTestClient& to = turn % 2 == 0 ? cb : ca;
-        std::string frame = "g*ta%1x1x1x" + std::to_string(turn);
+        std::string frame = "g*ch%0x" + std::to_string(turn);  // chat: the relay, not the battle, is tested
         auto sent = Clock::now();
         from.Send(frame);
         auto got = to.Receive(5s);
@@ -120,9 +120,9 @@ TEST(FrozenDatabaseTest, HealthAndRunningMatchesOutliveAFrozenMariaDb) {
     auto version = Claim(cd, after->id, "D", after->token, 15s);
     ASSERT_TRUE(version) << server.ReadLog();
     EXPECT_EQ(version->rfind("n*vn", 0), 0u) << *version;
-    // The match goes on, with the side whose turn it is.
+    // The match still relays.
     WsTestClient& next = turn % 2 == 0 ? ca : cb;
     WsTestClient& partner = turn % 2 == 0 ? cb : ca;
-    next.Send("g*ta%2x1x1x9");
-    EXPECT_EQ(partner.Receive(), "g*ta%2x1x1x9");
+    next.Send("g*ch%1x9");
+    EXPECT_EQ(partner.Receive(), "g*ch%1x9");
 }

@@ -36,7 +36,8 @@ std::optional<std::string> TestSessions(std::string_view token) {
 class GameServerTest : public ::testing::Test {
 protected:
     using SessionOwner = std::function<std::optional<std::string>(std::string_view)>;
-    void Start(tv::game::ConnectionLimits limits = {}, SessionOwner owner = TestSessions, unsigned threads = 3) {
+    void Start(tv::game::ConnectionLimits limits = {}, SessionOwner owner = TestSessions, unsigned threads = 3,
+               int refusedFramesAllowed = 3) {
         if (m_Listener) m_Listener->Stop();
         m_Listener.reset();
         m_Server.reset();
@@ -45,6 +46,11 @@ protected:
         config.AppVersion = "1.4.2";
         config.Threads = threads;  // 3: partners usually land on different threads
         config.SessionOwner = std::move(owner);
+        config.RefusedFramesAllowed = refusedFramesAllowed;
+        config.RecordWin = [this](const std::string& id) {
+            std::lock_guard lock(m_WinsLock);
+            m_Wins.push_back(id);
+        };
         m_Server = std::make_unique<tv::game::GameServer>(config, m_Clans);
         m_Listener = std::make_unique<tv::game::GameListener>(*m_Server, 0);
     }
@@ -81,7 +87,14 @@ protected:
         return {std::move(first), std::move(second)};
     }
 
+    std::vector<std::string> Wins() {
+        std::lock_guard lock(m_WinsLock);
+        return m_Wins;
+    }
+
     tv::game::MemoryClanStore m_Clans;
+    std::mutex m_WinsLock;
+    std::vector<std::string> m_Wins;  // the user ids whose wins the referees recorded
     std::unique_ptr<tv::game::GameServer> m_Server;
     std::unique_ptr<tv::game::GameListener> m_Listener;
 };
@@ -141,8 +154,8 @@ TEST_F(GameServerTest, ASlowSessionCheckHoldsOnlyItsOwnClientsFramesInOrder) {
 
     // Meanwhile the pair's relay and everyone else go on.
     for (int i = 0; i < 5; ++i) {
-        a->Send("g*dmg%0x" + std::to_string(i));
-        EXPECT_EQ(b->Receive(), "g*dmg%0x" + std::to_string(i));
+        a->Send("g*ch%0x" + std::to_string(i));
+        EXPECT_EQ(b->Receive(), "g*ch%0x" + std::to_string(i));
     }
     EXPECT_EQ(slow->Receive(Quiet), std::nullopt) << "nothing of the waiting client is handled yet";
     EXPECT_EQ(invitee->Receive(Quiet), std::nullopt);
@@ -210,7 +223,8 @@ TEST_F(GameServerTest, ADisconnectedSearcherLeavesTheQueue) {
 TEST_F(GameServerTest, GameFramesReachThePartnerOnlyAndUnchanged) {
     auto [a, b] = Pair("11", "12");
     auto [c, d] = Pair("13", "14");
-    const std::string frames[] = {"g*ta%2x1x0x35", "g*dmg%1x-20", "g*eg1", "g*up", "g*eg%0*x%y"};
+    // Frames the referee lets through (its refusals have a test of their own).
+    const std::string frames[] = {"g*ta%2x1x0x35", "g*eg1", "g*up", "g*ch%0x2"};
     for (const auto& frame : frames) a->Send(frame);
     for (const auto& frame : frames) EXPECT_EQ(b->Receive(), frame);
     b->Send("g*ta%0x2x1x50");
@@ -231,7 +245,7 @@ TEST_F(GameServerTest, TurnActionsOutOfTurnAreDropped) {
     for (const auto& step : steps) {
         auto& sender = step.fromSide0 ? side0 : side1;
         auto& receiver = step.fromSide0 ? side1 : side0;
-        std::string move = "g*ta%0x0x0x" + std::to_string(++n);
+        std::string move = "g*ta%0x0x0x" + std::to_string(22 + ++n);  // a damage the rules can give
         sender->Send(move);
         sender->Send("g*up");  // a marker that is always relayed, to see what came before it
         if (step.relayed) EXPECT_EQ(receiver->Receive(), move) << "step " << n;
@@ -243,12 +257,12 @@ TEST_F(GameServerTest, ChatFramesPassAtAnyTimeLeaveTheTurnAloneAndCountTowardsTh
     auto [side0, side1] = Pair("31", "32");
     side1->Send("g*ch%0x2");  // before side 0 has opened the battle
     EXPECT_EQ(side0->Receive(), "g*ch%0x2");
-    side0->Send("g*ta%0x0x0x1");
+    side0->Send("g*ta%0x0x0x30");
     side0->Send("g*ch%1x3");  // once it has moved and it is not its turn
-    EXPECT_EQ(side1->Receive(), "g*ta%0x0x0x1");
+    EXPECT_EQ(side1->Receive(), "g*ta%0x0x0x30");
     EXPECT_EQ(side1->Receive(), "g*ch%1x3");
-    side1->Send("g*ta%0x0x0x2");
-    EXPECT_EQ(side0->Receive(), "g*ta%0x0x0x2") << "the chat did not take side 1's turn";
+    side1->Send("g*ta%0x0x0x31");
+    EXPECT_EQ(side0->Receive(), "g*ta%0x0x0x31") << "the chat did not take side 1's turn";
     for (int i = 0; i < 200; ++i) side0->Send("g*ch%0x1");
     int relayed = 0;
     while (auto frame = side1->Receive(Quiet)) {
@@ -446,7 +460,7 @@ TEST(ClanStoreTest, ClansHoldAtMostFiveMembers) {
 
 TEST_F(GameServerTest, FrameSizeLimit) {
     auto [a, b] = Pair("61", "62");
-    std::string largest = "g*dmg%" + std::string(4096 - 6, '1');
+    std::string largest = "g*ch%" + std::string(4096 - 5, '1');
     a->Send(largest);
     EXPECT_EQ(b->Receive(), largest);
     a->Send(largest + "1");
@@ -543,7 +557,7 @@ TEST_F(GameServerTest, SlowReaderIsDroppedAndItsPartnerTold) {
     slow.Send("n*fm");
     ASSERT_TRUE(fast->Receive());  // fom
     ASSERT_EQ(fast->Receive(), "n*sm%0");
-    std::string big = "g*dmg%" + std::string(4000, '7');
+    std::string big = "g*ch%" + std::string(4000, '7');
     for (int i = 0; i < 4000; ++i) fast->Send(big);
     EXPECT_EQ(fast->Receive(10s), "n*od");
 }
@@ -647,4 +661,117 @@ TEST_F(GameServerTest, ThePlainListenerPausesOnAPersistentAcceptError) {
     net::read_until(waiting, answer, "\r\n");
     std::string status(net::buffers_begin(answer.data()), net::buffers_end(answer.data()));
     EXPECT_NE(status.find("404"), std::string::npos) << status;
+}
+
+// ---- the referee ---------------------------------------------------------------------------
+
+namespace {
+
+// Both players field WsTestClient's squad: slot 0 a bull (level 1), slot 1 a cat (level 2),
+// slot 2 a donkey (level 3, weapon 1), whose third ability heals without a target.
+struct Step {
+    int side;           // who sends
+    std::string frame;  // "g*..." without the channel
+    const char* refusal;  // part of the logged reason, or nullptr: relayed unchanged
+};
+
+}  // namespace
+
+TEST_F(GameServerTest, TheRefereeRelaysOnlyWhatTheRulesGiveAndTheBattleGoesOn) {
+    Start({}, TestSessions, 3, 100);  // the table's refusals must not forfeit
+    CapturedLog log;
+    auto [side0, side1] = Pair("41", "42");
+    const Step steps[] = {
+        {1, "ta%0x0x0x30", "not its turn"},  // side 0 opens the battle
+        {0, "ta%0x2x1x62", nullptr},         // bull's strongest hit on the cat: 135 -> 73
+        {1, "ta%0x0x0x22", nullptr},
+        {0, "ta%0x2x1x62", nullptr},         // cat 11
+        {1, "ta%0x0x0x22", nullptr},
+        {1, "ta%0x0x0x30", "not its turn"},  // side 1 cannot move twice
+        {0, "ta%2x0x1x40", nullptr},         // the donkey fells the cat
+        {1, "ta%1x0x0x30", "its fighter 1 is dead"},
+        {1, "ta%0x3x0x30", "has no ability 3"},
+        {1, "ta%0x0x3x30", "has no fighter 3"},
+        {1, "ta%2x2x1x0", "target 0 and damage 0"},  // the heal aimed at a fighter
+        {1, "ta%0x0x0x44", "outside 22..43"},        // above the bull's best
+        {1, "ta%0x0x0x21", "outside 22..43"},
+        {1, "ta%0x0x0", "four whole numbers"},
+        {1, "dmg%0x10", "never send a damage"},
+        {1, "eg%1", "only side 0"},
+        {0, "eg%0", "before the battle is over"},
+        {1, "ta%0x0x0x22", nullptr},  // side 1's turn was kept through all of that
+        {0, "ta%0x2x1x62", "its target 1 is dead"},
+        {0, "ta%1x2x0x45", nullptr},  // the cat strikes every enemy twice, with a bleed: 75, 45
+        {1, "ta%2x2x0x0", nullptr},   // the donkey heals its side: 100, 70
+        {0, "ta%1x2x0x45", nullptr},  // the donkey falls; the bull bleeds down to 5
+        {1, "ta%0x0x0x22", nullptr},  // and its own move's status tick fells it
+        {0, "eg%1", "but side 0 won"},
+        {0, "eg%0", nullptr},
+        {1, "ta%0x0x0x22", "the battle is over"},
+        {0, "eg%0", "the battle is over"},
+        {1, "dmg%0x1", "the battle is over"},
+        {1, "ch%0x1", nullptr},  // chat outlasts the battle
+    };
+    int n = 0;
+    size_t refusedSteps = 0;
+    for (const auto& step : steps) {
+        refusedSteps += step.refusal != nullptr;
+        SCOPED_TRACE(::testing::Message() << "step " << ++n << ": side " << step.side << " g*" << step.frame);
+        auto& sender = step.side == 0 ? side0 : side1;
+        auto& partner = step.side == 0 ? side1 : side0;
+        size_t refusals = log.Count("Refused game frame"), reasons = step.refusal ? log.Count(step.refusal) : 0;
+        sender->Send("g*" + step.frame);
+        sender->Send("g*ch%0x0");  // a marker that is always relayed, to see what came before it
+        if (!step.refusal) EXPECT_EQ(partner->Receive(), "g*" + step.frame);
+        EXPECT_EQ(partner->Receive(), "g*ch%0x0");
+        if (step.refusal) {
+            EXPECT_EQ(log.Count("Refused game frame"), refusals + 1);
+            EXPECT_EQ(log.Count(step.refusal), reasons + 1) << "the reason is logged";
+        }
+    }
+    EXPECT_EQ(log.Count("Refused game frame"), refusedSteps);
+    EXPECT_EQ(log.Count("The referee decided a battle: side 0 wins"), 1u) << "the referee decided once";
+    EXPECT_EQ(Wins(), std::vector<std::string>{"41"});
+}
+
+TEST_F(GameServerTest, AClaimedWinFromSide1LosesByForfeitAndTheHonestSideWins) {
+    CapturedLog log;
+    auto [side0, side1] = Pair("43", "44");
+    side0->Send("g*ta%0x2x1x62");
+    EXPECT_EQ(side1->Receive(), "g*ta%0x2x1x62");
+    // Three refused frames are allowed; the fourth loses the battle.
+    for (int i = 0; i < 4; ++i) side1->Send("g*eg%1");
+    EXPECT_EQ(side0->Receive(), "n*od") << "the honest side hears its partner left, and wins";
+    EXPECT_EQ(side0->Receive(Quiet), std::nullopt) << "no claimed result reached it, and no second notice";
+    EXPECT_EQ(side1->Receive(), "n*cl");
+    EXPECT_TRUE(side1->WaitClosed());
+    EXPECT_EQ(log.Count("Refused game frame"), 4u);
+    EXPECT_EQ(log.Count("loses its battle by forfeit"), 1u);
+    EXPECT_EQ(Wins(), std::vector<std::string>{"43"}) << "side 1 gets no win";
+    // The honest side is free to play again.
+    side0->Send("n*fm");
+    auto next = Player("45", "Next");
+    next->Send("n*fm");
+    EXPECT_EQ(FoundProfile(next->Receive())["Nm"], "Player43");
+}
+
+TEST_F(GameServerTest, ASquadOutsideTheCatalogueCannotMove) {
+    auto honest = Player("46", "Honest");
+    honest->Send("n*fm");
+    std::this_thread::sleep_for(50ms);
+    auto odd = Connect();
+    auto profile = nlohmann::json::parse(WsTestClient::ProfileJson("47", "Odd", 3));
+    profile["Ch"] = {0, 3, 12};  // no twelfth character
+    odd->Send("p*gpd%" + profile.dump());
+    EXPECT_EQ(odd->Receive(), "n*vn%1.4.2");
+    odd->Send("n*fm");
+    ASSERT_TRUE(honest->Receive());  // fom
+    EXPECT_EQ(honest->Receive(), "n*sm%0");
+    ASSERT_TRUE(odd->Receive());
+    EXPECT_EQ(odd->Receive(), "n*sm%1");
+    honest->Send("g*ta%0x0x0x30");
+    EXPECT_EQ(odd->Receive(), "g*ta%0x0x0x30") << "with no squad to keep health for, the turn alone is checked";
+    odd->Send("g*ta%0x0x0x30");
+    odd->Send("g*ch%0x0");
+    EXPECT_EQ(honest->Receive(), "g*ch%0x0");
 }

@@ -205,10 +205,10 @@ TEST(TarvonaServerTest, ASessionCheckWaitingOnTheDatabaseStallsNoOtherClient) {
     bool answeredEarly = false;
     while (!unlocked) {
         auto sent = std::chrono::steady_clock::now();
-        a.Send("g*dmg%0x1");
-        EXPECT_EQ(b.Receive(), "g*dmg%0x1");
-        b.Send("g*dmg%1x1");
-        EXPECT_EQ(a.Receive(), "g*dmg%1x1");
+        a.Send("g*ch%0x1");
+        EXPECT_EQ(b.Receive(), "g*ch%0x1");
+        b.Send("g*ch%1x1");
+        EXPECT_EQ(a.Receive(), "g*ch%1x1");
         auto now = std::chrono::steady_clock::now();
         roundTripsMs.push_back(std::chrono::duration<double, std::milli>(now - sent).count());
         if (now - lockedAt < 2500ms && late.Receive(0ms)) answeredEarly = true;
@@ -230,4 +230,75 @@ TEST(TarvonaServerTest, ASessionCheckWaitingOnTheDatabaseStallsNoOtherClient) {
     EXPECT_TRUE(version && version->rfind("n*vn%", 0) == 0) << version.value_or("(nothing)");
     finder.Send("n*fi%" + owner.id);
     EXPECT_EQ(late.Receive(), "n*fi%Finder");
+}
+
+// The referee inside the real server, on real accounts: their saved records bound the squads
+// they may field, a claimed win is no win, and the referee's result is the one recorded.
+TEST(TarvonaServerTest, TheRefereesResultIsTheOnlyOnlineWinInThePlayerDatabase) {
+    tv::test::ServerProcess server;
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    auto guest = [&](const std::string& device) {
+        auto answer = nlohmann::json::parse(server.Post("/api/guest", R"({"androidId":")" + device + R"(","password":"p"})",
+                                                        "application/json").body);
+        return std::make_pair(tv::test::Account{std::to_string(answer["id"].get<int>()), answer["token"]},
+                              answer["email"].get<std::string>());
+    };
+    auto [honest, honestEmail] = guest("ref-honest");
+    auto [cheat, cheatEmail] = guest("ref-cheat");
+    auto [thin, thinEmail] = guest("ref-thin");
+    // This player's saved record unlocks the bull alone: the donkey (no starting character) is
+    // not its own.
+    std::string auth = "Authorization: Bearer " + thin.token + "\r\n";
+    nlohmann::json record = {{"characters", R"({"m_Unlocks":[true,false,false,false,false,false,false,false,false,false]})"},
+                             {"skins", ""}, {"characterPowers", ""}, {"specialPowers", ""}, {"characterUpgrades", ""},
+                             {"skinNum", ""}, {"playerAchievements", ""}};
+    ASSERT_EQ(server.Post("/api/account/save-playerdata", record.dump(), "application/json", auth).status, 200);
+
+    auto pair = [&](WsTestClient& side0, const tv::test::Account& a, WsTestClient& side1, const tv::test::Account& b) {
+        EXPECT_EQ(tv::test::Claim(side0, a.id, "A", a.token)->rfind("n*vn", 0), 0u);
+        side0.Send("n*fm");
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(tv::test::Claim(side1, b.id, "B", b.token)->rfind("n*vn", 0), 0u);
+        side1.Send("n*fm");
+        for (auto* c : {&side0, &side1}) EXPECT_TRUE(c->Receive());  // fom
+        EXPECT_EQ(side0.Receive(), "n*sm%0");
+        EXPECT_EQ(side1.Receive(), "n*sm%1");
+    };
+    {
+        WsTestClient side0(server.Port()), side1(server.Port());
+        pair(side0, honest, side1, cheat);
+        side1.Send("g*eg%1");  // in the middle of the battle, from side 1, claiming the win
+        EXPECT_TRUE(WsTestClient::PlaySide0Win(side0, side1)) << "the claim never reached side 0";
+    }
+    // A player's wins in the ranks; polled while none are there (they are recorded on a worker).
+    auto wins = [&](const tv::test::Account& a, int polls) {
+        for (int i = 0; i < polls; ++i) {
+            auto ranks = server.Post("/Quorrel/GetRanks.php", "", "application/x-www-form-urlencoded").body;
+            for (size_t pos = 0; pos < ranks.size();) {
+                size_t bar = std::min(ranks.find('|', pos), ranks.size());
+                auto line = nlohmann::json::parse(ranks.substr(pos, bar - pos));
+                if (std::to_string(line["id"].get<int>()) == a.id && line["wins"].get<int>() > 0) return line["wins"].get<int>();
+                pos = bar + 1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return 0;
+    };
+    EXPECT_EQ(wins(honest, 100), 1) << server.ReadLog();
+    EXPECT_EQ(wins(cheat, 1), 0) << "the claimed win is no win";
+    auto addWin = [&](const tv::test::Account& a, const std::string& email) {
+        return server.Post("/AddWin.php", "email=" + email + "&token=" + a.token, "application/x-www-form-urlencoded").status;
+    };
+    EXPECT_EQ(addWin(cheat, cheatEmail), 403) << "its own report of a win counts neither";
+    EXPECT_EQ(addWin(honest, honestEmail), 200);
+    EXPECT_EQ(addWin(honest, honestEmail), 403) << "one result, one report";
+
+    WsTestClient side0(server.Port()), side1(server.Port());
+    pair(side0, thin, side1, honest);
+    side0.Send("g*ta%1x2x0x45");  // from a squad its record does not own
+    side0.Send("g*ch%0x0");
+    EXPECT_EQ(side1.Receive(), "g*ch%0x0");
+    EXPECT_NE(server.ReadLog().find("its squad may not fight: character 7 is not in the player's saved record"),
+              std::string::npos)
+        << server.ReadLog();
 }

@@ -1,5 +1,7 @@
 #include "WsTestClient.h"
 
+#include <gtest/gtest.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -128,6 +130,18 @@ std::string WsTestClient::ProfileJson(const std::string& id, const std::string& 
            std::to_string(level) +
            ",\"Ch\":[0,3,7],\"ChL\":[1,2,3],\"ChS\":[0,1,0],\"ChW\":[0,0,1],\"Im\":0,\"AP\":[],\"CN\":\"\",\"Tk\":\"tk-" +
            id + "\"}";
+}
+
+bool WsTestClient::PlaySide0Win(WsTestClient& side0, WsTestClient& side1) {
+    const std::pair<int, const char*> moves[] = {
+        {0, "g*ta%1x2x0x45"}, {1, "g*ta%0x0x0x22"}, {0, "g*ta%1x2x0x45"}, {0, "g*eg%0"}};
+    for (auto [side, frame] : moves) {
+        (side == 0 ? side0 : side1).Send(frame);
+        auto got = (side == 0 ? side1 : side0).Receive();
+        EXPECT_EQ(got, frame);
+        if (got != frame) return false;
+    }
+    return true;
 }
 
 std::optional<std::string> WsTestClient::Introduce(const std::string& id, const std::string& name, int level) {

@@ -32,6 +32,11 @@ public:
     std::optional<std::string> Introduce(const std::string& id, const std::string& name, int level = 3);
     static std::string ProfileJson(const std::string& id, const std::string& name, int level);
 
+    // Two clients just paired (side 0 and side 1, ProfileJson's squads) play a battle that
+    // side 0 wins in two moves (its cat strikes every enemy twice, with a bleed) and reports;
+    // false (with test failures) when a frame does not arrive as sent.
+    static bool PlaySide0Win(WsTestClient& side0, WsTestClient& side1);
+
 private:
     struct Impl;
     std::shared_ptr<Impl> m_Impl;

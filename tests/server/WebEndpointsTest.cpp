@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "MariaDbServer.h"
 #include "ServerProcess.h"
+#include "WsTestClient.h"
 #include "core/sql/Connection.h"
 
 namespace tv {
@@ -25,6 +28,9 @@ struct Player {
     int id;
     std::string email, token;
 };
+
+// The JSON objects of a "|"-joined list.
+std::vector<json> Pieces(const std::string& body);
 
 // On each engine.
 class WebEndpointsTest : public ::testing::TestWithParam<sql::Engine> {
@@ -51,6 +57,38 @@ protected:
     }
 
     HttpResult Form(const std::string& path, const std::string& body = {}) { return server.Post(path, body, kForm); }
+    HttpResult AddWin(const Player& p, const std::string& token) {
+        return Form("/AddWin.php", "email=" + p.email + "&token=" + token);
+    }
+
+    int CupWins(const Player& p) {
+        for (const auto& line : Pieces(Form("/GetCupRanks.php").body))
+            if (line["id"] == p.id) return line["wins"];
+        return 0;
+    }
+    // `winner` beats `loser` in an online battle on the game socket, as their sessions'
+    // players, and the server has recorded the referee's result.
+    void WinOnline(const Player& winner, const Player& loser) {
+        using namespace std::chrono_literals;
+        int before = CupWins(winner);
+        test::WsTestClient side0(server.Port()), side1(server.Port());
+        auto introduce = [](test::WsTestClient& c, const Player& p) {
+            auto profile = json::parse(test::WsTestClient::ProfileJson(std::to_string(p.id), "P", 3));
+            profile["Tk"] = p.token;
+            c.Send("p*gpd%" + profile.dump());
+            EXPECT_TRUE(c.Receive());  // vn
+            c.Send("n*fm");
+        };
+        introduce(side0, winner);
+        std::this_thread::sleep_for(50ms);  // arrival order decides the sides
+        introduce(side1, loser);
+        for (auto* c : {&side0, &side1}) EXPECT_TRUE(c->Receive());  // fom
+        EXPECT_EQ(side0.Receive(), "n*sm%0");
+        EXPECT_EQ(side1.Receive(), "n*sm%1");
+        EXPECT_TRUE(test::WsTestClient::PlaySide0Win(side0, side1));
+        for (int i = 0; i < 100 && CupWins(winner) == before; ++i) std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(CupWins(winner), before + 1) << server.ReadLog();
+    }
 
     ServerProcess server;
 };
@@ -124,10 +162,16 @@ TEST_P(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     Player a = Make("Ali", 0, 0), b = Make("Bita", 0, 0);
     EXPECT_EQ(Form("/GetCupRanks.php").body, "");
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(Form("/AddWin.php", "email=" + b.email + "&token=" + b.token).status, 200);
-    EXPECT_EQ(Form("/AddWin.php", "email=" + a.email + "&token=" + a.token).status, 200);
+    EXPECT_EQ(AddWin(a, a.token).status, 403) << "no battle, no win";
+    WinOnline(b, a);
+    WinOnline(b, a);
+    WinOnline(a, b);
+    // Each of the referee's results is reported once, by its winner; the report adds nothing.
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(AddWin(b, b.token).status, 200);
+    EXPECT_EQ(AddWin(b, b.token).status, 403) << "a third report of two wins";
+    EXPECT_EQ(AddWin(a, a.token).status, 200);
     // Another player's session, no session, or an unknown address adds nothing.
-    EXPECT_EQ(Form("/AddWin.php", "email=" + a.email + "&token=" + b.token).status, 403);
+    EXPECT_EQ(AddWin(a, b.token).status, 403);
     EXPECT_EQ(Form("/AddWin.php", "email=" + a.email).status, 403);
     EXPECT_EQ(Form("/AddWin.php", "email=x%40y.zz&token=" + a.token).status, 404);
     EXPECT_EQ(Form("/AddWin.php").status, 400);
@@ -138,14 +182,20 @@ TEST_P(WebEndpointsTest, DailyCupCountsTheSessionsOwnWins) {
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0], (json{{"name", "Bita"}, {"id", b.id}, {"wins", 2}}));
     EXPECT_EQ(pieces[1], (json{{"name", "Ali"}, {"id", a.id}, {"wins", 1}}));
+    // The same results are the players' wins in the ranks.
+    auto ranks = Pieces(Form("/Quorrel/GetRanks.php").body);
+    ASSERT_EQ(ranks.size(), 2u);
+    EXPECT_EQ(ranks[0]["id"], b.id);
+    EXPECT_EQ(ranks[0]["wins"], 2);
+    EXPECT_EQ(ranks[1]["wins"], 1);
 }
 
 // The lists are split at "|" by the game: a name holding one must not split its line.
 TEST_P(WebEndpointsTest, ABarInANameKeepsBothListsWhole) {
     ASSERT_TRUE(server.Ok()) << server.ReadLog();
     Player bar = Make("Ali|Baba||", 5, 2), plain = Make("Bita", 3, 1);
-    EXPECT_EQ(Form("/AddWin.php", "email=" + bar.email + "&token=" + bar.token).status, 200);
-    EXPECT_EQ(Form("/AddWin.php", "email=" + plain.email + "&token=" + plain.token).status, 200);
+    WinOnline(bar, plain);
+    WinOnline(plain, bar);
     for (const char* path : {"/Quorrel/GetRanks.php", "/GetCupRanks.php"}) {
         std::string body = Form(path).body;
         EXPECT_EQ(std::count(body.begin(), body.end(), '|'), 1) << path << ": " << body;
