@@ -171,8 +171,6 @@ int main(int argc, char** argv) {
         }
         return std::nullopt;
     };
-    game::GameServer gameServer(std::move(gameConfig), clans, lobby);
-    RegisterOpsEndpoints(server, gameServer);
     // The referee checks a checked id's squad against what its saved record owns.
     gameConfig.SavedRecord = [&pool](std::string_view userId) -> std::optional<game::SavedFighters> {
         try {
@@ -195,7 +193,8 @@ int main(int argc, char** argv) {
             Log::Errorf("Error: the win of {} could not be recorded: {}", userId, e.what());
         }
     };
-    game::GameServer gameServer(std::move(gameConfig), clans);
+    game::GameServer gameServer(std::move(gameConfig), clans, lobby);
+    RegisterOpsEndpoints(server, gameServer);
     game::GameUpgradeHandler gameSocket(gameServer, false), presence(gameServer, true);
     server.AddUpgrade("/", &gameSocket);
     server.AddUpgrade(gameServer.Config().PresencePath, &presence);

@@ -62,7 +62,9 @@ def main():
         port, name, *rest = spec.split(":")
         account = guest(int(port), name)
         ws = Ws(int(port))
-        profile = {"ID": str(account["id"]), "Nm": name, "Lv": 4, "Tk": account["token"]}
+        # A new player's own squad, which the referee accepts.
+        profile = {"ID": str(account["id"]), "Nm": name, "Lv": 4, "Tk": account["token"],
+                   "Ch": [0, 2, 3], "ChL": [1, 1, 1], "ChS": [0, 0, 0], "ChW": [0, 0, 0]}
         ws.send("p*gpd%" + json.dumps(profile))
         answer = ws.receive()
         if not answer.startswith("n*vn"):
