@@ -147,6 +147,23 @@ TEST_F(BattleScreensTest, NoPowerItemIsUsableOnTheOpponentsTurn) {
     EXPECT_EQ(R().m_DataStorage.PowerCounts[0], 2);
 }
 
+TEST_F(BattleScreensTest, NoPowerItemIsUsableAgainstAnotherPlayer) {
+    R().m_DataStorage.PowerCounts = {2, 2, 2, 2, 0};
+    R().m_GameplayData.m_MyTeam = 0;
+    GameControl* gc = StartBattle(GameModes::Multiplayer);
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return GameUI::m_Current && gc->m_Turn == 0 && gc->m_GameState == States::ChooseHero; }, 5));
+    GameUI* ui = GameUI::m_Current;
+    Step();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(ui->CanUsePower(i)) << i;
+        EXPECT_TRUE(ui->m_PowerIcons[i]->m_Grey) << i;
+        ui->UsePower(i);
+    }
+    EXPECT_EQ(R().m_DataStorage.PowerCounts, (std::vector<int>{2, 2, 2, 2, 0}));
+    EXPECT_FALSE(gc->m_SpecialItemUsed);
+}
+
 TEST_F(BattleScreensTest, AbilityButtonsShowLocksAndCoolDowns) {
     GameControl* gc = StartBattle(GameModes::Singleplayer);
     ASSERT_TRUE(StepUntil([&] { return GameUI::m_Current && gc->m_GameState == States::ChooseHero; }, 3));

@@ -265,6 +265,9 @@ bool GameUI::CanUsePower(int i) const {
     GameControl* gc = GameControl::m_Current;
     auto* r = Records();
     if (!gc || !r || i < 0 || i >= kPowerItems) return false;
+    // An item's effect is not part of the moves the partner receives, and the server's referee
+    // would find the squads it changed out of step: no items against another player.
+    if (Mode() == GameModes::Multiplayer) return false;
     if (gc->m_Turn != 0 || gc->m_SpecialItemUsed) return false;
     if (gc->m_GameState == States::MatchStart || gc->m_GameState == States::MatchEnd) return false;
     if (i < int(gc->m_UsedItem.size()) && gc->m_UsedItem[size_t(i)]) return false;
