@@ -31,7 +31,7 @@ void GameRules::OnOpen(const std::shared_ptr<PlayerSession>& session) {
     m_Registry[session->Id()] = session;
 }
 
-void GameRules::OnClose(PlayerSession& s) {
+void GameRules::OnClose(PlayerSession& s, bool lostByNetwork) {
     std::shared_ptr<Match> match;
     int side = 0;
     {
@@ -46,7 +46,18 @@ void GameRules::OnClose(PlayerSession& s) {
         m_Registry.erase(s.Id());
     }
     if (!match) return;
-    auto partner = match->Sides[1 - side].lock();
+    if (lostByNetwork && HoldForReturn(match, side)) return;
+    TellPartnerLeft(match, side);
+}
+
+void GameRules::TellPartnerLeft(const std::shared_ptr<Match>& match, int side) {
+    std::shared_ptr<PlayerSession> partner;
+    {
+        std::lock_guard lock(match->Lock);
+        match->Over = true;
+        partner = match->Sides[1 - side].lock();
+    }
+    ForgetMatch(*match);
     if (!partner) return;
     bool left = false;
     {
@@ -184,6 +195,7 @@ void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
     else if (code == Codes::NM_CheckClanOnlineOpp) CheckClanOnline(s, true);
     else if (code == Codes::NM_ClanInvite) InviteClan(s);
     else if (code == Codes::NM_ClanInviteAccept) AcceptClanInvite(s);
+    else if (code == Codes::NM_Rejoin) Rejoin(s, frame.Payload.value_or(""));
 }
 
 void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text) {
@@ -195,6 +207,8 @@ void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& 
         side = s.m_Shared.Side;
     }
     if (!match) return;  // nobody to relay to
+    std::lock_guard lock(match->Lock);
+    ++match->Logs[side].Taken;
     if (frame.Code == Codes::GM_TurnAction) {
         int expected = side;
         if (!match->Turn.compare_exchange_strong(expected, 1 - side)) {
@@ -202,7 +216,7 @@ void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& 
             return;
         }
     }
-    if (auto partner = match->Sides[1 - side].lock()) partner->Out().Send(std::move(text));
+    RelayToSide(*match, 1 - side, std::move(text));
 }
 
 void GameRules::FindMatch(PlayerSession& s) {
@@ -220,6 +234,7 @@ void GameRules::FindMatch(PlayerSession& s) {
 bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
                            const std::shared_ptr<PlayerSession>& side1) {
     auto match = std::make_shared<Match>();
+    if (m_Options.ReconnectWindow.count() > 0) MakeMatchKeys(*match);
     match->Sides[0] = side0;
     match->Sides[1] = side1;
     auto join = [&](PlayerSession& p, int side) {
@@ -245,6 +260,7 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
     side0->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "0"));
     side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundMatch, side0->m_ProfileJson));
     side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "1"));
+    GiveMatchKeys(match, *side0, *side1);
     return true;
 }
 

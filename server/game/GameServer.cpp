@@ -39,10 +39,13 @@ public:
     void Send(std::string frame) override { SendText(std::move(frame)); }
     void DropWithNotice(std::string_view reason) override { CloseWithNotice(std::string(reason)); }
     void Post(std::function<void()> work) override { RunOnOwnThread(std::move(work)); }
+    void PostAfter(std::chrono::milliseconds delay, std::function<void()> work) override {
+        RunAfter(delay, std::move(work));
+    }
 
 protected:
     void HandleText(std::string&& text) override { m_Rules.OnFrame(m_Session, std::move(text)); }
-    void HandleClosed() override { m_Rules.OnClose(m_Session); }
+    void HandleClosed(bool lostByNetwork) override { m_Rules.OnClose(m_Session, lostByNetwork); }
     std::string DropNotice() const override {
         return wire::MakeFrame(wire::Codes::MSG_Network, wire::Codes::NM_ConnectionLost);
     }
@@ -69,7 +72,7 @@ protected:
             SendText(wire::ServerMessage{wire::Codes::SM_ClientsCount, std::to_string(m_Rules.ConnectedPlayers())}
                          .ToJson());
     }
-    void HandleClosed() override {}
+    void HandleClosed(bool) override {}
     std::string DropNotice() const override { return wire::ServerMessage{wire::Codes::SM_ConnectionLost, ""}.ToJson(); }
     const char* Kind() const override { return "presence"; }
 
@@ -89,7 +92,8 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     if (!m_State) m_State = std::make_shared<InProcessLobbyState>();
     m_Workers = std::make_unique<net::thread_pool>(std::max(1u, m_Config.WorkerThreads));
     auto runBlocking = [workers = m_Workers.get()](std::function<void()> work) { net::post(*workers, std::move(work)); };
-    GameRules::Options options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds, runBlocking};
+    GameRules::Options options{m_Config.AppVersion, 6, m_Config.SessionOwner, m_Config.AllowUnverifiedIds, runBlocking,
+                               m_Config.ReconnectWindow, m_Config.ReconnectKeptFrames};
     m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, std::move(options));
     // Sweeps often enough to keep the introduction and idle deadlines to within a quarter.
     auto shortest = std::min(m_Config.Limits.IntroductionTimeout, m_Config.Limits.IdleTimeout / 2);

@@ -20,6 +20,8 @@ GameServerConfig LoadGameServerConfig() {
     config.PresencePath = Settings::Get("game_presence_path", "/presence");
     config.WorkerThreads = unsigned(positive("game_worker_threads", 2));
     config.AllowUnverifiedIds = Settings::GetInt("game_allow_unverified_ids", 1) != 0;
+    config.ReconnectWindow = std::chrono::seconds(std::max(0, Settings::GetInt("game_reconnect_seconds", 20)));
+    config.ReconnectKeptFrames = size_t(positive("game_reconnect_kept_frames", 48));
     return config;
 }
 

@@ -39,6 +39,11 @@ struct GameServerConfig {
     // A client whose claimed id its session does not back: true, it plays as a guest nobody
     // can find by that id (quick matches only); false, it is dropped with "n*cl".
     bool AllowUnverifiedIds = true;
+    // How long a battle waits for a side whose connection broke (0: the partner wins at once),
+    // and how many game frames it keeps for that side's return. Keep the count under
+    // Limits.MaxQueuedFrames: the missed frames go out at once.
+    std::chrono::milliseconds ReconnectWindow{0};  // game_reconnect_seconds
+    size_t ReconnectKeptFrames = 48;
 };
 
 // Reads the game_* settings (assets/settings.default.conf lists them with their defaults).

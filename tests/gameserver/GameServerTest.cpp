@@ -45,6 +45,7 @@ protected:
         config.AppVersion = "1.4.2";
         config.Threads = threads;  // 3: partners usually land on different threads
         config.SessionOwner = std::move(owner);
+        config.ReconnectWindow = m_ReconnectWindow;
         m_Server = std::make_unique<tv::game::GameServer>(config, m_Clans);
         m_Listener = std::make_unique<tv::game::GameListener>(*m_Server, 0);
     }
@@ -81,6 +82,26 @@ protected:
         return {std::move(first), std::move(second)};
     }
 
+    // What a side of a match needs to come back to it: the key frame it got after "sm".
+    struct MatchKey {
+        std::string Key, Secret, Seconds;
+    };
+    static MatchKey ReadMatchKey(WsTestClient& c) {
+        auto frame = c.Receive();
+        EXPECT_TRUE(frame && frame->rfind("n*mk%", 0) == 0) << frame.value_or("(nothing)");
+        if (!frame || frame->size() < 5) return {};
+        std::string payload = frame->substr(5);
+        size_t a = payload.find('x'), b = payload.find('x', a + 1);
+        return {payload.substr(0, a), payload.substr(a + 1, b - a - 1), payload.substr(b + 1)};
+    }
+    // Starts the server again with a reconnect window.
+    void StartWithWindow(std::chrono::milliseconds window) {
+        TearDown();
+        m_ReconnectWindow = window;
+        Start();
+    }
+
+    std::chrono::milliseconds m_ReconnectWindow{0};
     tv::game::MemoryClanStore m_Clans;
     std::unique_ptr<tv::game::GameServer> m_Server;
     std::unique_ptr<tv::game::GameListener> m_Listener;
@@ -321,6 +342,97 @@ TEST_F(GameServerTest, PartnerDisconnectSendsOtherDisconnected) {
     auto c = Player("33", "C");
     c->Send("n*fm");
     EXPECT_EQ(FoundProfile(b->Receive())["Nm"], "C");
+}
+
+TEST_F(GameServerTest, ASideThatComesBackGetsWhatItMissedInOrderAndPlaysOn) {
+    StartWithWindow(3s);
+    auto [side0, side1] = Pair("81", "82");
+    auto key0 = ReadMatchKey(*side0);
+    auto key1 = ReadMatchKey(*side1);
+    EXPECT_EQ(key0.Key, key1.Key);
+    EXPECT_NE(key0.Secret, key1.Secret) << "each side proves itself with its own secret";
+    EXPECT_EQ(key1.Seconds, "3");
+
+    side1->Send("g*ch%0x4");
+    EXPECT_EQ(side0->Receive(), "g*ch%0x4");
+    side0->Send("g*ta%0x1x2x30");
+    EXPECT_EQ(side1->Receive(), "g*ta%0x1x2x30");
+    side0->Send("g*dmg%1x5");  // under way when the connection breaks: side 1 never reads it
+    std::this_thread::sleep_for(50ms);
+    side1->Close();
+    EXPECT_EQ(side0->Receive(), "n*pw%3") << "the partner is told to wait, not that it won";
+    side0->Send("g*dmg%2x6");
+    side0->Send("g*ch%1x1");
+
+    auto back = Player("82", "Player82");
+    back->Send("n*rj%" + key1.Key + "x" + key1.Secret + "x1");
+    EXPECT_EQ(back->Receive(), "n*rok%1") << "the server took one game frame from side 1";
+    for (const char* missed : {"g*dmg%1x5", "g*dmg%2x6", "g*ch%1x1"}) EXPECT_EQ(back->Receive(), missed);
+    EXPECT_EQ(side0->Receive(), "n*pb");
+    // The battle goes on where it was: side 1 is on turn.
+    back->Send("g*ta%2x0x1x40");
+    EXPECT_EQ(side0->Receive(), "g*ta%2x0x1x40");
+    side0->Send("g*ta%1x0x0x10");
+    EXPECT_EQ(back->Receive(), "g*ta%1x0x0x10");
+    EXPECT_EQ(side0->Receive(Quiet), std::nullopt) << "no \"od\" once the window has passed";
+}
+
+TEST_F(GameServerTest, AReturnNeedsTheSidesOwnSecretAndFramesStillKept) {
+    StartWithWindow(3s);
+    auto [side0, side1] = Pair("83", "84");
+    auto key = ReadMatchKey(*side0);
+    key = ReadMatchKey(*side1);
+    side0->Send("g*ta%0x0x0x1");
+    EXPECT_EQ(side1->Receive(), "g*ta%0x0x0x1");
+    side1->Close();
+    EXPECT_EQ(side0->Receive(), "n*pw%3");
+
+    auto back = Player("84", "Player84");
+    const std::string refused[] = {
+        key.Key + "x" + std::string(key.Secret.size(), '0') + "x1",  // a wrong secret
+        key.Key,                                                     // the match id alone
+        std::string(key.Key.size(), 'a') + "x" + key.Secret + "x1",  // another match's id
+        key.Key + "x" + key.Secret + "x2",                           // more than it was sent
+        key.Key + "x" + key.Secret + "x-1",
+    };
+    for (const auto& payload : refused) {
+        back->Send("n*rj%" + payload);
+        EXPECT_EQ(back->Receive(), "n*rno") << payload;
+    }
+    EXPECT_EQ(side0->Receive(Quiet), std::nullopt) << "the match still waits";
+    back->Send("n*rj%" + key.Key + "x" + key.Secret + "x1");
+    EXPECT_EQ(back->Receive(), "n*rok%0");
+    EXPECT_EQ(side0->Receive(), "n*pb");
+}
+
+TEST_F(GameServerTest, TheDroppedSidesPartnerWinsWhenNoWindowIsLeft) {
+    // No window: "od" at once, and no key frame is given.
+    {
+        auto [side0, side1] = Pair("85", "86");
+        side1->Close();
+        EXPECT_EQ(side0->Receive(), "n*od");
+    }
+    // A window that runs out: "pw", then "od", and a late return is refused.
+    StartWithWindow(400ms);
+    auto [side0, side1] = Pair("87", "88");
+    ReadMatchKey(*side0);
+    auto key = ReadMatchKey(*side1);
+    side1->Close();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(side0->Receive(), "n*pw%1");
+    EXPECT_EQ(side0->Receive(), "n*od");
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 350ms);
+    EXPECT_LT(waited, 2s);
+    auto late = Player("88", "Player88");
+    late->Send("n*rj%" + key.Key + "x" + key.Secret + "x0");
+    EXPECT_EQ(late->Receive(), "n*rno");
+    // A player who closes on purpose leaves at once, window or not.
+    auto [p, q] = Pair("89", "90");
+    ReadMatchKey(*p);
+    ReadMatchKey(*q);
+    q->CloseCleanly();
+    EXPECT_EQ(p->Receive(), "n*od");
 }
 
 TEST_F(GameServerTest, ShutdownSendsConnectionLostToEveryClient) {

@@ -123,6 +123,12 @@ void WsTestClient::Close() {
     });
 }
 
+void WsTestClient::CloseCleanly() {
+    net::post(m_Impl->Context, [impl = m_Impl] {
+        impl->Ws.async_close(websocket::close_code::normal, [impl](boost::system::error_code) {});
+    });
+}
+
 std::string WsTestClient::ProfileJson(const std::string& id, const std::string& name, int level) {
     return "{\"Nm\":\"" + name + "\",\"Em\":\"" + name + "@example.com\",\"ID\":\"" + id + "\",\"Lv\":" +
            std::to_string(level) +
