@@ -405,6 +405,24 @@ TEST_F(GameServerTest, AReturnNeedsTheSidesOwnSecretAndFramesStillKept) {
     EXPECT_EQ(side0->Receive(), "n*pb");
 }
 
+TEST_F(GameServerTest, AReturnBeforeTheServerSawTheBreakTakesTheSideOver) {
+    // The player's network went silent: the server still holds its old connection.
+    StartWithWindow(3s);
+    auto [side0, side1] = Pair("91", "92");
+    ReadMatchKey(*side0);
+    auto key = ReadMatchKey(*side1);
+    side0->Send("g*ta%0x0x0x1");
+    auto back = Player("92", "Player92");
+    back->Send("n*rj%" + key.Key + "x" + key.Secret + "x0");
+    EXPECT_EQ(back->Receive(), "n*rok%0");
+    EXPECT_EQ(back->Receive(), "g*ta%0x0x0x1");
+    EXPECT_EQ(side1->Receive(), "g*ta%0x0x0x1");
+    EXPECT_EQ(side1->Receive(), "n*cl") << "the old connection gives the side up";
+    back->Send("g*ta%1x1x1x2");
+    EXPECT_EQ(side0->Receive(), "g*ta%1x1x1x2");
+    EXPECT_EQ(side0->Receive(Quiet), std::nullopt) << "neither \"pb\" nor \"od\": the partner never waited";
+}
+
 TEST_F(GameServerTest, TheDroppedSidesPartnerWinsWhenNoWindowIsLeft) {
     // No window: "od" at once, and no key frame is given.
     {
