@@ -160,7 +160,7 @@ void GameRules::Rejoin(PlayerSession& s, std::string_view payload) {
         }
         // A connection the server still thinks alive (its player's network went silent)
         // gives the side up: whatever it still sends or closes no longer touches the match.
-        replaced = match->Sides[side].lock();
+        if (!log.Away) replaced = match->Sides[side].lock();
         if (replaced) {
             std::lock_guard old(replaced->m_Lock);
             if (replaced->m_Shared.CurrentMatch == match) replaced->m_Shared.CurrentMatch.reset();

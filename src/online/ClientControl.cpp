@@ -127,6 +127,10 @@ wire::PlayerDataMessage ClientControl::BuildPlayerDataMessage() const {
 void ClientControl::StartConnection() {
     if (!websocket || !m_IsConnected) {
         websocket = WebSocket::Create(ServerAddress());
+        // A network that goes silent in a battle must show as a break well within the
+        // server's reconnect window.
+        websocket->SetSilenceLimit(std::chrono::milliseconds(
+            int64_t(1000 * std::max(0, Settings::GetInt("game_client_silence_seconds", 8)))));
         websocket->OnOpen = [this] { HandleOpen(); };
         websocket->OnError = [this](const std::string& e) { HandleError(e); };
         websocket->OnClose = [this](int code) { HandleClose(code); };

@@ -5,7 +5,9 @@
 
 Listens on a free loopback port (written to PORT_FILE) and passes bytes both ways. SIGUSR1
 cuts every open connection at once (no closing handshake, as a dropped network would) and
-goes on accepting; SIGUSR2 cuts them and stops listening, so new connections are refused.
+goes on accepting; SIGUSR2 cuts them and stops listening, so new connections are refused;
+SIGHUP freezes them instead: both ends stay open and nothing more passes, as when a phone's
+network goes silent, while new connections pass as before.
 """
 import os
 import selectors
@@ -31,6 +33,8 @@ def main(port_file, target_port):
 
     signal.signal(signal.SIGUSR1, lambda *_: asked.append("cut"))
     signal.signal(signal.SIGUSR2, lambda *_: asked.append("down"))
+    signal.signal(signal.SIGHUP, lambda *_: asked.append("freeze"))
+    frozen = []
 
     def close(s):
         other = pairs.pop(s, None)
@@ -52,6 +56,13 @@ def main(port_file, target_port):
     while True:
         while asked:
             what = asked.pop(0)
+            if what == "freeze":
+                for s in list(pairs):
+                    sel.unregister(s)
+                    frozen.append(s)
+                pairs.clear()
+                print("proxy: frozen", flush=True)
+                continue
             for s in list(pairs):
                 close(s)
             print("proxy: cut" + (" and down" if what == "down" else ""), flush=True)
