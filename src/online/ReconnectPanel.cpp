@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/GameRecords.h"
 #include "data/NumberText.h"
 #include "online/ClientControl.h"
 #include "platform/ComponentRegistry.h"
@@ -18,7 +19,15 @@ void ReconnectPanel::Reflect(FieldVisitor& v) {
 }
 
 void ReconnectPanel::Start() { Refresh(); }
-void ReconnectPanel::Update() { Refresh(); }
+void ReconnectPanel::Update() {
+    // Once the battle's end sequence has begun, the wait is none of the player's business.
+    auto* records = GameRecords::Current();
+    if (records && records->m_GameplayData.m_GameEnded) {
+        Close();
+        return;
+    }
+    Refresh();
+}
 
 void ReconnectPanel::Refresh() {
     double left = std::max(0.0, m_EndsAt - ClientControl::RealSeconds());

@@ -3,7 +3,7 @@
 // connection broke, "coming back..." while the game-server client reconnects; to the partner,
 // that the other player's connection broke and how long the battle waits for it. It counts
 // the seconds down by the wall clock (the server's window is real time) and blocks nothing:
-// the battle goes on beneath it.
+// the battle goes on beneath it. It closes itself when the battle's end sequence begins.
 #include <string>
 
 #include "platform/GameObject.h"

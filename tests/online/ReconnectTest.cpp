@@ -137,6 +137,13 @@ TEST_F(ReconnectTest, ThePartnerSeesTheCountdownUntilTheOtherIsBackOrGone) {
     socket->ServerSends("n*pw%20");
     Step();
     ASSERT_NE(Panel(), nullptr);
+    gd().m_GameEnded = true;  // this battle ends meanwhile: the wait is over for the player
+    Step(2);
+    EXPECT_EQ(Panel(), nullptr);
+    gd().m_GameEnded = false;
+    socket->ServerSends("n*pw%20");
+    Step();
+    ASSERT_NE(Panel(), nullptr);
     socket->ServerSends("n*od");
     Step();
     EXPECT_EQ(Panel(), nullptr);
