@@ -21,7 +21,10 @@ GameServerConfig LoadGameServerConfig() {
     config.WorkerThreads = unsigned(positive("game_worker_threads", 2));
     config.AllowUnverifiedIds = Settings::GetInt("game_allow_unverified_ids", 1) != 0;
     config.ReconnectWindow = std::chrono::seconds(std::max(0, Settings::GetInt("game_reconnect_seconds", 20)));
-    config.ReconnectKeptFrames = size_t(positive("game_reconnect_kept_frames", 48));
+    // The missed frames go out at once: more than the send queue holds would cut the
+    // returning client off as too slow.
+    config.ReconnectKeptFrames = std::min(size_t(positive("game_reconnect_kept_frames", 48)),
+                                          std::max<size_t>(1, limits.MaxQueuedFrames - 4));
     return config;
 }
 

@@ -445,6 +445,18 @@ TEST_F(GameServerTest, TheDroppedSidesPartnerWinsWhenNoWindowIsLeft) {
     auto late = Player("88", "Player88");
     late->Send("n*rj%" + key.Key + "x" + key.Secret + "x0");
     EXPECT_EQ(late->Receive(), "n*rno");
+    // Both sides broken: nobody is left to wait for, and neither can come back.
+    StartWithWindow(3s);
+    auto [r, s] = Pair("93", "94");
+    ReadMatchKey(*r);
+    auto keyS = ReadMatchKey(*s);
+    s->Close();
+    EXPECT_EQ(r->Receive(), "n*pw%3");
+    r->Close();
+    std::this_thread::sleep_for(100ms);
+    auto lateS = Player("94", "Player94");
+    lateS->Send("n*rj%" + keyS.Key + "x" + keyS.Secret + "x0");
+    EXPECT_EQ(lateS->Receive(), "n*rno");
     // A player who closes on purpose leaves at once, window or not.
     auto [p, q] = Pair("89", "90");
     ReadMatchKey(*p);
