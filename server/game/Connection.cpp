@@ -83,6 +83,7 @@ void TextConnection::ReadSome() {
 }
 
 void TextConnection::OnRead(error_code ec) {
+    if (ec == websocket::error::closed) m_ClosedOnPurpose = true;
     if (ec) {
         Fail(ec, "a read");
         return End();
@@ -127,7 +128,7 @@ void TextConnection::End() {
     if (m_CloseTimer) m_CloseTimer->cancel();
     error_code ignored;
     m_Ws.next_layer().close(ignored);
-    HandleClosed();
+    HandleClosed(!m_ClosedOnPurpose);
     m_Tracker.Remove(this);
 }
 
@@ -169,6 +170,7 @@ void TextConnection::SendText(std::string frame) {
         if (m_Closing) return;
         if (m_Queued.load(std::memory_order_relaxed) >= m_Limits.MaxQueuedFrames) {
             m_Closing = true;
+            m_ClosedOnPurpose = true;
             tooSlow = true;
         } else {
             m_Pending.push_back(std::move(frame));
@@ -194,12 +196,26 @@ void TextConnection::RunOnOwnThread(std::function<void()> work) {
     });
 }
 
+void TextConnection::RunAfter(std::chrono::milliseconds delay, std::function<void()> work) {
+    net::post(m_Context, [weak = weak_from_this(), delay, work = std::move(work)]() mutable {
+        auto self = weak.lock();
+        if (!self || self->m_Ended) return;
+        auto timer = std::make_shared<Timer>(self->m_Context.get_executor());
+        timer->expires_after(delay);
+        timer->async_wait([weak, timer, work = std::move(work)](error_code ec) {
+            auto self = weak.lock();
+            if (!ec && self && !self->m_Ended) work();
+        });
+    });
+}
+
 void TextConnection::CloseWithNotice(std::string reason) {
     bool start = false;
     {
         std::lock_guard lock(m_QueueLock);
         if (m_Closing) return;
         m_Closing = true;
+        m_ClosedOnPurpose = true;
         m_CloseAfterWrites = true;
         m_Pending.push_back(DropNotice());
         m_Queued.fetch_add(1, std::memory_order_relaxed);

@@ -59,6 +59,8 @@ public:
     // Runs `work` on the connection's thread unless the connection has ended by then; safe
     // from any thread.
     void RunOnOwnThread(std::function<void()> work);
+    // The same once `delay` has passed; the waiting timer does not keep the connection alive.
+    void RunAfter(std::chrono::milliseconds delay, std::function<void()> work);
     // The sweep's look at this connection (any thread): pings, idle drop, introduction.
     void Sweep(int64_t nowMs);
     static int64_t Now();  // steady clock, milliseconds
@@ -66,8 +68,10 @@ public:
 protected:
     // On the connection's thread, for every complete text message.
     virtual void HandleText(std::string&& text) = 0;
-    // Once, when the connection has ended.
-    virtual void HandleClosed() = 0;
+    // Once, when the connection has ended. `lostByNetwork`: it broke (a reset, an end of the
+    // stream without a closing handshake, silence), rather than either end closing it on
+    // purpose.
+    virtual void HandleClosed(bool lostByNetwork) = 0;
     // The last frame before a server-side close.
     virtual std::string DropNotice() const = 0;
     // False until the client has introduced itself (checked by the introduction timer).
@@ -111,6 +115,7 @@ private:
     std::atomic<bool> m_Pinged{false};
     bool m_IntroChecked = false;  // the sweep's thread only
     std::atomic<bool> m_Draining{false};  // closing: incoming text is no longer handled
+    std::atomic<bool> m_ClosedOnPurpose{false};  // the client sent a close, or the server dropped it
     bool m_Open = false;   // the opening handshake is done (connection's thread)
     bool m_Ended = false;
 };

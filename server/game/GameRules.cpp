@@ -40,7 +40,7 @@ void GameRules::OnOpen(const std::shared_ptr<PlayerSession>& session) {
     m_Registry[session->Id()] = session;
 }
 
-void GameRules::OnClose(PlayerSession& s) {
+void GameRules::OnClose(PlayerSession& s, bool lostByNetwork) {
     std::shared_ptr<Match> match;
     int side = 0;
     {
@@ -55,7 +55,18 @@ void GameRules::OnClose(PlayerSession& s) {
         m_Registry.erase(s.Id());
     }
     if (!match) return;
-    auto partner = match->Sides[1 - side].lock();
+    if (lostByNetwork && HoldForReturn(match, side)) return;
+    TellPartnerLeft(match, side);
+}
+
+void GameRules::TellPartnerLeft(const std::shared_ptr<Match>& match, int side) {
+    std::shared_ptr<PlayerSession> partner;
+    {
+        std::lock_guard lock(match->Lock);
+        match->Over = true;
+        partner = match->Sides[1 - side].lock();
+    }
+    ForgetMatch(*match);
     if (!partner) return;
     bool left = false;
     {
@@ -199,6 +210,7 @@ void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
     else if (code == Codes::NM_CheckClanOnlineOpp) CheckClanOnline(s, true);
     else if (code == Codes::NM_ClanInvite) InviteClan(s);
     else if (code == Codes::NM_ClanInviteAccept) AcceptClanInvite(s);
+    else if (code == Codes::NM_Rejoin) Rejoin(s, frame.Payload.value_or(""));
 }
 
 void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text) {
@@ -210,6 +222,8 @@ void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& 
         side = s.m_Shared.Side;
     }
     if (!match) return;  // nobody to relay to
+    std::lock_guard lock(match->Lock);
+    ++match->Logs[side].Taken;
     if (auto refused = match->Judge->Check(side, frame)) {
         ops::Counters().DroppedRefused.Add();
         Log::Infof("Refused game frame \"{}\" from game client {} (side {}): {}", LoggedText(text), s.Id(), side,
@@ -217,7 +231,7 @@ void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& 
         if (match->Judge->CountRefusal(side, m_Options.RefusedFramesAllowed)) Forfeit(s, match, side);
         return;
     }
-    if (auto partner = match->Sides[1 - side].lock()) partner->Out().Send(std::move(text));
+    RelayToSide(*match, 1 - side, std::move(text));
     ops::Counters().FramesRelayed.Add();
     RecordDecided(*match);
 }
@@ -270,6 +284,7 @@ void GameRules::FindMatch(PlayerSession& s) {
 bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
                            const std::shared_ptr<PlayerSession>& side1) {
     auto match = std::make_shared<Match>();
+    if (m_Options.ReconnectWindow.count() > 0) MakeMatchKeys(*match);
     match->Sides[0] = side0;
     match->Sides[1] = side1;
     match->Judge = std::make_unique<Referee>(rules::FighterCatalogue::Shared(), side0->m_Squad, side1->m_Squad);
@@ -297,6 +312,7 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
     side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundMatch, side0->m_ProfileJson));
     side1->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "1"));
     ops::Counters().Matches.Add();
+    GiveMatchKeys(match, *side0, *side1);
     return true;
 }
 

@@ -10,8 +10,11 @@
 // in order. A connection's clan is looked up once, then, and kept. Rules reach other
 // sessions (partners, invitees, clan members) through their Outbox, which may be served by
 // another thread. A session's own lock guards what other threads touch (match, invitations);
-// no code holds two session locks at once.
+// no code holds two session locks at once. A match's lock may be held while one session's
+// lock is taken, never the other way round.
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -40,15 +43,33 @@ public:
     virtual void DropWithNotice(std::string_view reason) = 0;
     // Runs `work` on the connection's own thread, unless the connection has ended first.
     virtual void Post(std::function<void()> work) = 0;
+    // The same, once `delay` has passed.
+    virtual void PostAfter(std::chrono::milliseconds delay, std::function<void()> work) = 0;
 };
 
 class PlayerSession;
 using ClanPointer = std::shared_ptr<const ClanRecord>;
 
-// The two clients of one match, and the referee of its battle.
+// What a match keeps of one side so that the side can come back after its connection drops.
+struct SideLog {
+    std::deque<std::string> Sent;  // game frames relayed to this side, oldest first (at most the kept count)
+    uint64_t FirstSent = 0;        // the match-wide number of Sent.front()
+    uint64_t Taken = 0;            // game frames taken from this side
+    bool Away = false;             // dropped; the match waits for it
+    uint64_t AwayCount = 0;        // tells a hold's timer whether its hold is still the current one
+};
+
+// The two clients of one match, and the referee of its battle (which keeps the turn).
 struct Match {
-    std::weak_ptr<PlayerSession> Sides[2];
+    std::weak_ptr<PlayerSession> Sides[2];  // guarded by Lock once the match has started
     std::unique_ptr<Referee> Judge;
+    // With a reconnect window: the id and per-side secrets a returning side proves itself
+    // with, and what each side was sent.
+    std::string Key;
+    std::string Secrets[2];
+    std::mutex Lock;
+    SideLog Logs[2];
+    bool Over = false;  // a side left for good: nobody comes back
 };
 
 class PlayerSession {
@@ -111,6 +132,10 @@ public:
         std::function<std::optional<SavedFighters>(std::string_view userId)> SavedRecord;
         int RefusedFramesAllowed = 3;
         std::function<void(const std::string& userId)> RecordWin;
+        // How long a match waits for a side whose connection dropped (0: the partner is told
+        // "od" at once), and how many game frames it keeps for that side.
+        std::chrono::milliseconds ReconnectWindow{0};
+        size_t ReconnectKeptFrames = 512;
     };
 
     GameRules(LobbyState& state, ClanStore& clans, Options options);
@@ -118,7 +143,8 @@ public:
     SessionId NewSessionId() { return ++m_LastSessionId; }
     void OnOpen(const std::shared_ptr<PlayerSession>& session);
     void OnFrame(PlayerSession& session, std::string&& text);
-    void OnClose(PlayerSession& session);
+    // `lostByNetwork`: the connection broke rather than being closed by either end on purpose.
+    void OnClose(PlayerSession& session, bool lostByNetwork = false);
 
     // Introduced players connected to this node.
     size_t ConnectedPlayers();
@@ -145,6 +171,15 @@ private:
     void AcceptInvite(PlayerSession& s);
     bool StartMatch(const std::shared_ptr<PlayerSession>& side0,
                     const std::shared_ptr<PlayerSession>& side1);
+    // Coming back to a match (Rejoin.cpp).
+    static void MakeMatchKeys(Match& match);
+    void GiveMatchKeys(const std::shared_ptr<Match>& match, PlayerSession& side0, PlayerSession& side1);
+    bool HoldForReturn(const std::shared_ptr<Match>& match, int side);
+    void EndHold(const std::shared_ptr<Match>& match, int side, uint64_t awayCount);
+    void Rejoin(PlayerSession& s, std::string_view payload);
+    void RelayToSide(Match& match, int to, std::string&& text);
+    void TellPartnerLeft(const std::shared_ptr<Match>& match, int side);
+    void ForgetMatch(const Match& match);
     void FindClan(PlayerSession& s);
     void CheckClanOnline(PlayerSession& s, bool opposing);
     void InviteClan(PlayerSession& s);
@@ -163,6 +198,8 @@ private:
     std::mutex m_RegistryLock;
     std::atomic<bool> m_ShuttingDown{false};
     std::unordered_map<SessionId, std::weak_ptr<PlayerSession>> m_Registry;
+    // Matches a side may come back to, by key; guarded by m_RegistryLock.
+    std::unordered_map<std::string, std::weak_ptr<Match>> m_Matches;
 };
 
 }  // namespace tv::game

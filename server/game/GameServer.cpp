@@ -78,6 +78,10 @@ public:
             NoteIntroduction();
         });
     }
+    // The timer runs on the connection's own thread; the work joins the rules' order.
+    void PostAfter(std::chrono::milliseconds delay, std::function<void()> work) override {
+        RunAfter(delay, [this, work = std::move(work)]() mutable { Post(std::move(work)); });
+    }
 
 protected:
     void HandleText(std::string&& text) override {
@@ -87,10 +91,10 @@ protected:
             NoteIntroduction();
         });
     }
-    void HandleClosed() override {
-        m_Runner.Run([this] {
+    void HandleClosed(bool lostByNetwork) override {
+        m_Runner.Run([this, lostByNetwork] {
             m_Runner.MarkEnded();
-            m_Rules.OnClose(m_Session);
+            m_Rules.OnClose(m_Session, lostByNetwork);
         });
     }
     std::string DropNotice() const override {
@@ -142,7 +146,7 @@ protected:
                              .ToJson());
             });
     }
-    void HandleClosed() override {}
+    void HandleClosed(bool) override {}
     std::string DropNotice() const override { return wire::ServerMessage{wire::Codes::SM_ConnectionLost, ""}.ToJson(); }
     const char* Kind() const override { return "presence"; }
 
@@ -167,7 +171,8 @@ GameServer::GameServer(GameServerConfig config, ClanStore& clans, std::shared_pt
     GameRules::Options options{m_Config.AppVersion,  6,
                                m_Config.SessionOwner, m_Config.AllowUnverifiedIds,
                                runBlocking,          m_Config.SavedRecord,
-                               m_Config.RefusedFramesAllowed, m_Config.RecordWin};
+                               m_Config.RefusedFramesAllowed, m_Config.RecordWin,
+                               m_Config.ReconnectWindow, m_Config.ReconnectKeptFrames};
     m_Rules = std::make_unique<GameRules>(*m_State, m_Clans, std::move(options));
     // Sweeps often enough to keep the introduction and idle deadlines to within a quarter.
     auto shortest = std::min(m_Config.Limits.IntroductionTimeout, m_Config.Limits.IdleTimeout / 2);

@@ -22,6 +22,11 @@ GameServerConfig LoadGameServerConfig() {
     config.LobbyThreads = unsigned(positive("game_lobby_threads", 4));
     config.AllowUnverifiedIds = Settings::GetInt("game_allow_unverified_ids", 1) != 0;
     config.RefusedFramesAllowed = std::max(0, Settings::GetInt("game_refused_frames_allowed", 3));
+    config.ReconnectWindow = std::chrono::seconds(std::max(0, Settings::GetInt("game_reconnect_seconds", 20)));
+    // The missed frames go out at once: more than the send queue holds would cut the
+    // returning client off as too slow.
+    config.ReconnectKeptFrames = std::min(size_t(positive("game_reconnect_kept_frames", 48)),
+                                          std::max<size_t>(1, limits.MaxQueuedFrames - 4));
     return config;
 }
 

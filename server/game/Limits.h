@@ -50,6 +50,11 @@ struct GameServerConfig {
     int RefusedFramesAllowed = 3;
     // Records the win of a battle its referee decided, for a checked id (on a worker).
     std::function<void(const std::string& userId)> RecordWin;
+    // How long a battle waits for a side whose connection broke (0: the partner wins at once),
+    // and how many game frames it keeps for that side's return. Keep the count under
+    // Limits.MaxQueuedFrames: the missed frames go out at once.
+    std::chrono::milliseconds ReconnectWindow{0};  // game_reconnect_seconds
+    size_t ReconnectKeptFrames = 48;
 };
 
 // Reads the game_* settings (assets/settings.default.conf lists them with their defaults).

@@ -1,5 +1,7 @@
 #include "online/ClientControl.h"
 
+#include <chrono>
+
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/wire/Frame.h"
@@ -10,6 +12,7 @@
 #include "online/MatchControl.h"
 #include "online/MultiGameUI.h"
 #include "online/OnlineLobbyControl.h"
+#include "online/ReconnectPanel.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "platform/net/WebSocket.h"
@@ -36,7 +39,8 @@ bool NeedsPayload(const std::string& code) {
     for (const char* c : {ClientControl::NM_FoundMatch, ClientControl::NM_StartMatch, ClientControl::NM_InviteFriend,
                           ClientControl::NM_AppVersion, ClientControl::NM_FoundClan, ClientControl::NM_CheckClanOnline,
                           ClientControl::NM_CheckClanOnlineOpp, ClientControl::GM_TurnAction, ClientControl::GM_Damage,
-                          ClientControl::GM_EndGame, ClientControl::GM_Chat})
+                          ClientControl::GM_EndGame, ClientControl::GM_Chat, ClientControl::NM_MatchKey,
+                          ClientControl::NM_PartnerAway, ClientControl::NM_RejoinAccepted})
         if (code == c) return true;
     return false;
 }
@@ -83,6 +87,10 @@ ClientControl& ClientControl::Instance() {
 
 void ClientControl::DestroyInstance() { Owned().reset(); }
 
+double ClientControl::SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 std::string ClientControl::ServerAddress() const {
     if (m_LocalServer) return kLocalServer;
     std::string url = Settings::Get("game_server_url");
@@ -119,6 +127,10 @@ wire::PlayerDataMessage ClientControl::BuildPlayerDataMessage() const {
 void ClientControl::StartConnection() {
     if (!websocket || !m_IsConnected) {
         websocket = WebSocket::Create(ServerAddress());
+        // A network that goes silent in a battle must show as a break well within the
+        // server's reconnect window.
+        websocket->SetSilenceLimit(std::chrono::milliseconds(
+            int64_t(1000 * std::max(0, Settings::GetInt("game_client_silence_seconds", 8)))));
         websocket->OnOpen = [this] { HandleOpen(); };
         websocket->OnError = [this](const std::string& e) { HandleError(e); };
         websocket->OnClose = [this](int code) { HandleClose(code); };
@@ -129,10 +141,19 @@ void ClientControl::StartConnection() {
 
 void ClientControl::SendMessage1(const std::string& text) {
     Log::Infof("Sent Message! ({}) ", text);
+    bool game = text.rfind(std::string(MSG_Game) + "*", 0) == 0;
+    if (game) m_Return.KeepSent(text);
+    // Coming back: game frames wait until the server has said what it got ("rok").
+    if (game && m_Return.Returning()) return;
     if (websocket && websocket->GetState() == WebSocket::State::Open) websocket->Send(text);
 }
 
 void ClientControl::CloseConnection(bool allowed) {
+    // Leaving on purpose: there is no battle to come back to.
+    if (allowed && m_Return.Held()) {
+        m_Return.Forget();
+        ReconnectPanel::Close();
+    }
     if (!websocket) return;
     auto state = websocket->GetState();
     // A connection still opening is closed too: a late open must not put a player who has
@@ -160,6 +181,7 @@ bool ClientControl::CloseUpdateMenu() {
 
 void ClientControl::Update() {
     if (websocket) websocket->DispatchMessageQueue();
+    if (m_Return.Returning()) KeepReturning();
 }
 
 // ------------------------------------------------------------------ socket events
@@ -185,6 +207,10 @@ void ClientControl::HandleOpen() {
         if (websocket && websocket->GetState() == WebSocket::State::Open) websocket->Send(frame);
     }
     m_IsConnected = true;
+    if (m_Return.Returning()) {
+        Log::Info("Coming back to the battle");
+        SendQuietly(m_Return.RejoinFrame(), wire::MakeFrame(MSG_Network, NM_Rejoin, "(hidden)"));
+    }
 }
 
 void ClientControl::HandleError(const std::string& error) { Log::Infof("Error! {}", error); }
@@ -193,6 +219,7 @@ void ClientControl::HandleClose(int closeCode) {
     Log::Info("Connection closed!");
     m_IsConnected = false;
     if (DiconnectCause != 0) return;
+    if (BeginReturn()) return;
     Log::Info("Connection closed2!");
     GameModes mode = m_GameplayData ? m_GameplayData->m_GameMode : GameModes::None;
     if (mode == GameModes::None && UISystem::m_Main) {
@@ -220,7 +247,10 @@ void ClientControl::HandleMessage(const std::string& bytes) {
     std::string code(frame->Code);
     std::optional<std::string> payload;
     if (frame->Payload) payload = std::string(*frame->Payload);
-    if (frame->Channel == MSG_Game) Log::Info(payload ? wire::MakeBody(code, *payload) : code);
+    if (frame->Channel == MSG_Game) {
+        m_Return.CountReceived();
+        Log::Info(payload ? wire::MakeBody(code, *payload) : code);
+    }
     if (frame->Channel == MSG_Network) HandleNetwork(code, payload);
     else if (frame->Channel == MSG_Game) HandleGame(code, payload);
 }
@@ -231,6 +261,7 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     auto* clans = EtihadLobby::m_Main;
     if (code == NM_FoundMatch) {
         m_HeldGameFrames.clear();  // a new pairing: nothing of an earlier match is left to play
+        m_Return.Forget();
         if (lobby) lobby->HandleFoundMatch(*payload);
     } else if (code == NM_StartMatch) {
         if (lobby) lobby->HandleStartMatch(*payload);
@@ -241,9 +272,28 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     } else if (code == NM_OtherDisconnected) {
         Log::Info("The partner left the match");
         DiconnectCause = 1;
+        m_Return.Forget();
+        ReconnectPanel::Close();
         if (MatchControl::m_Main) MatchControl::m_Main->HandleOtherDisconnected();
     } else if (code == NM_ConnectionLost) {
+        m_Return.Forget();  // the server means it: no coming back
         CloseConnection(false);
+    } else if (code == NM_MatchKey) {
+        if (!m_Return.Start(*payload)) Log::Info("Ignored an unreadable match key");
+    } else if (code == NM_PartnerAway) {
+        int seconds = 0;
+        auto n = wire::ReadNumbers(*payload, 1);
+        if (n) seconds = (*n)[0];
+        Log::Infof("The partner's connection broke; the battle waits {} s for it", seconds);
+        if (MatchControl::m_Main && m_GameplayData && !m_GameplayData->m_GameEnded)
+            ReconnectPanel::Show(ReconnectPanel::Kind::PartnerAway, seconds);
+    } else if (code == NM_PartnerBack) {
+        Log::Info("The partner is back");
+        ReconnectPanel::Close();
+    } else if (code == NM_RejoinAccepted) {
+        if (m_Return.Returning()) FinishReturn(*payload);
+    } else if (code == NM_RejoinRefused) {
+        if (m_Return.Returning()) GiveUpReturn();
     } else if (code == NM_AppVersion) {
         Log::Infof("{} :verrrrr", *payload);
     } else if (code == NM_FoundClan) {
@@ -260,6 +310,63 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
         if (clans) clans->HandleFightStart();
     }
     // "fai" is accepted and ignored, like every code not listed.
+}
+
+// ------------------------------------------------------------------ coming back to a battle
+
+bool ClientControl::BeginReturn() {
+    bool inBattle = m_GameplayData && m_GameplayData->m_GameMode == GameModes::Multiplayer && MatchControl::m_Main;
+    if (m_Return.Returning()) {
+        // The attempt, or the new connection before the server took it back, did not get through.
+        m_Return.AttemptFailed(RealSeconds());
+        return true;
+    }
+    if (!inBattle || !m_Return.Begin(RealSeconds())) return false;
+    Log::Info("Connection lost in the battle; coming back to it");
+    // After the end sequence has begun the player sees nothing; the result still goes out.
+    if (!m_GameplayData->m_GameEnded) ReconnectPanel::Show(ReconnectPanel::Kind::ComingBack, m_Return.SecondsLeft(RealSeconds()));
+    return true;
+}
+
+void ClientControl::KeepReturning() {
+    auto state = websocket ? websocket->GetState() : WebSocket::State::Idle;
+    switch (m_Return.Next(RealSeconds())) {
+        case BattleReturn::Step::GiveUp: GiveUpReturn(); break;
+        case BattleReturn::Step::Connect:
+            if (state != WebSocket::State::Connecting && state != WebSocket::State::Open) StartConnection();
+            break;
+        case BattleReturn::Step::Wait: break;
+    }
+}
+
+void ClientControl::FinishReturn(const std::string& taken) {
+    auto again = m_Return.Accepted(taken);
+    if (!again) {
+        GiveUpReturn();
+        return;
+    }
+    Log::Infof("Back in the battle; sending {} game frames again", again->size());
+    for (const auto& frame : *again) SendQuietly(frame, frame);
+    ReconnectPanel::Close();
+}
+
+void ClientControl::GiveUpReturn() {
+    Log::Info("Could not come back to the battle");
+    m_Return.Forget();
+    ReconnectPanel::Close();
+    auto state = websocket ? websocket->GetState() : WebSocket::State::Idle;
+    // An open or opening connection ends first; its close is then a plain lost connection.
+    if (state == WebSocket::State::Open || state == WebSocket::State::Connecting) {
+        websocket->Close();
+        return;
+    }
+    if (MatchControl::m_Main) MatchControl::m_Main->HandleConnectionLost();
+}
+
+// Sends without keeping the frame for a later return; the log shows `shown` instead.
+void ClientControl::SendQuietly(const std::string& frame, const std::string& shown) {
+    Log::Infof("Sent Message! ({}) ", shown);
+    if (websocket && websocket->GetState() == WebSocket::State::Open) websocket->Send(frame);
 }
 
 void ClientControl::HandleGame(const std::string& code, const std::optional<std::string>& payload) {

@@ -18,6 +18,7 @@
 
 #include "core/wire/Codes.h"
 #include "core/wire/Records.h"
+#include "online/BattleReturn.h"
 
 namespace tv {
 
@@ -73,6 +74,15 @@ public:
     // (the partner may move first while this client still loads); the relay takes them here.
     void DeliverHeldGameFrames();
 
+    // An online battle can go on through this connection: it is open, or it broke and the
+    // client is coming back to the battle (game frames sent meanwhile are kept and go out
+    // once it is back).
+    bool CarriesBattle() const { return m_IsConnected || m_Return.Returning(); }
+    const BattleReturn& Return() const { return m_Return; }
+    // Wall-clock seconds: the server's reconnect window is real time, whatever the game's speed.
+    static double SteadySeconds();
+    static inline double (*RealSeconds)() = &ClientControl::SteadySeconds;
+
     // The game server's address: the "game_server_url" setting, or the local server.
     std::string ServerAddress() const;
     // This player's profile as the server receives it.
@@ -87,7 +97,14 @@ public:
 private:
     void HandleNetwork(const std::string& code, const std::optional<std::string>& payload);
     void HandleGame(const std::string& code, const std::optional<std::string>& payload);
+    // Coming back to a battle after the connection broke.
+    bool BeginReturn();
+    void KeepReturning();
+    void FinishReturn(const std::string& taken);
+    void GiveUpReturn();
+    void SendQuietly(const std::string& frame, const std::string& shown);
     std::vector<std::pair<std::string, std::optional<std::string>>> m_HeldGameFrames;
+    BattleReturn m_Return;
 };
 
 }  // namespace tv

@@ -69,7 +69,7 @@ void MatchControl::OnDestroy() {
 
 void MatchControl::SendGameMessage(const std::string& data) {
     ClientControl* client = ClientControl::Current;
-    if (!client || !client->m_IsConnected || Mode(m_GameplayData) != GameModes::Multiplayer) return;
+    if (!client || !client->CarriesBattle() || Mode(m_GameplayData) != GameModes::Multiplayer) return;
     Log::Info("Send Game Message");
     client->SendMessage1(wire::MakeFrame(ClientControl::MSG_Game, data));
 }

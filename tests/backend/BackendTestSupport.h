@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "SceneFixture.h"
 #include "backend/ExchangingJsons.h"
 #include "core/Assets.h"
@@ -46,21 +47,6 @@ public:
 
 private:
     std::filesystem::path m_Path;
-};
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::SetSink([](Log::Level, std::string_view line, void* user) {
-            static_cast<LogCapture*>(user)->lines.emplace_back(line);
-        }, this);
-    }
-    ~LogCapture() { Log::SetSink(nullptr, nullptr); }
-    bool Has(std::string_view text) const {
-        for (auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
 };
 
 class BackendFixture : public SceneFixture {

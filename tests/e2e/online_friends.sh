@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A friend invite by user id pairs two clients; an invite to an id nobody has gets the
 # friend-not-found notice. Killing one friend mid-battle makes the other win through the
-# partner-left notice within a second.
+# partner-left notice within a second when the server holds no battle for a return.
 source "$(dirname "$0")/online/lib.sh"
+# Without a reconnect window a broken connection is a departure at once (online_reconnect.sh
+# covers the window).
+export TARVONA_GAME_RECONNECT_SECONDS=0
 start_server
 # Invitations reach only a player whose session backs the id.
 make_account invited

@@ -62,6 +62,7 @@ TEST(FrozenDatabaseTest, HealthAndRunningMatchesOutliveAFrozenMariaDb) {
     ASSERT_EQ(ca.Receive(), "n*sm%0");
     ASSERT_TRUE(cb.Receive());
     ASSERT_EQ(cb.Receive(), "n*sm%1");
+    for (auto* c : {&ca, &cb}) ASSERT_EQ(c->Receive().value_or("").rfind("n*mk%", 0), 0u);
 
     Frozen frozen(mariadb->Pid());
     auto frozenAt = Clock::now();

@@ -51,6 +51,7 @@ protected:
             std::lock_guard lock(m_WinsLock);
             m_Wins.push_back(id);
         };
+        config.ReconnectWindow = m_ReconnectWindow;
         m_Server = std::make_unique<tv::game::GameServer>(config, m_Clans);
         m_Listener = std::make_unique<tv::game::GameListener>(*m_Server, 0);
     }
@@ -92,6 +93,26 @@ protected:
         return m_Wins;
     }
 
+    // What a side of a match needs to come back to it: the key frame it got after "sm".
+    struct MatchKey {
+        std::string Key, Secret, Seconds;
+    };
+    static MatchKey ReadMatchKey(WsTestClient& c) {
+        auto frame = c.Receive();
+        EXPECT_TRUE(frame && frame->rfind("n*mk%", 0) == 0) << frame.value_or("(nothing)");
+        if (!frame || frame->size() < 5) return {};
+        std::string payload = frame->substr(5);
+        size_t a = payload.find('x'), b = payload.find('x', a + 1);
+        return {payload.substr(0, a), payload.substr(a + 1, b - a - 1), payload.substr(b + 1)};
+    }
+    // Starts the server again with a reconnect window.
+    void StartWithWindow(std::chrono::milliseconds window) {
+        TearDown();
+        m_ReconnectWindow = window;
+        Start();
+    }
+
+    std::chrono::milliseconds m_ReconnectWindow{0};
     tv::game::MemoryClanStore m_Clans;
     std::mutex m_WinsLock;
     std::vector<std::string> m_Wins;  // the user ids whose wins the referees recorded
@@ -335,6 +356,127 @@ TEST_F(GameServerTest, PartnerDisconnectSendsOtherDisconnected) {
     auto c = Player("33", "C");
     c->Send("n*fm");
     EXPECT_EQ(FoundProfile(b->Receive())["Nm"], "C");
+}
+
+TEST_F(GameServerTest, ASideThatComesBackGetsWhatItMissedInOrderAndPlaysOn) {
+    StartWithWindow(3s);
+    auto [side0, side1] = Pair("81", "82");
+    auto key0 = ReadMatchKey(*side0);
+    auto key1 = ReadMatchKey(*side1);
+    EXPECT_EQ(key0.Key, key1.Key);
+    EXPECT_NE(key0.Secret, key1.Secret) << "each side proves itself with its own secret";
+    EXPECT_EQ(key1.Seconds, "3");
+
+    side1->Send("g*ch%0x4");
+    EXPECT_EQ(side0->Receive(), "g*ch%0x4");
+    side0->Send("g*ta%1x2x0x45");
+    EXPECT_EQ(side1->Receive(), "g*ta%1x2x0x45");
+    side0->Send("g*ch%1x5");  // under way when the connection breaks: side 1 never reads it
+    std::this_thread::sleep_for(50ms);
+    side1->Close();
+    EXPECT_EQ(side0->Receive(), "n*pw%3") << "the partner is told to wait, not that it won";
+    side0->Send("g*ch%2x6");
+    side0->Send("g*ch%1x1");
+
+    auto back = Player("82", "Player82");
+    back->Send("n*rj%" + key1.Key + "x" + key1.Secret + "x1");
+    EXPECT_EQ(back->Receive(), "n*rok%1") << "the server took one game frame from side 1";
+    for (const char* missed : {"g*ch%1x5", "g*ch%2x6", "g*ch%1x1"}) EXPECT_EQ(back->Receive(), missed);
+    EXPECT_EQ(side0->Receive(), "n*pb");
+    // The battle goes on where it was: side 1 is on turn.
+    back->Send("g*ta%0x0x0x22");
+    EXPECT_EQ(side0->Receive(), "g*ta%0x0x0x22");
+    side0->Send("g*ta%1x2x0x45");
+    EXPECT_EQ(back->Receive(), "g*ta%1x2x0x45");
+    EXPECT_EQ(side0->Receive(Quiet), std::nullopt) << "no \"od\" once the window has passed";
+}
+
+TEST_F(GameServerTest, AReturnNeedsTheSidesOwnSecretAndFramesStillKept) {
+    StartWithWindow(3s);
+    auto [side0, side1] = Pair("83", "84");
+    auto key = ReadMatchKey(*side0);
+    key = ReadMatchKey(*side1);
+    side0->Send("g*ta%1x2x0x45");
+    EXPECT_EQ(side1->Receive(), "g*ta%1x2x0x45");
+    side1->Close();
+    EXPECT_EQ(side0->Receive(), "n*pw%3");
+
+    auto back = Player("84", "Player84");
+    const std::string refused[] = {
+        key.Key + "x" + std::string(key.Secret.size(), '0') + "x1",  // a wrong secret
+        key.Key,                                                     // the match id alone
+        std::string(key.Key.size(), 'a') + "x" + key.Secret + "x1",  // another match's id
+        key.Key + "x" + key.Secret + "x2",                           // more than it was sent
+        key.Key + "x" + key.Secret + "x-1",
+    };
+    for (const auto& payload : refused) {
+        back->Send("n*rj%" + payload);
+        EXPECT_EQ(back->Receive(), "n*rno") << payload;
+    }
+    EXPECT_EQ(side0->Receive(Quiet), std::nullopt) << "the match still waits";
+    back->Send("n*rj%" + key.Key + "x" + key.Secret + "x1");
+    EXPECT_EQ(back->Receive(), "n*rok%0");
+    EXPECT_EQ(side0->Receive(), "n*pb");
+}
+
+TEST_F(GameServerTest, AReturnBeforeTheServerSawTheBreakTakesTheSideOver) {
+    // The player's network went silent: the server still holds its old connection.
+    StartWithWindow(3s);
+    auto [side0, side1] = Pair("91", "92");
+    ReadMatchKey(*side0);
+    auto key = ReadMatchKey(*side1);
+    side0->Send("g*ta%1x2x0x45");
+    auto back = Player("92", "Player92");
+    back->Send("n*rj%" + key.Key + "x" + key.Secret + "x0");
+    EXPECT_EQ(back->Receive(), "n*rok%0");
+    EXPECT_EQ(back->Receive(), "g*ta%1x2x0x45");
+    EXPECT_EQ(side1->Receive(), "g*ta%1x2x0x45");
+    EXPECT_EQ(side1->Receive(), "n*cl") << "the old connection gives the side up";
+    back->Send("g*ta%0x0x0x22");
+    EXPECT_EQ(side0->Receive(), "g*ta%0x0x0x22");
+    EXPECT_EQ(side0->Receive(Quiet), std::nullopt) << "neither \"pb\" nor \"od\": the partner never waited";
+}
+
+TEST_F(GameServerTest, TheDroppedSidesPartnerWinsWhenNoWindowIsLeft) {
+    // No window: "od" at once, and no key frame is given.
+    {
+        auto [side0, side1] = Pair("85", "86");
+        side1->Close();
+        EXPECT_EQ(side0->Receive(), "n*od");
+    }
+    // A window that runs out: "pw", then "od", and a late return is refused.
+    StartWithWindow(400ms);
+    auto [side0, side1] = Pair("87", "88");
+    ReadMatchKey(*side0);
+    auto key = ReadMatchKey(*side1);
+    side1->Close();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(side0->Receive(), "n*pw%1");
+    EXPECT_EQ(side0->Receive(), "n*od");
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 350ms);
+    EXPECT_LT(waited, 2s);
+    auto late = Player("88", "Player88");
+    late->Send("n*rj%" + key.Key + "x" + key.Secret + "x0");
+    EXPECT_EQ(late->Receive(), "n*rno");
+    // Both sides broken: nobody is left to wait for, and neither can come back.
+    StartWithWindow(3s);
+    auto [r, s] = Pair("93", "94");
+    ReadMatchKey(*r);
+    auto keyS = ReadMatchKey(*s);
+    s->Close();
+    EXPECT_EQ(r->Receive(), "n*pw%3");
+    r->Close();
+    std::this_thread::sleep_for(100ms);
+    auto lateS = Player("94", "Player94");
+    lateS->Send("n*rj%" + keyS.Key + "x" + keyS.Secret + "x0");
+    EXPECT_EQ(lateS->Receive(), "n*rno");
+    // A player who closes on purpose leaves at once, window or not.
+    auto [p, q] = Pair("89", "90");
+    ReadMatchKey(*p);
+    ReadMatchKey(*q);
+    q->CloseCleanly();
+    EXPECT_EQ(p->Receive(), "n*od");
 }
 
 TEST_F(GameServerTest, ShutdownSendsConnectionLostToEveryClient) {

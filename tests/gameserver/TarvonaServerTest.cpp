@@ -43,6 +43,7 @@ TEST(TarvonaServerTest, GameSocketAndPresenceShareTheHttpPort) {
     EXPECT_EQ(a.Receive(), "n*sm%0");
     EXPECT_TRUE(b.Receive());
     EXPECT_EQ(b.Receive(), "n*sm%1");
+    for (auto* c : {&a, &b}) EXPECT_EQ(c->Receive().value_or("").rfind("n*mk%", 0), 0u) << "the key to come back with";
     a.Send("g*ta%2x1x0x35");
     EXPECT_EQ(b.Receive(), "g*ta%2x1x0x35");
 
@@ -179,6 +180,7 @@ TEST(TarvonaServerTest, ASessionCheckWaitingOnTheDatabaseStallsNoOtherClient) {
     for (auto* c : {&a, &b}) {
         EXPECT_EQ(c->Receive().rfind("n*fom%", 0), 0u);
         EXPECT_EQ(c->Receive().rfind("n*sm%", 0), 0u);
+        EXPECT_EQ(c->Receive().rfind("n*mk%", 0), 0u);
     }
     EXPECT_TRUE(Claim(finder, "", "Finder", ""));
 
@@ -263,6 +265,7 @@ TEST(TarvonaServerTest, TheRefereesResultIsTheOnlyOnlineWinInThePlayerDatabase) 
         for (auto* c : {&side0, &side1}) EXPECT_TRUE(c->Receive());  // fom
         EXPECT_EQ(side0.Receive(), "n*sm%0");
         EXPECT_EQ(side1.Receive(), "n*sm%1");
+        for (auto* c : {&side0, &side1}) EXPECT_EQ(c->Receive().value_or("").rfind("n*mk%", 0), 0u) << "the key to come back with";
     };
     {
         WsTestClient side0(server.Port()), side1(server.Port());

@@ -125,6 +125,12 @@ void WsTestClient::Close() {
     });
 }
 
+void WsTestClient::CloseCleanly() {
+    net::post(m_Impl->Context, [impl = m_Impl] {
+        impl->Ws.async_close(websocket::close_code::normal, [impl](boost::system::error_code) {});
+    });
+}
+
 std::string WsTestClient::ProfileJson(const std::string& id, const std::string& name, int level) {
     return "{\"Nm\":\"" + name + "\",\"Em\":\"" + name + "@example.com\",\"ID\":\"" + id + "\",\"Lv\":" +
            std::to_string(level) +
@@ -135,9 +141,15 @@ std::string WsTestClient::ProfileJson(const std::string& id, const std::string& 
 bool WsTestClient::PlaySide0Win(WsTestClient& side0, WsTestClient& side1) {
     const std::pair<int, const char*> moves[] = {
         {0, "g*ta%1x2x0x45"}, {1, "g*ta%0x0x0x22"}, {0, "g*ta%1x2x0x45"}, {0, "g*eg%0"}};
+    // A server that holds battles for dropped sides sends each side its key after "sm".
+    auto next = [](WsTestClient& c) {
+        auto got = c.Receive();
+        while (got && got->rfind("n*mk%", 0) == 0) got = c.Receive();
+        return got;
+    };
     for (auto [side, frame] : moves) {
         (side == 0 ? side0 : side1).Send(frame);
-        auto got = (side == 0 ? side1 : side0).Receive();
+        auto got = next(side == 0 ? side1 : side0);
         EXPECT_EQ(got, frame);
         if (got != frame) return false;
     }

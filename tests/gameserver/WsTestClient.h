@@ -25,7 +25,10 @@ public:
     std::optional<std::string> Receive(std::chrono::milliseconds timeout = std::chrono::seconds(3));
     // True once the server has closed the connection (waits up to `timeout`).
     bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+    // Ends the TCP connection at once, with no closing handshake: a connection that broke.
     void Close();
+    // The WebSocket closing handshake: a client that leaves on purpose.
+    void CloseCleanly();
 
     // Sends "p*gpd%" with a profile and returns the server's first answer. The profile's
     // session token is "tk-" and the id (what TestSessions accepts).

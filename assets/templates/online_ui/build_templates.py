@@ -2,7 +2,8 @@
 """Writes the online play screens of this folder: FindMatchUI (matchmaking, friend panel,
 invitation dialog), OnlineGameEndUI (the end of every online battle), MultiGameUI (the
 in-battle chat bubbles and leave prompt), ConnectLobbyUI (the online lobby with the list of
-players to invite) and LogUI (the presence monitor: how many players are connected).
+players to invite), LogUI (the presence monitor: how many players are connected) and
+ReconnectUI (the plate over a battle while a player's connection is away).
 
 The JSON files are what the game reads; change the layout here and rerun:
     python3 assets/templates/online_ui/build_templates.py
@@ -431,9 +432,25 @@ def log_ui():
             "children": [plate]}
 
 
+def reconnect_ui():
+    """A plate at the top of the battle, over nothing the player taps: a spinner, what is
+    happening (ReconnectPanel writes it) and the seconds left in a round badge."""
+    # Below the battle's top bar and the power buttons, above the fighters' heads.
+    plate = obj("reconnect-plate", rt((0.5, 1), (0, -250), (660, 112), pivot=(0.5, 1)),
+                image("panel_hud.svg", slice_=0.3), grow_in(3), children=[
+        spinner("img-reconnecting", (270, 0), 90),
+        obj("text-reconnect", rt((0.5, 0.5), (10, 3), (420, 90)), text("", 30)),
+        obj("reconnect-badge", rt((0, 0.5), (20, 0), (84, 84), pivot=(0, 0.5)), image(color=GOLD, m_CornerRadius=42),
+            children=[label("text-reconnect-seconds", "", 42, inset=(6, 12), pos=(0, 3))]),
+    ])
+    panel = {"type": "ReconnectPanel", "m_Text": "text-reconnect", "m_Seconds": "text-reconnect-seconds"}
+    return canvas_root("ReconnectUI", panel, [plate])
+
+
 if __name__ == "__main__":
     write("FindMatchUI", find_match_ui())
     write("OnlineGameEndUI", online_game_end_ui())
     write("MultiGameUI", multi_game_ui())
     write("ConnectLobbyUI", connect_lobby_ui())
     write("LogUI", log_ui())
+    write("ReconnectUI", reconnect_ui())

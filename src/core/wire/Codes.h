@@ -31,6 +31,13 @@ struct MessageCodes {
     static constexpr const char* NM_AppVersion = "vn";
     static constexpr const char* NM_OtherDisconnected = "od";
     static constexpr const char* NM_ConnectionLost = "cl";
+    // Coming back to a battle after a dropped connection (only with a reconnect window).
+    static constexpr const char* NM_MatchKey = "mk";          // match id "x" this side's secret "x" window seconds
+    static constexpr const char* NM_Rejoin = "rj";            // match id "x" secret "x" game frames received
+    static constexpr const char* NM_RejoinAccepted = "rok";   // game frames the server took from this side
+    static constexpr const char* NM_RejoinRefused = "rno";
+    static constexpr const char* NM_PartnerAway = "pw";       // seconds the server holds the match
+    static constexpr const char* NM_PartnerBack = "pb";
     // Game.
     static constexpr const char* GM_TurnAction = "ta";
     static constexpr const char* GM_EndGame = "eg";

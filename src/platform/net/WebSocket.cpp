@@ -69,7 +69,7 @@ public:
         }
         m_State = State::Connecting;
         if (!m_Thread.joinable()) m_Thread = std::thread([this] { m_Io.run(); });
-        asio::post(m_Io, [this, a = *address] { StartConnect(a); });
+        asio::post(m_Io, [this, a = *address, silence = m_SilenceLimit] { StartConnect(a, silence); });
     }
 
     void Send(const std::string& text) override {
@@ -139,7 +139,7 @@ private:
 
     // ---- I/O thread from here on ----
 
-    void StartConnect(const WsAddress& a) {
+    void StartConnect(const WsAddress& a, std::chrono::milliseconds silence) {
         m_Finished = false;
         m_WsOpen = false;
         m_CloseRequested = false;
@@ -148,15 +148,20 @@ private:
         m_In.clear();
         m_Ws.emplace(m_Io);
         m_Ws->read_message_max(kMaxIncomingFrame);
-        m_Resolver.async_resolve(a.host, a.port, [this, a](beast::error_code ec, tcp::resolver::results_type results) {
+        m_Resolver.async_resolve(a.host, a.port, [this, a, silence](beast::error_code ec, tcp::resolver::results_type results) {
             if (ec || m_CloseRequested) return Finish(ec ? ec : asio::error::operation_aborted);
             auto& tcpStream = beast::get_lowest_layer(*m_Ws);
             tcpStream.expires_after(kConnectTimeout);
-            tcpStream.async_connect(results, [this, a](beast::error_code ec, const tcp::endpoint&) {
+            tcpStream.async_connect(results, [this, a, silence](beast::error_code ec, const tcp::endpoint&) {
                 if (ec || m_CloseRequested) return Finish(ec ? ec : asio::error::operation_aborted);
                 beast::get_lowest_layer(*m_Ws).expires_never();
                 beast::get_lowest_layer(*m_Ws).socket().set_option(tcp::no_delay(true));
-                m_Ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+                auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
+                if (silence.count() > 0) {
+                    timeouts.idle_timeout = silence;
+                    timeouts.keep_alive_pings = true;
+                }
+                m_Ws->set_option(timeouts);
                 m_Ws->text(true);
                 m_Ws->async_handshake(a.host + ":" + a.port, a.path, [this](beast::error_code ec) {
                     if (ec || m_CloseRequested) return Finish(ec ? ec : asio::error::operation_aborted);

@@ -13,6 +13,7 @@
 // Open when the open event is dispatched, so a Send issued before that is dropped, and the
 // first frame sent is the one the open handler sends. Every connection attempt ends with
 // exactly one close event (after an error event when it failed), whoever closed it.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,10 @@ public:
     // Closes an open or connecting connection with a normal close; the close event follows.
     virtual void Close() = 0;
     virtual State GetState() const = 0;
+    // A connection that hears nothing for this long counts as broken (it pings after half
+    // of it), so a network that went silent ends in a close event too; 0 (the default):
+    // only what the network reports ends it. Takes effect at the next Connect.
+    virtual void SetSilenceLimit(std::chrono::milliseconds limit) { m_SilenceLimit = limit; }
     // Runs the handlers of everything queued since the last call (main thread only).
     virtual void DispatchMessageQueue() = 0;
 
@@ -46,6 +51,9 @@ public:
     std::function<void(const std::string& error)> OnError;
     std::function<void(int closeCode)> OnClose;
     std::function<void(const std::string& bytes)> OnMessage;
+
+protected:
+    std::chrono::milliseconds m_SilenceLimit{0};
 };
 
 // "ws://host[:port][/path]" split for connecting; nullopt for anything else.

@@ -82,7 +82,10 @@ def main():
                 break
     if seekers:
         sides["0"].send("g*ta%2x1x0x35")
-        if sides["1"].receive() != "g*ta%2x1x0x35":
+        got = sides["1"].receive()
+        while got.startswith("n*mk%"):  # the match's key, for coming back after a drop
+            got = sides["1"].receive()
+        if got != "g*ta%2x1x0x35":
             raise SystemExit("the turn was not relayed")
     print("ready", flush=True)
     sys.stdin.read()
