@@ -165,6 +165,7 @@ void ClientControl::Update() {
 // ------------------------------------------------------------------ socket events
 
 void ClientControl::DeliverHeldGameFrames() {
+    m_HoldUntilNextBattle = false;
     auto held = std::move(m_HeldGameFrames);
     m_HeldGameFrames.clear();
     for (auto& [code, payload] : held) HandleGame(code, payload);
@@ -231,6 +232,9 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     auto* clans = EtihadLobby::m_Main;
     if (code == NM_FoundMatch) {
         m_HeldGameFrames.clear();  // a new pairing: nothing of an earlier match is left to play
+        // Until the new battle's relay starts, the partner's frames are the new match's: the
+        // relay of a finished battle that is still on screen must not take them.
+        m_HoldUntilNextBattle = true;
         if (lobby) lobby->HandleFoundMatch(*payload);
     } else if (code == NM_StartMatch) {
         if (lobby) lobby->HandleStartMatch(*payload);
@@ -270,7 +274,7 @@ void ClientControl::HandleGame(const std::string& code, const std::optional<std:
         return;
     }
     auto* relay = MatchControl::m_Main;
-    if (!relay) {
+    if (!relay || m_HoldUntilNextBattle) {
         if (m_GameplayData && m_GameplayData->m_GameMode == GameModes::Multiplayer) m_HeldGameFrames.emplace_back(code, payload);
         return;
     }

@@ -88,6 +88,7 @@ private:
     void HandleNetwork(const std::string& code, const std::optional<std::string>& payload);
     void HandleGame(const std::string& code, const std::optional<std::string>& payload);
     std::vector<std::pair<std::string, std::optional<std::string>>> m_HeldGameFrames;
+    bool m_HoldUntilNextBattle = false;
 };
 
 }  // namespace tv

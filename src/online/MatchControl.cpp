@@ -51,11 +51,10 @@ void MatchControl::Start() {
 }
 
 void MatchControl::Update() {
-    GameControl* gc = GameControl::m_Current;
-    while (!m_WaitingMoves.empty() && gc && gc->m_GameState != GameControl::GameStates::Enganging) {
-        auto move = m_WaitingMoves.front();
-        m_WaitingMoves.erase(m_WaitingMoves.begin());
-        PlayOpponentTurn(move);
+    while (!m_Held.empty() && CanPlayNow(m_Held.front())) {
+        HeldFrame frame = std::move(m_Held.front());
+        m_Held.erase(m_Held.begin());
+        Play(frame);
     }
 }
 
@@ -106,16 +105,7 @@ void MatchControl::RespondTurnAction(const std::string& data) {
         Log::Infof("Ignored turn action \"{}\"", data);
         return;
     }
-    GameControl* gc = GameControl::m_Current;
-    if (gc && (gc->m_GameState == GameControl::GameStates::Enganging || !m_WaitingMoves.empty())) {
-        m_WaitingMoves.push_back(*n);
-        return;
-    }
-    PlayOpponentTurn(*n);
-}
-
-void MatchControl::PlayOpponentTurn(const std::vector<int>& n) {
-    if (GameControl::m_Current) GameControl::m_Current->HandleOpponentTurn(n[0], n[1], n[2], n[3]);
+    Take({HeldFrame::Kind::TurnAction, std::move(*n)});
 }
 
 void MatchControl::RespondDamage(const std::string& data) {
@@ -124,8 +114,7 @@ void MatchControl::RespondDamage(const std::string& data) {
         Log::Infof("Ignored damage \"{}\"", data);
         return;
     }
-    GameControl* gc = GameControl::m_Current;
-    if (Team* mine = gc ? gc->TeamAt(0) : nullptr) mine->ApplyDamageToPawn((*n)[0], (*n)[1]);
+    Take({HeldFrame::Kind::Damage, std::move(*n)});
 }
 
 void MatchControl::RespondEndGame(const std::string& data) {
@@ -134,8 +123,39 @@ void MatchControl::RespondEndGame(const std::string& data) {
         Log::Infof("Ignored end of game \"{}\"", data);
         return;
     }
-    m_GameplayData->m_GameEndResult = (*n)[0];
-    if (GameControl::m_Current) GameControl::m_Current->HandleGameEnd();
+    Take({HeldFrame::Kind::EndGame, std::move(*n)});
+}
+
+bool MatchControl::CanPlayNow(const HeldFrame& frame) const {
+    GameControl* gc = GameControl::m_Current;
+    if (!gc || !gc->ReadyForMoves()) return false;
+    return frame.kind != HeldFrame::Kind::TurnAction || gc->m_GameState != GameControl::GameStates::Enganging;
+}
+
+void MatchControl::Take(HeldFrame frame) {
+    // Behind a held frame everything waits too, so the partner's frames play in their order.
+    if (!m_Held.empty() || !CanPlayNow(frame)) {
+        m_Held.push_back(std::move(frame));
+        return;
+    }
+    Play(frame);
+}
+
+void MatchControl::Play(const HeldFrame& frame) {
+    GameControl* gc = GameControl::m_Current;
+    if (!gc) return;
+    const std::vector<int>& n = frame.numbers;
+    switch (frame.kind) {
+        case HeldFrame::Kind::TurnAction: gc->HandleOpponentTurn(n[0], n[1], n[2], n[3]); break;
+        case HeldFrame::Kind::Damage:
+            if (Team* mine = gc->TeamAt(0)) mine->ApplyDamageToPawn(n[0], n[1]);
+            break;
+        case HeldFrame::Kind::EndGame:
+            if (!m_GameplayData) return;
+            m_GameplayData->m_GameEndResult = n[0];
+            gc->HandleGameEnd();
+            break;
+    }
 }
 
 void MatchControl::HandleOtherDisconnected() {

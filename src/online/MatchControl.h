@@ -14,8 +14,10 @@
 // so a battle against the computer stand-in never sends anything. A payload that is not the
 // right count of decimal integers changes nothing.
 //
-// A move that arrives while the local battle is still playing an attack waits until that
-// attack is over, so two attacks never play at once when the clients run a little apart.
+// A frame that arrives before the battle is ready (its fighters built and started) waits and
+// is played as soon as it is; a move that arrives while the local battle is still playing an
+// attack waits until that attack is over, so two attacks never play at once when the clients
+// run a little apart. Frames behind a waiting one wait too: they play in the order they came.
 //
 // One per battle scene (m_Main), added to every scene with a battle controller; it is the
 // battle's relay (BattleHooks::SetRelay) while it lives.
@@ -61,9 +63,15 @@ public:
     void HandleConnectionLost();
 
 private:
+    struct HeldFrame {
+        enum class Kind { TurnAction, Damage, EndGame } kind;
+        std::vector<int> numbers;
+    };
     Sequence Co_HandleConnectionLost();
-    void PlayOpponentTurn(const std::vector<int>& move);
-    std::vector<std::vector<int>> m_WaitingMoves;
+    bool CanPlayNow(const HeldFrame& frame) const;
+    void Take(HeldFrame frame);
+    void Play(const HeldFrame& frame);
+    std::vector<HeldFrame> m_Held;
 };
 
 }  // namespace tv

@@ -147,6 +147,32 @@ TEST_F(ClientRoutingTest, AMoveThatOvertakesTheSceneChangeIsPlayedWhenTheBattleS
     EXPECT_EQ(log.moves[0].damage, 20);
 }
 
+// The partner's frames can come in the frame after the scene change, when the battle's
+// controller exists but its fighters do not stand yet: they wait and play, in order.
+TEST_F(ClientRoutingTest, FramesBeforeTheFightersStandArePlayedInOrderOnceTheyDo) {
+    MoveLog log;
+    BattleHooks::SetObserver(&log);
+    LoadMenu();
+    Connect();
+    socket->ServerSends("n*sm%1");
+    Step();
+    ASSERT_EQ(SceneManager::ActiveName(), "FightScene-1");
+    GameControl* gc = GameControl::m_Current;
+    ASSERT_NE(gc, nullptr);
+    ASSERT_FALSE(gc->ReadyForMoves());
+    socket->ServerSends("g*ta%0x0x1x20");
+    socket->ServerSends("g*ta%1x0x2x7");  // waits for the first attack to end
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return log.moves.size() == 2; }, 20)) << log.moves.size() << " moves played";
+    EXPECT_TRUE(gc->ReadyForMoves());
+    EXPECT_EQ(log.moves[0].pawn, 0);
+    EXPECT_EQ(log.moves[0].damage, 20);
+    EXPECT_EQ(log.moves[1].pawn, 1);
+    EXPECT_EQ(log.moves[1].damage, 7);
+    EXPECT_LT(gc->TeamAt(0)->PawnAt(1)->m_HealthControl->m_Health, gc->TeamAt(0)->PawnAt(1)->m_HealthControl->m_MaxHealth)
+        << "the first move's damage stays: the fighter's start did not undo it";
+}
+
 TEST_F(ClientRoutingTest, DropInTheMenuShowsTheLostConnectionNotice) {
     LoadMenu();
     Connect();
