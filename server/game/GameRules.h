@@ -48,6 +48,7 @@ using ClanPointer = std::shared_ptr<const ClanRecord>;
 struct Match {
     std::weak_ptr<PlayerSession> Sides[2];
     std::atomic<int> Turn{0};
+    std::atomic<int> RematchAsked{0};  // one bit per side that asked to play again
 };
 
 class PlayerSession {
@@ -131,6 +132,10 @@ private:
     void AcceptInvite(PlayerSession& s);
     bool StartMatch(const std::shared_ptr<PlayerSession>& side0,
                     const std::shared_ptr<PlayerSession>& side1);
+    // "rm" (again) or "rmd": once both ask, a new match; a decline ends the old one for both.
+    void AnswerRematch(PlayerSession& s, bool again);
+    // Takes p out of `match` if it is still in it; false when it had left already.
+    bool LeaveMatch(PlayerSession& p, const std::shared_ptr<Match>& match);
     void FindClan(PlayerSession& s);
     void CheckClanOnline(PlayerSession& s, bool opposing);
     void InviteClan(PlayerSession& s);
