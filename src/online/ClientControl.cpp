@@ -230,14 +230,22 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     if (NeedsPayload(code) && !payload) return;
     auto* lobby = OnlineLobbyControl::m_Main;
     auto* clans = EtihadLobby::m_Main;
+    auto* relay = MatchControl::m_Main;
     if (code == NM_FoundMatch) {
         m_HeldGameFrames.clear();  // a new pairing: nothing of an earlier match is left to play
+        bool taken = true;
+        if (lobby) lobby->HandleFoundMatch(*payload);
+        else taken = relay && relay->HandleRematchFound(*payload);  // both asked to play again
         // Until the new battle's relay starts, the partner's frames are the new match's: the
         // relay of a finished battle that is still on screen must not take them.
-        m_HoldUntilNextBattle = true;
-        if (lobby) lobby->HandleFoundMatch(*payload);
+        if (taken) m_HoldUntilNextBattle = true;
     } else if (code == NM_StartMatch) {
         if (lobby) lobby->HandleStartMatch(*payload);
+        else if (relay) relay->HandleRematchStart(*payload);
+    } else if (code == NM_Rematch) {
+        if (relay) relay->HandleRematchAsked();
+    } else if (code == NM_RematchDeclined) {
+        if (relay) relay->HandleRematchDeclined();
     } else if (code == NM_InviteFriend) {
         if (lobby) lobby->HandleInvited(*payload);
     } else if (code == NM_FriendNotFound) {
@@ -245,7 +253,7 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     } else if (code == NM_OtherDisconnected) {
         Log::Info("The partner left the match");
         DiconnectCause = 1;
-        if (MatchControl::m_Main) MatchControl::m_Main->HandleOtherDisconnected();
+        if (relay) relay->HandleOtherDisconnected();
     } else if (code == NM_ConnectionLost) {
         CloseConnection(false);
     } else if (code == NM_AppVersion) {

@@ -7,9 +7,11 @@
 #include "core/wire/Frame.h"
 #include "data/GameRecords.h"
 #include "online/ClientControl.h"
+#include "online/OnlineLobbyControl.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -159,9 +161,72 @@ void MatchControl::Play(const HeldFrame& frame) {
 }
 
 void MatchControl::HandleOtherDisconnected() {
-    if (!m_GameplayData || m_GameplayData->m_GameEnded) return;
+    if (!m_GameplayData) return;
+    if (m_GameplayData->m_GameEnded) {
+        m_PartnerGone = true;
+        if (m_RematchAsked) BackToLobby();
+        return;
+    }
     m_GameplayData->m_GameEndResult = m_GameplayData->m_MyTeam;
     if (GameControl::m_Current) GameControl::m_Current->HandleGameEnd();
+}
+
+// ------------------------------------------------------------------ playing again
+
+void MatchControl::SendNetwork(const char* code) {
+    ClientControl* client = ClientControl::Current;
+    if (client && client->m_IsConnected) client->SendMessage1(wire::MakeFrame(ClientControl::MSG_Network, code));
+}
+
+void MatchControl::AskRematch() {
+    if (m_RematchAsked || m_Leaving) return;
+    ClientControl* client = ClientControl::Current;
+    if (m_PartnerGone || !client || !client->m_IsConnected) {
+        BackToLobby();
+        return;
+    }
+    m_RematchAsked = true;
+    Log::Info("Asked the partner to play again");
+    SendNetwork(ClientControl::NM_Rematch);
+    UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kRematchWaitingText), UISystem::Graphic(kRematchPicture));
+}
+
+void MatchControl::DeclineRematch() {
+    if (m_Leaving) return;
+    m_Leaving = true;
+    SendNetwork(ClientControl::NM_RematchDeclined);
+}
+
+void MatchControl::HandleRematchAsked() {
+    Log::Info("The partner asks to play again");
+    if (m_RematchAsked || m_Leaving || !m_GameplayData || !m_GameplayData->m_GameEnded) return;
+    if (auto* box = UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kRematchAskedText),
+                                          UISystem::Graphic(kRematchPicture)))
+        box->AutoCloseMessage(OnlineLobbyControl::kNoticeSeconds);
+}
+
+void MatchControl::HandleRematchDeclined() {
+    Log::Info("No second match: the partner declined or has gone");
+    HandleOtherDisconnected();
+}
+
+bool MatchControl::HandleRematchFound(const std::string& profile) {
+    return m_RematchAsked && !m_Leaving && OnlineLobbyControl::TakeOpponentProfile(profile);
+}
+
+void MatchControl::HandleRematchStart(const std::string& side) {
+    if (!m_RematchAsked || m_Leaving) return;
+    if (OnlineLobbyControl::BeginServerMatch(side)) {
+        m_Leaving = true;
+        Log::Info("Playing again: a new match");
+    }
+}
+
+void MatchControl::BackToLobby() {
+    if (m_Leaving) return;
+    m_Leaving = true;
+    OnlineLobbyControl::ReturnWithNotice(kRematchDeclinedText);
+    BattleExits::ToMainMenu();
 }
 
 void MatchControl::HandleConnectionLost() { StartSequence(Co_HandleConnectionLost()); }

@@ -19,6 +19,12 @@
 // attack waits until that attack is over, so two attacks never play at once when the clients
 // run a little apart. Frames behind a waiting one wait too: they play in the order they came.
 //
+// After the battle the online end screen offers to play again: AskRematch sends "n*rm"; when
+// both players have asked, the server pairs them anew ("fom", "sm") and this relay begins
+// that new match through the lobby's own start. When the partner declines or has gone ("rmd",
+// or "od" after the end), a player who asked, or asks later, goes back to the lobby with a
+// notice. Leaving through the end screen's home button declines first (DeclineRematch).
+//
 // One per battle scene (m_Main), added to every scene with a battle controller; it is the
 // battle's relay (BattleHooks::SetRelay) while it lives.
 #include <string>
@@ -62,16 +68,34 @@ public:
     void HandleOtherDisconnected();
     void HandleConnectionLost();
 
+    static constexpr int kRematchAskedText = 77;     // the partner asks to play again
+    static constexpr int kRematchWaitingText = 78;   // asked; waiting for the partner
+    static constexpr int kRematchDeclinedText = 79;  // no second match
+    static constexpr int kRematchPicture = 5;
+    void AskRematch();
+    void DeclineRematch();
+    void HandleRematchAsked();
+    // "rmd": the partner declined or is gone; during the battle it counts as the partner leaving.
+    void HandleRematchDeclined();
+    // The new match's pairing frames, taken only once this player has asked to play again.
+    bool HandleRematchFound(const std::string& profile);
+    void HandleRematchStart(const std::string& side);
+
 private:
     struct HeldFrame {
         enum class Kind { TurnAction, Damage, EndGame } kind;
         std::vector<int> numbers;
     };
     Sequence Co_HandleConnectionLost();
+    void BackToLobby();
+    void SendNetwork(const char* code);
     bool CanPlayNow(const HeldFrame& frame) const;
     void Take(HeldFrame frame);
     void Play(const HeldFrame& frame);
     std::vector<HeldFrame> m_Held;
+    bool m_RematchAsked = false;
+    bool m_PartnerGone = false;
+    bool m_Leaving = false;
 };
 
 }  // namespace tv
