@@ -11,7 +11,6 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
-#include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -188,7 +187,12 @@ void MatchControl::AskRematch() {
     m_RematchAsked = true;
     Log::Info("Asked the partner to play again");
     SendNetwork(ClientControl::NM_Rematch);
-    UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kRematchWaitingText), UISystem::Graphic(kRematchPicture));
+}
+
+int MatchControl::RematchNotice() const {
+    if (m_Leaving) return -1;
+    if (m_RematchAsked) return kRematchWaitingText;
+    return m_PartnerAsked && !m_PartnerGone ? kRematchAskedText : -1;
 }
 
 void MatchControl::DeclineRematch() {
@@ -199,10 +203,8 @@ void MatchControl::DeclineRematch() {
 
 void MatchControl::HandleRematchAsked() {
     Log::Info("The partner asks to play again");
-    if (m_RematchAsked || m_Leaving || !m_GameplayData || !m_GameplayData->m_GameEnded) return;
-    if (auto* box = UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(kRematchAskedText),
-                                          UISystem::Graphic(kRematchPicture)))
-        box->AutoCloseMessage(OnlineLobbyControl::kNoticeSeconds);
+    // Only after the end: the end screen shows it, without a box over its buttons.
+    if (m_GameplayData && m_GameplayData->m_GameEnded) m_PartnerAsked = true;
 }
 
 void MatchControl::HandleRematchDeclined() {

@@ -71,7 +71,8 @@ public:
     static constexpr int kRematchAskedText = 77;     // the partner asks to play again
     static constexpr int kRematchWaitingText = 78;   // asked; waiting for the partner
     static constexpr int kRematchDeclinedText = 79;  // no second match
-    static constexpr int kRematchPicture = 5;
+    // What the end screen tells about playing again: one of the texts above, or -1.
+    int RematchNotice() const;
     void AskRematch();
     void DeclineRematch();
     void HandleRematchAsked();
@@ -94,6 +95,7 @@ private:
     void Play(const HeldFrame& frame);
     std::vector<HeldFrame> m_Held;
     bool m_RematchAsked = false;
+    bool m_PartnerAsked = false;
     bool m_PartnerGone = false;
     bool m_Leaving = false;
 };

@@ -118,6 +118,10 @@ void OnlineGameEndUI::Start() {
 
 void OnlineGameEndUI::Update() {
     if (m_CoinText) m_CoinText->SetText(NumberText::Plus(m_CoinNum));
+    // Playing again: whether the partner asks, or this player waits for its answer.
+    int notice = MatchControl::m_Main ? MatchControl::m_Main->RematchNotice() : -1;
+    if (notice != m_RematchNotice && notice >= 0 && m_EndText) m_EndText->SetText(UISystem::Message(notice));
+    m_RematchNotice = notice;
     auto* r = GameRecords::Current();
     if (r && r->m_GameplayData.m_CheckReward) {
         if (m_FreeCoinBtn) m_FreeCoinBtn->SetActive(false);

@@ -426,6 +426,10 @@ protected:
                SceneManager::ActiveName() == "MainMenu" && gd().m_GameMode == GameModes::Multiplayer &&
                BoxShowing(UISystem::Message(MatchControl::kRematchDeclinedText));
     }
+    bool EndTextReads(int message) {
+        auto* end = OnlineGameEndUI::m_Current;
+        return end && end->m_EndText && end->m_EndText->text() == UISystem::Message(message);
+    }
     std::string Profile(const std::string& name) {
         wire::PlayerDataMessage m;
         m.Nm = name;
@@ -447,7 +451,8 @@ TEST_F(RematchTest, BothAskingPlaysANewMatchOnTheSwappedSideAndEachMatchPaysOnce
     Press("RestartBtn");
     EXPECT_EQ(socket->Count("n*rm"), 1) << "asked once";
     EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1");
-    EXPECT_TRUE(BoxShowing(UISystem::Message(MatchControl::kRematchWaitingText)));
+    EXPECT_TRUE(EndTextReads(MatchControl::kRematchWaitingText));
+    EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_A"), nullptr) << "no box over the screen's buttons";
     // The screen opened once more for the same match grants nothing.
     UISystem::ShowUI("OnlineGameEndUI");
     Step(2);
@@ -519,11 +524,18 @@ TEST_F(RematchTest, ThePartnersAskIsShownOnTheEndScreenOnly) {
     Step(2);
     socket->ServerSends("n*rm");
     Step();
-    EXPECT_FALSE(BoxShowing(UISystem::Message(MatchControl::kRematchAskedText))) << "not during the battle";
+    ASSERT_NE(MatchControl::m_Main, nullptr);
+    EXPECT_EQ(MatchControl::m_Main->RematchNotice(), -1) << "not during the battle";
     ASSERT_NE(WinOnSideOne(), nullptr);
+    EXPECT_FALSE(EndTextReads(MatchControl::kRematchAskedText));
     socket->ServerSends("n*rm");
-    Step();
-    EXPECT_TRUE(BoxShowing(UISystem::Message(MatchControl::kRematchAskedText)));
+    Step(2);
+    EXPECT_TRUE(EndTextReads(MatchControl::kRematchAskedText));
+    EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_A"), nullptr) << "no box over the screen's buttons";
+    // Its buttons still answer: home declines.
+    socket->sent.clear();
+    Press("ExtiBtn");
+    EXPECT_EQ(socket->Count("n*rmd"), 1);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ make_account() {
 # start_client NAME USER_ID SCRIPT [SEED]: a headless client playing by itself; its pid in
 # pid_NAME, its data folder $work/NAME (tarvona.log), its event log $work/NAME.jsonl. With an
 # account made by make_account (USER_ID "account") it plays as that account, and "@id_X@" in
-# the script becomes the user id of account X.
+# the script becomes the user id of account X, and "@out@" the client's data folder.
 start_client() {
     local name=$1 id=$2 script=$3 seed=${4:-$2} token="" text var
     mkdir -p "$work/$name"
@@ -74,6 +74,8 @@ start_client() {
     fi
     text=$(cat "$here/$script")
     for var in ${!id_*}; do text=${text//@$var@/${!var}}; done
+    # "@out@" is where the script may write its files (dump-progress @out@/NAME.json).
+    text=${text//@out@/$work/$name}
     # Returning players: online play comes after the tutorial, and the hub sends a first-run
     # player (back) to the tutorial battle whenever it opens.
     { echo "set-player $id Player$id $token"; echo "set-progress m_NotFirstTimeInGame 1"; echo "$text"; } > "$work/$name.script"
