@@ -127,9 +127,12 @@ void MatchControl::RespondEndGame(const std::string& data) {
     Take({HeldFrame::Kind::EndGame, std::move(*n)});
 }
 
-bool MatchControl::CanPlayNow(const HeldFrame& frame) const {
+bool MatchControl::CanPlayNow(const HeldFrame& frame) {
     GameControl* gc = GameControl::m_Current;
-    if (!gc || !gc->ReadyForMoves()) return false;
+    if (!gc) return false;
+    // Once the fighters stand they stay (the fallen ones too), so this is asked until then.
+    if (!m_BattleReady) m_BattleReady = gc->ReadyForMoves();
+    if (!m_BattleReady) return false;
     return frame.kind != HeldFrame::Kind::TurnAction || gc->m_GameState != GameControl::GameStates::Enganging;
 }
 

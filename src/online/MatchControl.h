@@ -90,10 +90,11 @@ private:
     Sequence Co_HandleConnectionLost();
     void BackToLobby();
     void SendNetwork(const char* code);
-    bool CanPlayNow(const HeldFrame& frame) const;
+    bool CanPlayNow(const HeldFrame& frame);
     void Take(HeldFrame frame);
     void Play(const HeldFrame& frame);
     std::vector<HeldFrame> m_Held;
+    bool m_BattleReady = false;
     bool m_RematchAsked = false;
     bool m_PartnerAsked = false;
     bool m_PartnerGone = false;
