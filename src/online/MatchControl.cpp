@@ -194,8 +194,9 @@ void MatchControl::AskRematch() {
 
 int MatchControl::RematchNotice() const {
     if (m_Leaving) return -1;
+    if (m_PartnerGone) return kRematchDeclinedText;
     if (m_RematchAsked) return kRematchWaitingText;
-    return m_PartnerAsked && !m_PartnerGone ? kRematchAskedText : -1;
+    return m_PartnerAsked ? kRematchAskedText : -1;
 }
 
 void MatchControl::DeclineRematch() {

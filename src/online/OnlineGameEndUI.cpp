@@ -106,6 +106,7 @@ void OnlineGameEndUI::Start() {
         if (m_EndText) m_EndText->SetText(PickFrom(m_LoseTexts));
         Sound("LevelLose");
     }
+    if (m_EndText) m_ResultText = m_EndText->text();
     if (m_WinBanner) m_WinBanner->SetActive(m_Won);
     if (m_LoseBanner) m_LoseBanner->SetActive(!m_Won);
     storage.Coin += m_CoinNum;
@@ -120,7 +121,7 @@ void OnlineGameEndUI::Update() {
     if (m_CoinText) m_CoinText->SetText(NumberText::Plus(m_CoinNum));
     // Playing again: whether the partner asks, or this player waits for its answer.
     int notice = MatchControl::m_Main ? MatchControl::m_Main->RematchNotice() : -1;
-    if (notice != m_RematchNotice && notice >= 0 && m_EndText) m_EndText->SetText(UISystem::Message(notice));
+    if (notice != m_RematchNotice && m_EndText) m_EndText->SetText(notice >= 0 ? UISystem::Message(notice) : m_ResultText);
     m_RematchNotice = notice;
     auto* r = GameRecords::Current();
     if (r && r->m_GameplayData.m_CheckReward) {

@@ -494,6 +494,7 @@ TEST_F(RematchTest, APartnerWhoDeclinedOrLeftSendsThePlayerBackToTheLobbyWithANo
             socket->ServerSends(c.partnerFrame);
             Step(2);
             EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1") << "the player may still look at the result";
+            EXPECT_TRUE(EndTextReads(MatchControl::kRematchDeclinedText));
             Press("RestartBtn");
             EXPECT_EQ(socket->Count("n*rm"), 0) << "nobody left to ask";
         } else {
