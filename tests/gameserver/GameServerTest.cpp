@@ -338,9 +338,10 @@ TEST_F(GameServerTest, PlayingAgainIsANewMatchWithTheSidesSwappedAndItsOwnTurnOr
     EXPECT_EQ(b->Receive(), "n*sm%0");
     // In the old match it was b's turn on side 1; now a (side 1) may not open, b (side 0) opens.
     a->Send("g*ta%0x0x0x2");
+    a->Send("g*up");  // always relayed: shows what came before it
+    EXPECT_EQ(b->Receive(), "g*up") << "a's move out of turn was dropped";
     b->Send("g*ta%0x0x0x3");
     EXPECT_EQ(a->Receive(), "g*ta%0x0x0x3");
-    EXPECT_EQ(b->Receive(Quiet), std::nullopt) << "a's move out of turn was dropped";
     a->Send("g*ta%0x0x0x4");
     EXPECT_EQ(b->Receive(), "g*ta%0x0x0x4");
     // One leaving the rematch is the partner leaving, as in any match.
