@@ -211,6 +211,8 @@ void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
     else if (code == Codes::NM_ClanInvite) InviteClan(s);
     else if (code == Codes::NM_ClanInviteAccept) AcceptClanInvite(s);
     else if (code == Codes::NM_Rejoin) Rejoin(s, frame.Payload.value_or(""));
+    else if (code == Codes::NM_Rematch) AnswerRematch(s, true);
+    else if (code == Codes::NM_RematchDeclined) AnswerRematch(s, false);
 }
 
 void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text) {
@@ -314,6 +316,55 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
     ops::Counters().Matches.Add();
     GiveMatchKeys(match, *side0, *side1);
     return true;
+}
+
+bool GameRules::LeaveMatch(PlayerSession& p, const std::shared_ptr<Match>& match) {
+    {
+        std::lock_guard lock(p.m_Lock);
+        if (p.m_Shared.CurrentMatch != match) return false;
+        p.m_Shared.CurrentMatch.reset();
+    }
+    m_State.SetInMatch(p.Id(), false);
+    return true;
+}
+
+void GameRules::AnswerRematch(PlayerSession& s, bool again) {
+    std::shared_ptr<Match> match;
+    int side = 0;
+    {
+        std::lock_guard lock(s.m_Lock);
+        match = s.m_Shared.CurrentMatch;
+        side = s.m_Shared.Side;
+    }
+    const std::string declined = MakeFrame(Codes::MSG_Network, Codes::NM_RematchDeclined);
+    auto partner = match ? match->Sides[1 - side].lock() : nullptr;
+    if (!again || !partner) {
+        // Whoever is still in the match is told there is no second one.
+        if (match && partner && LeaveMatch(*partner, match)) partner->Out().Send(declined);
+        if (match) LeaveMatch(s, match);
+        if (again) s.Out().Send(declined);
+        return;
+    }
+    const int mine = 1 << side;
+    const int before = match->RematchAsked.fetch_or(mine);
+    if (before & mine) return;  // asked already
+    if (before == 0) {
+        partner->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_Rematch));
+        return;
+    }
+    // Both asked: the old match ends and a new one starts the way every match starts, with
+    // its own turn order; the sides swap, so the other player opens this time.
+    auto self = s.m_Self.lock();
+    bool partnerLeft = LeaveMatch(*partner, match);
+    bool selfLeft = LeaveMatch(s, match);
+    auto& newSide0 = side == 0 ? partner : self;
+    auto& newSide1 = side == 0 ? self : partner;
+    if (partnerLeft && selfLeft && StartMatch(newSide0, newSide1)) return;
+    // One of them closed meanwhile: the other hears that there is no second match.
+    for (auto* p : {self.get(), partner.get()}) {
+        m_State.SetInMatch(p->Id(), false);
+        p->Out().Send(declined);
+    }
 }
 
 void GameRules::InviteFriend(PlayerSession& s, std::string_view code) {

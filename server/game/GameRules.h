@@ -70,6 +70,7 @@ struct Match {
     std::mutex Lock;
     SideLog Logs[2];
     bool Over = false;  // a side left for good: nobody comes back
+    std::atomic<int> RematchAsked{0};  // one bit per side that asked to play again
 };
 
 class PlayerSession {
@@ -180,6 +181,10 @@ private:
     void RelayToSide(Match& match, int to, std::string&& text);
     void TellPartnerLeft(const std::shared_ptr<Match>& match, int side);
     void ForgetMatch(const Match& match);
+    // "rm" (again) or "rmd": once both ask, a new match; a decline ends the old one for both.
+    void AnswerRematch(PlayerSession& s, bool again);
+    // Takes p out of `match` if it is still in it; false when it had left already.
+    bool LeaveMatch(PlayerSession& p, const std::shared_ptr<Match>& match);
     void FindClan(PlayerSession& s);
     void CheckClanOnline(PlayerSession& s, bool opposing);
     void InviteClan(PlayerSession& s);

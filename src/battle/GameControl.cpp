@@ -108,6 +108,17 @@ void GameControl::Start() {
     if (!m_Fields.empty() && m_Fields[size_t(fieldNum)]) m_Fields[size_t(fieldNum)]->SetActive(true);
 }
 
+bool GameControl::ReadyForMoves() const {
+    // A fighter's health is set up when it starts, so a move played before would be undone.
+    for (int side : {0, 1}) {
+        Team* team = TeamAt(side);
+        if (!team) return false;
+        for (Pawn* p : team->m_Pawns)
+            if (!p || (!p->Entered() && p->gameObject().activeInHierarchy())) return false;
+    }
+    return true;
+}
+
 Sequence GameControl::Co_Opening() {
     BattleHooks::Screens().ShowUI("GameUI");
     BattleHooks::Services().PlaySound("Intro (1)");

@@ -92,6 +92,8 @@ public:
     bool IsOnline() const;
     Team* TeamAt(int num) const { return num >= 0 && num < int(m_Teams.size()) ? m_Teams[num] : nullptr; }
     bool EndSequenceStarted() const { return m_EndStarted; }
+    // Both squads stand on the stage and every fighter has started: a move can be played.
+    bool ReadyForMoves() const;
     int TurnCount() const { return m_TurnCount; }
 
 private:

@@ -158,6 +158,8 @@ public:
     // The close attack of ability `ability` played with attack state n + 1 at `distance`.
     Sequence Co_CloseAttack(float distance, int stateNum);
     Sequence Co_Move(Vec3 start, Vec3 end);
+    // On the stage and started (its health is set up).
+    bool Entered() const { return m_Entered; }
 
 protected:
     Sequence Co_Death();

@@ -31,6 +31,8 @@ struct GameplayData {
     bool m_PowerIngameUIButton = false;
     bool m_PowerInStoreUI = false;
     bool m_PauseState = false;
+    // The online end screen has paid this server match's result; a new match clears it.
+    bool m_MatchPaid = false;
 
     void Reflect(FieldVisitor& v) {
         v.Field("m_GameMode", m_GameMode);

@@ -187,6 +187,7 @@ void ClientControl::Update() {
 // ------------------------------------------------------------------ socket events
 
 void ClientControl::DeliverHeldGameFrames() {
+    m_HoldUntilNextBattle = false;
     auto held = std::move(m_HeldGameFrames);
     m_HeldGameFrames.clear();
     for (auto& [code, payload] : held) HandleGame(code, payload);
@@ -259,12 +260,23 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
     if (NeedsPayload(code) && !payload) return;
     auto* lobby = OnlineLobbyControl::m_Main;
     auto* clans = EtihadLobby::m_Main;
+    auto* relay = MatchControl::m_Main;
     if (code == NM_FoundMatch) {
         m_HeldGameFrames.clear();  // a new pairing: nothing of an earlier match is left to play
         m_Return.Forget();
+        bool taken = true;
         if (lobby) lobby->HandleFoundMatch(*payload);
+        else taken = relay && relay->HandleRematchFound(*payload);  // both asked to play again
+        // Until the new battle's relay starts, the partner's frames are the new match's: the
+        // relay of a finished battle that is still on screen must not take them.
+        if (taken) m_HoldUntilNextBattle = true;
     } else if (code == NM_StartMatch) {
         if (lobby) lobby->HandleStartMatch(*payload);
+        else if (relay) relay->HandleRematchStart(*payload);
+    } else if (code == NM_Rematch) {
+        if (relay) relay->HandleRematchAsked();
+    } else if (code == NM_RematchDeclined) {
+        if (relay) relay->HandleRematchDeclined();
     } else if (code == NM_InviteFriend) {
         if (lobby) lobby->HandleInvited(*payload);
     } else if (code == NM_FriendNotFound) {
@@ -274,7 +286,7 @@ void ClientControl::HandleNetwork(const std::string& code, const std::optional<s
         DiconnectCause = 1;
         m_Return.Forget();
         ReconnectPanel::Close();
-        if (MatchControl::m_Main) MatchControl::m_Main->HandleOtherDisconnected();
+        if (relay) relay->HandleOtherDisconnected();
     } else if (code == NM_ConnectionLost) {
         m_Return.Forget();  // the server means it: no coming back
         CloseConnection(false);
@@ -377,7 +389,7 @@ void ClientControl::HandleGame(const std::string& code, const std::optional<std:
         return;
     }
     auto* relay = MatchControl::m_Main;
-    if (!relay) {
+    if (!relay || m_HoldUntilNextBattle) {
         if (m_GameplayData && m_GameplayData->m_GameMode == GameModes::Multiplayer) m_HeldGameFrames.emplace_back(code, payload);
         return;
     }

@@ -3,7 +3,8 @@
 // enters online play, introduces the player ("p*gpd%" and the profile), sends what the
 // lobby, the clan lobby and the battle relay hand it, and routes every received frame by its
 // code (core/wire/Frame.h): lobby codes to OnlineLobbyControl::m_Main, clan codes to EtihadLobby::m_Main,
-// game codes and "od" to MatchControl::m_Main. Frames of another channel, without a body,
+// game codes, "od", the play-again codes "rm" and "rmd", and (with no lobby in the scene) the
+// pairing of a match played again to MatchControl::m_Main. Frames of another channel, without a body,
 // with an unknown code, or without the payload their code needs, are ignored.
 //
 // One instance for the process (Current), created with the first scene and alive until
@@ -105,6 +106,7 @@ private:
     void SendQuietly(const std::string& frame, const std::string& shown);
     std::vector<std::pair<std::string, std::optional<std::string>>> m_HeldGameFrames;
     BattleReturn m_Return;
+    bool m_HoldUntilNextBattle = false;
 };
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include "core/wire/Frame.h"
 #include "data/GameRecords.h"
 #include "online/ClientControl.h"
+#include "online/OnlineLobbyControl.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -51,11 +52,10 @@ void MatchControl::Start() {
 }
 
 void MatchControl::Update() {
-    GameControl* gc = GameControl::m_Current;
-    while (!m_WaitingMoves.empty() && gc && gc->m_GameState != GameControl::GameStates::Enganging) {
-        auto move = m_WaitingMoves.front();
-        m_WaitingMoves.erase(m_WaitingMoves.begin());
-        PlayOpponentTurn(move);
+    while (!m_Held.empty() && CanPlayNow(m_Held.front())) {
+        HeldFrame frame = std::move(m_Held.front());
+        m_Held.erase(m_Held.begin());
+        Play(frame);
     }
 }
 
@@ -106,16 +106,7 @@ void MatchControl::RespondTurnAction(const std::string& data) {
         Log::Infof("Ignored turn action \"{}\"", data);
         return;
     }
-    GameControl* gc = GameControl::m_Current;
-    if (gc && (gc->m_GameState == GameControl::GameStates::Enganging || !m_WaitingMoves.empty())) {
-        m_WaitingMoves.push_back(*n);
-        return;
-    }
-    PlayOpponentTurn(*n);
-}
-
-void MatchControl::PlayOpponentTurn(const std::vector<int>& n) {
-    if (GameControl::m_Current) GameControl::m_Current->HandleOpponentTurn(n[0], n[1], n[2], n[3]);
+    Take({HeldFrame::Kind::TurnAction, std::move(*n)});
 }
 
 void MatchControl::RespondDamage(const std::string& data) {
@@ -124,8 +115,7 @@ void MatchControl::RespondDamage(const std::string& data) {
         Log::Infof("Ignored damage \"{}\"", data);
         return;
     }
-    GameControl* gc = GameControl::m_Current;
-    if (Team* mine = gc ? gc->TeamAt(0) : nullptr) mine->ApplyDamageToPawn((*n)[0], (*n)[1]);
+    Take({HeldFrame::Kind::Damage, std::move(*n)});
 }
 
 void MatchControl::RespondEndGame(const std::string& data) {
@@ -134,14 +124,115 @@ void MatchControl::RespondEndGame(const std::string& data) {
         Log::Infof("Ignored end of game \"{}\"", data);
         return;
     }
-    m_GameplayData->m_GameEndResult = (*n)[0];
-    if (GameControl::m_Current) GameControl::m_Current->HandleGameEnd();
+    Take({HeldFrame::Kind::EndGame, std::move(*n)});
+}
+
+bool MatchControl::CanPlayNow(const HeldFrame& frame) {
+    GameControl* gc = GameControl::m_Current;
+    if (!gc) return false;
+    // Once the fighters stand they stay (the fallen ones too), so this is asked until then.
+    if (!m_BattleReady) m_BattleReady = gc->ReadyForMoves();
+    if (!m_BattleReady) return false;
+    return frame.kind != HeldFrame::Kind::TurnAction || gc->m_GameState != GameControl::GameStates::Enganging;
+}
+
+void MatchControl::Take(HeldFrame frame) {
+    // Behind a held frame everything waits too, so the partner's frames play in their order.
+    if (!m_Held.empty() || !CanPlayNow(frame)) {
+        m_Held.push_back(std::move(frame));
+        return;
+    }
+    Play(frame);
+}
+
+void MatchControl::Play(const HeldFrame& frame) {
+    GameControl* gc = GameControl::m_Current;
+    if (!gc) return;
+    const std::vector<int>& n = frame.numbers;
+    switch (frame.kind) {
+        case HeldFrame::Kind::TurnAction: gc->HandleOpponentTurn(n[0], n[1], n[2], n[3]); break;
+        case HeldFrame::Kind::Damage:
+            if (Team* mine = gc->TeamAt(0)) mine->ApplyDamageToPawn(n[0], n[1]);
+            break;
+        case HeldFrame::Kind::EndGame:
+            if (!m_GameplayData) return;
+            m_GameplayData->m_GameEndResult = n[0];
+            gc->HandleGameEnd();
+            break;
+    }
 }
 
 void MatchControl::HandleOtherDisconnected() {
-    if (!m_GameplayData || m_GameplayData->m_GameEnded) return;
+    if (!m_GameplayData) return;
+    if (m_GameplayData->m_GameEnded) {
+        m_PartnerGone = true;
+        if (m_RematchAsked) BackToLobby();
+        return;
+    }
     m_GameplayData->m_GameEndResult = m_GameplayData->m_MyTeam;
     if (GameControl::m_Current) GameControl::m_Current->HandleGameEnd();
+}
+
+// ------------------------------------------------------------------ playing again
+
+void MatchControl::SendNetwork(const char* code) {
+    ClientControl* client = ClientControl::Current;
+    if (client && client->m_IsConnected) client->SendMessage1(wire::MakeFrame(ClientControl::MSG_Network, code));
+}
+
+void MatchControl::AskRematch() {
+    if (m_RematchAsked || m_Leaving) return;
+    ClientControl* client = ClientControl::Current;
+    if (m_PartnerGone || !client || !client->m_IsConnected) {
+        BackToLobby();
+        return;
+    }
+    m_RematchAsked = true;
+    Log::Info("Asked the partner to play again");
+    SendNetwork(ClientControl::NM_Rematch);
+}
+
+int MatchControl::RematchNotice() const {
+    if (m_Leaving) return -1;
+    if (m_PartnerGone) return kRematchDeclinedText;
+    if (m_RematchAsked) return kRematchWaitingText;
+    return m_PartnerAsked ? kRematchAskedText : -1;
+}
+
+void MatchControl::DeclineRematch() {
+    if (m_Leaving) return;
+    m_Leaving = true;
+    SendNetwork(ClientControl::NM_RematchDeclined);
+}
+
+void MatchControl::HandleRematchAsked() {
+    Log::Info("The partner asks to play again");
+    // Only after the end: the end screen shows it, without a box over its buttons.
+    if (m_GameplayData && m_GameplayData->m_GameEnded) m_PartnerAsked = true;
+}
+
+void MatchControl::HandleRematchDeclined() {
+    Log::Info("No second match: the partner declined or has gone");
+    HandleOtherDisconnected();
+}
+
+bool MatchControl::HandleRematchFound(const std::string& profile) {
+    return m_RematchAsked && !m_Leaving && OnlineLobbyControl::TakeOpponentProfile(profile);
+}
+
+void MatchControl::HandleRematchStart(const std::string& side) {
+    if (!m_RematchAsked || m_Leaving) return;
+    if (OnlineLobbyControl::BeginServerMatch(side)) {
+        m_Leaving = true;
+        Log::Info("Playing again: a new match");
+    }
+}
+
+void MatchControl::BackToLobby() {
+    if (m_Leaving) return;
+    m_Leaving = true;
+    OnlineLobbyControl::ReturnWithNotice(kRematchDeclinedText);
+    BattleExits::ToMainMenu();
 }
 
 void MatchControl::HandleConnectionLost() { StartSequence(Co_HandleConnectionLost()); }

@@ -14,8 +14,16 @@
 // so a battle against the computer stand-in never sends anything. A payload that is not the
 // right count of decimal integers changes nothing.
 //
-// A move that arrives while the local battle is still playing an attack waits until that
-// attack is over, so two attacks never play at once when the clients run a little apart.
+// A frame that arrives before the battle is ready (its fighters built and started) waits and
+// is played as soon as it is; a move that arrives while the local battle is still playing an
+// attack waits until that attack is over, so two attacks never play at once when the clients
+// run a little apart. Frames behind a waiting one wait too: they play in the order they came.
+//
+// After the battle the online end screen offers to play again: AskRematch sends "n*rm"; when
+// both players have asked, the server pairs them anew ("fom", "sm") and this relay begins
+// that new match through the lobby's own start. When the partner declines or has gone ("rmd",
+// or "od" after the end), a player who asked, or asks later, goes back to the lobby with a
+// notice. Leaving through the end screen's home button declines first (DeclineRematch).
 //
 // One per battle scene (m_Main), added to every scene with a battle controller; it is the
 // battle's relay (BattleHooks::SetRelay) while it lives.
@@ -60,10 +68,37 @@ public:
     void HandleOtherDisconnected();
     void HandleConnectionLost();
 
+    static constexpr int kRematchAskedText = 89;     // the partner asks to play again
+    static constexpr int kRematchWaitingText = 90;   // asked; waiting for the partner
+    static constexpr int kRematchDeclinedText = 91;  // no second match
+    // What the end screen tells about playing again: one of the texts above, or -1.
+    int RematchNotice() const;
+    void AskRematch();
+    void DeclineRematch();
+    void HandleRematchAsked();
+    // "rmd": the partner declined or is gone; during the battle it counts as the partner leaving.
+    void HandleRematchDeclined();
+    // The new match's pairing frames, taken only once this player has asked to play again.
+    bool HandleRematchFound(const std::string& profile);
+    void HandleRematchStart(const std::string& side);
+
 private:
+    struct HeldFrame {
+        enum class Kind { TurnAction, Damage, EndGame } kind;
+        std::vector<int> numbers;
+    };
     Sequence Co_HandleConnectionLost();
-    void PlayOpponentTurn(const std::vector<int>& move);
-    std::vector<std::vector<int>> m_WaitingMoves;
+    void BackToLobby();
+    void SendNetwork(const char* code);
+    bool CanPlayNow(const HeldFrame& frame);
+    void Take(HeldFrame frame);
+    void Play(const HeldFrame& frame);
+    std::vector<HeldFrame> m_Held;
+    bool m_BattleReady = false;
+    bool m_RematchAsked = false;
+    bool m_PartnerAsked = false;
+    bool m_PartnerGone = false;
+    bool m_Leaving = false;
 };
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include "data/NumberText.h"
 #include "data/StoreLinks.h"
 #include "online/ClientControl.h"
+#include "online/MatchControl.h"
 #include "online/OnlineOffers.h"
 #include "online/OnlinePictures.h"
 #include "online/OwnSide.h"
@@ -84,21 +85,28 @@ void OnlineGameEndUI::Start() {
         if (m_PlayerNames[size_t(theirs)]) m_PlayerNames[size_t(theirs)]->SetText(r->m_OpponentData.m_PlayerName);
     }
     m_Won = setup.m_GameEndResult == setup.m_MyTeam;
+    // One result and one reward per match against a person, however often this screen opens.
+    const bool pay = setup.m_GameMode != GameModes::Multiplayer || !setup.m_MatchPaid;
+    if (setup.m_GameMode == GameModes::Multiplayer) setup.m_MatchPaid = true;
+    if (!pay) Log::Infof("This match's result was paid already; nothing more is granted");
     if (m_Won) {
         if (m_EndText) m_EndText->SetText(PickFrom(m_WinTexts));
-        HubHooks::EarnXP(kWinXP);
-        m_CoinNum = kWinCoins;
-        storage.m_WinCount += 1;
-        BattleHooks::Services().AddAchievement(kAchievementOnlineWins);
-        BattleHooks::Services().AddAchievement(kAchievementOnlineWinsGold);
+        m_CoinNum = pay ? kWinCoins : 0;
+        if (pay) {
+            HubHooks::EarnXP(kWinXP);
+            storage.m_WinCount += 1;
+            BattleHooks::Services().AddAchievement(kAchievementOnlineWins);
+            BattleHooks::Services().AddAchievement(kAchievementOnlineWinsGold);
+        }
         Sound("You Win (1)");
     } else {
         // A draw counts as a loss.
-        HubHooks::EarnXP(kLoseXP);
-        m_CoinNum = kLoseCoins;
+        if (pay) HubHooks::EarnXP(kLoseXP);
+        m_CoinNum = pay ? kLoseCoins : 0;
         if (m_EndText) m_EndText->SetText(PickFrom(m_LoseTexts));
         Sound("LevelLose");
     }
+    if (m_EndText) m_ResultText = m_EndText->text();
     if (m_WinBanner) m_WinBanner->SetActive(m_Won);
     if (m_LoseBanner) m_LoseBanner->SetActive(!m_Won);
     storage.Coin += m_CoinNum;
@@ -111,6 +119,10 @@ void OnlineGameEndUI::Start() {
 
 void OnlineGameEndUI::Update() {
     if (m_CoinText) m_CoinText->SetText(NumberText::Plus(m_CoinNum));
+    // Playing again: whether the partner asks, or this player waits for its answer.
+    int notice = MatchControl::m_Main ? MatchControl::m_Main->RematchNotice() : -1;
+    if (notice != m_RematchNotice && m_EndText) m_EndText->SetText(notice >= 0 ? UISystem::Message(notice) : m_ResultText);
+    m_RematchNotice = notice;
     auto* r = GameRecords::Current();
     if (r && r->m_GameplayData.m_CheckReward) {
         if (m_FreeCoinBtn) m_FreeCoinBtn->SetActive(false);
@@ -157,14 +169,24 @@ bool OnlineGameEndUI::ExitRate_No() { return true; }
 
 void OnlineGameEndUI::ExtiBtn() {
     auto* r = GameRecords::Current();
-    if (r && r->m_GameplayData.m_GameMode == GameModes::Multiplayer && ClientControl::Current)
+    if (r && r->m_GameplayData.m_GameMode == GameModes::Multiplayer && ClientControl::Current) {
+        // The partner hears that there is no second match before the connection closes.
+        if (MatchControl::m_Main) MatchControl::m_Main->DeclineRematch();
         ClientControl::Current->CloseConnection(true);
+    }
     BattleExits::ToMainMenu();
     Sound("button32");
 }
 
 void OnlineGameEndUI::RestartBtn() {
-    BattleHooks::Services().ReloadScene();
+    // Against a person, playing again is a new match that both must want; against the
+    // computer stand-in it is the battle once more.
+    auto* r = GameRecords::Current();
+    if (r && r->m_GameplayData.m_GameMode == GameModes::Multiplayer) {
+        if (MatchControl::m_Main) MatchControl::m_Main->AskRematch();
+    } else {
+        BattleHooks::Services().ReloadScene();
+    }
     Sound("button32");
 }
 

@@ -49,6 +49,8 @@ public:
 
 private:
     bool m_Won = false;
+    int m_RematchNotice = -1;  // the play-again text the end text shows, or -1
+    std::string m_ResultText;  // the end text it replaces
 };
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 #include "online/OnlineLobbyControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "battle/GameControl.h"
 #include "core/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "ui/UIMessage.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -59,6 +61,23 @@ void OnlineLobbyControl::Awake() {
         m_DataStorage = &r->m_DataStorage;
         m_Contents = &r->m_Contents;
     }
+}
+
+void OnlineLobbyControl::Start() {
+    if (s_ReturnNotice < 0) return;
+    StartSequence(Co_OpenForReturn(std::exchange(s_ReturnNotice, -1)));
+}
+
+void OnlineLobbyControl::ReturnWithNotice(int messageIndex) { s_ReturnNotice = messageIndex; }
+
+Sequence OnlineLobbyControl::Co_OpenForReturn(int messageIndex) {
+    // After the hub screen's own start (which resets the mode), as the hub's online button.
+    co_await NextFrame();
+    if (m_GameplayData) m_GameplayData->m_GameMode = GameModes::Multiplayer;
+    if (UISystem::ShowUI(kLobbyScreen)) UISystem::RemoveUI(kHubScreen);
+    if (ClientControl::Current && !ClientControl::Current->m_IsConnected) ClientControl::Current->StartConnection();
+    if (auto* box = UISystem::ShowMessage("UIMessage_A", 1, UISystem::Message(messageIndex), UISystem::Graphic(kNoticePicture)))
+        box->AutoCloseMessage(kNoticeSeconds);
 }
 
 void OnlineLobbyControl::OnDestroy() {
@@ -170,18 +189,17 @@ void OnlineLobbyControl::HandleFriendNotFound() {
 
 // ------------------------------------------------------------------ the server's answers
 
-void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
+bool OnlineLobbyControl::TakeOpponentProfile(const std::string& data) {
     auto profile = wire::PlayerDataMessage::FromJson(data);
     if (!profile) {
         Log::Infof("Ignored opponent profile \"{}\"", data);
-        return;
+        return false;
     }
-    StopLobbySequences();
-    m_State = "WaitingToStartGame";
-    m_FoundMatch = true;
     Log::Info(data);
-    if (!m_OpponentData) return;
-    OpponentData& o = *m_OpponentData;
+    auto* r = GameRecords::Current();
+    if (!r) return true;
+    Contents& contents = r->m_Contents;
+    OpponentData& o = r->m_OpponentData;
     o.m_PlayerName = profile->Nm;
     o.m_PlayerEmail = profile->Em;
     o.m_PlayerLevel = profile->Lv;
@@ -192,37 +210,53 @@ void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
     o.m_IconNum = profile->Im;
     o.m_AvatarParts = profile->AP;
     // The rig draws at once; the start signal follows this frame at once and changes the
-    // scene and ends this lobby, so the picture is taken now rather than after a delay.
+    // scene, so the picture is taken now rather than after a delay.
     SpriteRef built;
     if (o.m_IconNum != 0 && HubHooks::CanGenerateAvatar()) {
         HubHooks::GenerateAvatar(o.m_AvatarParts);
         built = HubHooks::GeneratedAvatar();
     }
     // Without the avatar rig, or when it draws nothing, opponents show picture 0.
-    o.m_PlayerAvatarSprite = !built.empty() ? built
-                             : m_Contents && !m_Contents->m_PlayerAvatars.empty() ? m_Contents->m_PlayerAvatars[0]
-                                                                                 : SpriteRef{};
+    o.m_PlayerAvatarSprite = !built.empty()                   ? built
+                             : !contents.m_PlayerAvatars.empty() ? contents.m_PlayerAvatars[0]
+                                                                 : SpriteRef{};
+    return true;
+}
+
+bool OnlineLobbyControl::BeginServerMatch(const std::string& side) {
+    if (side != "0" && side != "1") {
+        Log::Infof("Ignored start of match \"{}\"", side);
+        return false;
+    }
+    auto* r = GameRecords::Current();
+    if (r) {
+        GameplayData& setup = r->m_GameplayData;
+        setup.m_MyTeam = side == "1" ? 1 : 0;
+        setup.m_OtherTeam = setup.m_MyTeam == 0 ? 1 : 0;
+        setup.m_MatchPaid = false;  // a new match: its result is yet to be paid
+        r->m_DataStorage.SaveData();
+    }
+    LoadQuickMatch();
+    return true;
+}
+
+void OnlineLobbyControl::HandleFoundMatch(const std::string& data) {
+    if (!TakeOpponentProfile(data)) return;
+    StopLobbySequences();
+    m_State = "WaitingToStartGame";
+    m_FoundMatch = true;
     if (FindMatchUI* ui = OpenFindMatchUI()) ui->FoundOpponent();
     OnFoundMatch.Raise({"FoundMatch", data});
 }
 
-void OnlineLobbyControl::HandleStartMatch(const std::string& data) {
-    if (data != "0" && data != "1") {
-        Log::Infof("Ignored start of match \"{}\"", data);
-        return;
-    }
-    if (m_GameplayData) {
-        m_GameplayData->m_MyTeam = data == "1" ? 1 : 0;
-        m_GameplayData->m_OtherTeam = m_GameplayData->m_MyTeam == 0 ? 1 : 0;
-    }
-    if (m_DataStorage) m_DataStorage->SaveData();
-    StartQuickMatch();
-}
+void OnlineLobbyControl::HandleStartMatch(const std::string& data) { BeginServerMatch(data); }
 
-void OnlineLobbyControl::StartQuickMatch() {
-    if (m_GameplayData) {
-        m_GameplayData->m_GameMode = GameModes::Multiplayer;
-        m_GameplayData->m_MatchMode = MatchModes::Friendly;
+void OnlineLobbyControl::StartQuickMatch() { LoadQuickMatch(); }
+
+void OnlineLobbyControl::LoadQuickMatch() {
+    if (auto* r = GameRecords::Current()) {
+        r->m_GameplayData.m_GameMode = GameModes::Multiplayer;
+        r->m_GameplayData.m_MatchMode = MatchModes::Friendly;
     }
     SceneManager::LoadScene(kBattleScene);
 }

@@ -6,6 +6,10 @@
 // connection is closed and a computer opponent, presented like a found player, stands in
 // (mode MultiplayerAI, this player on side 0).
 //
+// The same pairing frames end a battle whose two players both chose to play again (the relay
+// passes them to TakeOpponentProfile and BeginServerMatch); when that second match does not
+// come, the player is brought back here (ReturnWithNotice).
+//
 // One per menu scene (m_Main); every scene with a screen manager and no battle gets one.
 #include <functional>
 #include <string>
@@ -34,6 +38,10 @@ public:
     static constexpr float kFallbackShowSeconds = 2;
     static constexpr int kAILevel = 4;
     static constexpr const char* kBattleScene = "FightScene-1";
+    static constexpr const char* kLobbyScreen = "FindMatchUI";
+    static constexpr const char* kHubScreen = "MainMenuUI";
+    static constexpr int kNoticePicture = 5;
+    static constexpr float kNoticeSeconds = 3;
 
 
     std::string m_State = "Idle";
@@ -47,7 +55,16 @@ public:
     LobbyEvent OnFoundMatch, OnInvited, OnNotFound;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+    // "fom": the opponent's profile into OpponentData; false (nothing changed) when malformed.
+    static bool TakeOpponentProfile(const std::string& data);
+    // "sm": this client's side, a new match in the set-up record, and the battle scene;
+    // false (nothing changed) for anything but "0" or "1".
+    static bool BeginServerMatch(const std::string& side);
+    // The next menu scene opens the lobby, connected, with message `messageIndex` shown.
+    static void ReturnWithNotice(int messageIndex);
 
     void StartFindMatch();
     void StopFinding();
@@ -64,12 +81,15 @@ public:
 
 private:
     Sequence Co_FindMatch();
+    Sequence Co_OpenForReturn(int messageIndex);
+    static void LoadQuickMatch();
     Sequence Co_StartAIMatch();
     void StopLobbySequences();
     void SendNetwork(const char* code, const std::string* payload = nullptr);
 
     int m_TryCounter = 0;
     SequenceId m_Search{}, m_Fallback{};
+    static inline int s_ReturnNotice = -1;  // message for the player arriving back, or -1
 };
 
 }  // namespace tv

@@ -10,6 +10,8 @@
 //   expect-lobby-state STATE      the lobby's m_State, e.g. WaitForFriend
 //   wait-shown OBJECT [TIMEOUT]   waits until an object of the scene is shown
 //   wait-text OBJECT TEXT...      waits (10 s) until the object's text reads TEXT
+//   wait-no-screen NAME [TIMEOUT] waits until no screen NAME is open (a battle played again
+//                                 replaces the one whose end screen was up)
 #include <charconv>
 #include <string>
 
@@ -116,6 +118,14 @@ TV_SCRIPT_COMMAND("wait-shown", [](ScriptContext& run, const ScriptArgs& w) -> s
         return g && g->activeInHierarchy();
     };
     if (!run.WaitUntil(shown, timeout)) return w[1] + " is not shown";
+    return "";
+});
+
+TV_SCRIPT_COMMAND("wait-no-screen", [](ScriptContext& run, const ScriptArgs& w) -> std::string {
+    float timeout = Timeout(w, 2, 10);
+    if (w.size() < 2 || timeout < 0) return "usage: wait-no-screen NAME [TIMEOUT]";
+    if (!run.WaitUntil([&] { return !UISystem::m_Main || !UISystem::FindOpenUIByName(w[1]); }, timeout))
+        return w[1] + " is still open";
     return "";
 });
 

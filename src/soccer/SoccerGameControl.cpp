@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "data/GameRecords.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
@@ -122,9 +123,14 @@ Sequence SoccerGameControl::Co_KickOff() {
     SoccerHooks::Get().SetControlsVisible(true);
 }
 
+namespace {
+// The test keys change a match, so a player's build leaves them off.
+bool DebugKeysOn() { return Settings::GetInt("debug_keys", 0) == 1; }
+}  // namespace
+
 void SoccerGameControl::Update() {
-    if (Input::GetKeyDown("y") && Team(1)) m_Teams[1]->SetPlayersFreeze();
-    if (Input::GetKeyDown("o") && m_Teams.size() == 2) {
+    if (Input::GetKeyDown("y") && Team(1) && DebugKeysOn()) m_Teams[1]->SetPlayersFreeze();
+    if (Input::GetKeyDown("o") && m_Teams.size() == 2 && DebugKeysOn()) {
         m_MatchTime = m_MatchMaxTime;
         m_Teams[0]->m_Score = 2;
         m_Teams[1]->m_Score = 0;

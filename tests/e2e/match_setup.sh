@@ -7,6 +7,8 @@ bin=${TARVONA_BIN:?}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The script ends a match with the test key O.
+export TARVONA_DEBUG_KEYS=1
 "$bin" --headless --scene MainMenu --script "$here/match_setup.script" --data-dir "$work/data" --seed 3
 # The season is kept: a second run finds the cup one round on.
 printf 'expect-scene MainMenu\nexpect-cup 0 round 2\nexpect-cup 0 points 3\n' > "$work/again.script"

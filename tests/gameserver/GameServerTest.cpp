@@ -477,6 +477,54 @@ TEST_F(GameServerTest, TheDroppedSidesPartnerWinsWhenNoWindowIsLeft) {
     ReadMatchKey(*q);
     q->CloseCleanly();
     EXPECT_EQ(p->Receive(), "n*od");
+TEST_F(GameServerTest, PlayingAgainIsANewMatchWithTheSidesSwappedAndItsOwnTurnOrder) {
+    auto [a, b] = Pair("41", "42");
+    a->Send("g*ta%1x2x0x45");
+    EXPECT_EQ(b->Receive(), "g*ta%1x2x0x45");
+    a->Send("n*rm");
+    EXPECT_EQ(b->Receive(), "n*rm") << "the partner is asked";
+    a->Send("n*rm");  // asking twice asks once
+    EXPECT_EQ(b->Receive(Quiet), std::nullopt);
+    b->Send("n*rm");
+    EXPECT_EQ(FoundProfile(a->Receive())["Nm"], "Player42");
+    EXPECT_EQ(a->Receive(), "n*sm%1");
+    EXPECT_EQ(FoundProfile(b->Receive())["Nm"], "Player41");
+    EXPECT_EQ(b->Receive(), "n*sm%0");
+    // In the old match it was b's turn on side 1; now a (side 1) may not open, b (side 0) opens.
+    a->Send("g*ta%0x0x0x22");
+    a->Send("g*up");  // always relayed: shows what came before it
+    EXPECT_EQ(b->Receive(), "g*up") << "a's move out of turn was dropped";
+    b->Send("g*ta%1x2x0x45");
+    EXPECT_EQ(a->Receive(), "g*ta%1x2x0x45");
+    a->Send("g*ta%0x0x0x22");
+    EXPECT_EQ(b->Receive(), "g*ta%0x0x0x22");
+    // One leaving the rematch is the partner leaving, as in any match.
+    b->Close();
+    EXPECT_EQ(a->Receive(), "n*od");
+}
+
+TEST_F(GameServerTest, ADeclineOrAPartnerWhoLeftAnswersThatThereIsNoRematch) {
+    {
+        auto [a, b] = Pair("51", "52");
+        a->Send("n*rm");
+        EXPECT_EQ(b->Receive(), "n*rm");
+        b->Send("n*rmd");
+        EXPECT_EQ(a->Receive(), "n*rmd");
+        b->Close();
+        EXPECT_EQ(a->Receive(Quiet), std::nullopt) << "the match was over: its partner's close is no news";
+        // The one declined searches again and finds a newcomer.
+        a->Send("n*fm");
+        auto c = Player("53", "C");
+        c->Send("n*fm");
+        EXPECT_EQ(FoundProfile(a->Receive())["Nm"], "C");
+    }
+    {
+        auto [a, b] = Pair("54", "55");
+        b->Close();
+        EXPECT_EQ(a->Receive(), "n*od");
+        a->Send("n*rm");
+        EXPECT_EQ(a->Receive(), "n*rmd");
+    }
 }
 
 TEST_F(GameServerTest, ShutdownSendsConnectionLostToEveryClient) {

@@ -147,6 +147,32 @@ TEST_F(ClientRoutingTest, AMoveThatOvertakesTheSceneChangeIsPlayedWhenTheBattleS
     EXPECT_EQ(log.moves[0].damage, 20);
 }
 
+// The partner's frames can come in the frame after the scene change, when the battle's
+// controller exists but its fighters do not stand yet: they wait and play, in order.
+TEST_F(ClientRoutingTest, FramesBeforeTheFightersStandArePlayedInOrderOnceTheyDo) {
+    MoveLog log;
+    BattleHooks::SetObserver(&log);
+    LoadMenu();
+    Connect();
+    socket->ServerSends("n*sm%1");
+    Step();
+    ASSERT_EQ(SceneManager::ActiveName(), "FightScene-1");
+    GameControl* gc = GameControl::m_Current;
+    ASSERT_NE(gc, nullptr);
+    ASSERT_FALSE(gc->ReadyForMoves());
+    socket->ServerSends("g*ta%0x0x1x20");
+    socket->ServerSends("g*ta%1x0x2x7");  // waits for the first attack to end
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return log.moves.size() == 2; }, 20)) << log.moves.size() << " moves played";
+    EXPECT_TRUE(gc->ReadyForMoves());
+    EXPECT_EQ(log.moves[0].pawn, 0);
+    EXPECT_EQ(log.moves[0].damage, 20);
+    EXPECT_EQ(log.moves[1].pawn, 1);
+    EXPECT_EQ(log.moves[1].damage, 7);
+    EXPECT_LT(gc->TeamAt(0)->PawnAt(1)->m_HealthControl->m_Health, gc->TeamAt(0)->PawnAt(1)->m_HealthControl->m_MaxHealth)
+        << "the first move's damage stays: the fighter's start did not undo it";
+}
+
 TEST_F(ClientRoutingTest, DropInTheMenuShowsTheLostConnectionNotice) {
     LoadMenu();
     Connect();
@@ -367,6 +393,150 @@ TEST_F(OnlineEndTest, LeavingAfterTheComputerLeavesTheClosedConnectionAlone) {
     Step(2);
     EXPECT_EQ(socket->closes, 1);
     EXPECT_EQ(client->DiconnectCause, 0);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Playing again after a battle against a person: a new match that both ask for, paid once.
+class RematchTest : public OnlineFixture {
+protected:
+    // A battle against a person on side 1, won when side 0's result arrives; the end screen open.
+    OnlineGameEndUI* WinOnSideOne() {
+        gd().m_GameMode = GameModes::Multiplayer;
+        gd().m_MyTeam = 1;
+        gd().m_OtherTeam = 0;
+        R().m_OpponentData.m_CharactersNumber = {1, 4, 6};
+        scene = &SceneManager::LoadNow("FightScene-1");
+        Step(2);
+        socket->ServerSends("g*eg%1");
+        if (!StepUntil([] { return OnlineGameEndUI::m_Current != nullptr; }, 3)) return nullptr;
+        Step();
+        return OnlineGameEndUI::m_Current;
+    }
+    void Press(const char* button) {
+        UI::CallHandler(*OnlineGameEndUI::m_Current, button, "");
+        Step();
+    }
+    bool BackInTheLobby() {
+        return StepUntil([] { return UISystem::FindOpenUIByName("FindMatchUI") != nullptr; }, 3) &&
+               SceneManager::ActiveName() == "MainMenu" && gd().m_GameMode == GameModes::Multiplayer &&
+               BoxShowing(UISystem::Message(MatchControl::kRematchDeclinedText));
+    }
+    bool EndTextReads(int message) {
+        auto* end = OnlineGameEndUI::m_Current;
+        return end && end->m_EndText && end->m_EndText->text() == UISystem::Message(message);
+    }
+    std::string Profile(const std::string& name) {
+        wire::PlayerDataMessage m;
+        m.Nm = name;
+        m.Ch = {2, 5, 8};
+        return m.ToJson();
+    }
+};
+
+TEST_F(RematchTest, BothAskingPlaysANewMatchOnTheSwappedSideAndEachMatchPaysOnce) {
+    MoveLog log;
+    BattleHooks::SetObserver(&log);
+    Connect();
+    DataStorage& ds = R().m_DataStorage;
+    int coins = ds.Coin, wins = ds.m_WinCount;
+    ASSERT_NE(WinOnSideOne(), nullptr);
+    EXPECT_EQ(ds.Coin - coins, 100);
+    EXPECT_EQ(ds.m_WinCount - wins, 1);
+    Press("RestartBtn");
+    Press("RestartBtn");
+    EXPECT_EQ(socket->Count("n*rm"), 1) << "asked once";
+    EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1");
+    EXPECT_TRUE(EndTextReads(MatchControl::kRematchWaitingText));
+    EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_A"), nullptr) << "no box over the screen's buttons";
+    // The screen opened once more for the same match grants nothing.
+    UISystem::ShowUI("OnlineGameEndUI");
+    Step(2);
+    EXPECT_EQ(ds.Coin - coins, 100);
+    EXPECT_EQ(ds.m_WinCount - wins, 1);
+
+    // The partner agreed; its first move of the new match comes with the pairing frames and
+    // belongs to the new battle, not to the finished one still on screen.
+    GameControl* finished = GameControl::m_Current;
+    log.moves.clear();
+    socket->ServerSends("n*fom%" + Profile("Again"));
+    socket->ServerSends("n*sm%1");
+    socket->ServerSends("g*ta%0x0x1x20");
+    ASSERT_TRUE(StepUntil([&] { return !log.moves.empty(); }, 5));
+    EXPECT_NE(GameControl::m_Current, finished);
+    EXPECT_EQ(R().m_OpponentData.m_PlayerName, "Again");
+    EXPECT_EQ(gd().m_MyTeam, 1);
+    EXPECT_FALSE(gd().m_GameEnded);
+    EXPECT_EQ(log.moves[0].damage, 20);
+    EXPECT_TRUE(client->m_IsConnected) << "the same connection carries the new match";
+
+    socket->ServerSends("g*eg%0");  // lost this time
+    ASSERT_TRUE(StepUntil([] { return OnlineGameEndUI::m_Current != nullptr; }, 3));
+    Step();
+    EXPECT_EQ(ds.Coin - coins, 120) << "the second match paid its own result";
+    EXPECT_EQ(ds.m_WinCount - wins, 1);
+}
+
+TEST_F(RematchTest, APartnerWhoDeclinedOrLeftSendsThePlayerBackToTheLobbyWithANotice) {
+    struct Case {
+        const char* partnerFrame;
+        bool beforeAsking;
+    } cases[] = {{"n*rmd", true}, {"n*rmd", false}, {"n*od", true}, {"n*od", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.partnerFrame) + (c.beforeAsking ? " before asking" : " after asking"));
+        Connect();
+        ASSERT_NE(WinOnSideOne(), nullptr);
+        if (c.beforeAsking) {
+            socket->ServerSends(c.partnerFrame);
+            Step(2);
+            EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1") << "the player may still look at the result";
+            EXPECT_TRUE(EndTextReads(MatchControl::kRematchDeclinedText));
+            Press("RestartBtn");
+            EXPECT_EQ(socket->Count("n*rm"), 0) << "nobody left to ask";
+        } else {
+            Press("RestartBtn");
+            socket->ServerSends(c.partnerFrame);
+        }
+        EXPECT_TRUE(BackInTheLobby());
+        EXPECT_TRUE(client->m_IsConnected);
+        socket->sent.clear();
+    }
+}
+
+TEST_F(RematchTest, GoingHomeDeclinesBeforeTheConnectionCloses) {
+    Connect();
+    ASSERT_NE(WinOnSideOne(), nullptr);
+    socket->sent.clear();
+    Press("ExtiBtn");
+    ASSERT_EQ(socket->sent.size(), 1u);
+    EXPECT_EQ(socket->sent[0], "n*rmd");
+    EXPECT_EQ(socket->closes, 1);
+}
+
+TEST_F(RematchTest, ThePartnersAskIsShownOnTheEndScreenOnly) {
+    Connect();
+    gd().m_GameMode = GameModes::Multiplayer;
+    gd().m_MyTeam = 0;
+    scene = &SceneManager::LoadNow("FightScene-1");
+    Step(2);
+    socket->ServerSends("n*rm");
+    Step();
+    ASSERT_NE(MatchControl::m_Main, nullptr);
+    EXPECT_EQ(MatchControl::m_Main->RematchNotice(), -1) << "not during the battle";
+    ASSERT_NE(WinOnSideOne(), nullptr);
+    EXPECT_FALSE(EndTextReads(MatchControl::kRematchAskedText));
+    socket->ServerSends("n*rm");
+    Step(2);
+    EXPECT_TRUE(EndTextReads(MatchControl::kRematchAskedText));
+    EXPECT_EQ(UISystem::FindOpenUIByName("UIMessage_A"), nullptr) << "no box over the screen's buttons";
+    // Its buttons still answer: home declines.
+    socket->sent.clear();
+    Press("ExtiBtn");
+    EXPECT_EQ(socket->Count("n*rmd"), 1);
 }
 
 }  // namespace

@@ -1,9 +1,24 @@
 // The match controller and goals: the goal line, the clock and its end, the score sequence,
 // the test keys and the grid conversion.
+#include <cstdlib>
+
 #include "SoccerFixture.h"
+#include "core/Settings.h"
 
 namespace tv::test {
 namespace {
+
+// The test keys work only with the setting debug_keys = 1, as the tests run it.
+struct DebugKeys {
+    explicit DebugKeys(bool on) {
+        setenv("TARVONA_DEBUG_KEYS", on ? "1" : "0", 1);
+        Settings::Load("");
+    }
+    ~DebugKeys() {
+        unsetenv("TARVONA_DEBUG_KEYS");
+        Settings::Load("");
+    }
+};
 
 TEST_F(SoccerFixture, GoalLineCountsOnlyBeyondTheLineAndStrictlyBetweenItsEnds) {
     Goal* left = match->m_Goals[0];
@@ -109,6 +124,7 @@ TEST_F(SoccerFixture, ExtraTimeAtFiftyFiveSecondsShowsFifteenLeftAndEndsAtSevent
 }
 
 TEST_F(SoccerFixture, KeyOEndsTheMatchTwoNilInAnyState) {
+    DebugKeys on(true);
     // Pressed during the kick-off screen: the first end check of play ends the match.
     PressKey("o");
     EXPECT_EQ(match->m_GameState, GameStates::MatchStart);
@@ -121,12 +137,25 @@ TEST_F(SoccerFixture, KeyOEndsTheMatchTwoNilInAnyState) {
 }
 
 TEST_F(SoccerFixture, KeyYFreezesTeamOne) {
+    DebugKeys on(true);
     StepUntilMatch();
     PressKey("y");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(P(1, i)->m_Frozen);
     EXPECT_FALSE(P(0, 1)->m_Frozen);
     StepSeconds(4.1f);
     EXPECT_FALSE(P(1, 1)->m_Frozen);
+}
+
+TEST_F(SoccerFixture, TheTestKeysDoNothingInAPlayersSettings) {
+    ASSERT_EQ(Settings::GetInt("debug_keys", -1), 0) << "shipped off";
+    StepUntilMatch();
+    PressKey("o");
+    PressKey("y");
+    StepSeconds(1);
+    EXPECT_EQ(match->m_GameState, GameStates::Match);
+    EXPECT_EQ(T(0)->m_Score, 0);
+    EXPECT_LT(match->m_MatchTime, match->m_MatchMaxTime);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(P(1, i)->m_Frozen);
 }
 
 TEST_F(SoccerFixture, PauseStopsTheClock) {

@@ -38,6 +38,10 @@ struct MessageCodes {
     static constexpr const char* NM_RejoinRefused = "rno";
     static constexpr const char* NM_PartnerAway = "pw";       // seconds the server holds the match
     static constexpr const char* NM_PartnerBack = "pb";
+    // After a battle: "rm" asks to play again (from the server: the partner asks); "rmd"
+    // declines (from the server: the partner declined or has gone).
+    static constexpr const char* NM_Rematch = "rm";
+    static constexpr const char* NM_RematchDeclined = "rmd";
     // Game.
     static constexpr const char* GM_TurnAction = "ta";
     static constexpr const char* GM_EndGame = "eg";

@@ -60,10 +60,11 @@ make_account() {
     printf -v "token_$1" '%s' "$(echo "$answer" | python3 -c 'import json,sys; print(json.load(sys.stdin)["token"])')"
 }
 
-# start_client NAME USER_ID SCRIPT [SEED]: a headless client playing by itself; its pid in
+# start_client NAME USER_ID SCRIPT [SEED]: a headless client playing by itself (SCRIPT under
+# tests/e2e/online, or an absolute path); its pid in
 # pid_NAME, its data folder $work/NAME (tarvona.log), its event log $work/NAME.jsonl. With an
 # account made by make_account (USER_ID "account") it plays as that account, and "@id_X@" in
-# the script becomes the user id of account X.
+# the script becomes the user id of account X, and "@out@" the client's data folder.
 start_client() {
     local name=$1 id=$2 script=$3 seed=${4:-$2} token="" text var
     mkdir -p "$work/$name"
@@ -72,8 +73,10 @@ start_client() {
         var="token_$name"; token=${!var}
         seed=${4:-$id}
     fi
-    text=$(cat "$here/$script")
+    case $script in /*) text=$(cat "$script") ;; *) text=$(cat "$here/$script") ;; esac
     for var in ${!id_*}; do text=${text//@$var@/${!var}}; done
+    # "@out@" is where the script may write its files (dump-progress @out@/NAME.json).
+    text=${text//@out@/$work/$name}
     # Returning players: online play comes after the tutorial, and the hub sends a first-run
     # player (back) to the tutorial battle whenever it opens.
     { echo "set-player $id Player$id $token"; echo "set-progress m_NotFirstTimeInGame 1"; echo "$text"; } > "$work/$name.script"
