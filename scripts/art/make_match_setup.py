@@ -17,6 +17,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import langfile  # noqa: E402
 import make_soccer as ms  # noqa: E402
 from svgkit import INK, PAL, circle, draw, ellipse, flat, line, n, path, poly, rect, shaded, star_points  # noqa: E402
 
@@ -351,6 +352,7 @@ def main():
     stadiums = make_stadiums()
     weather_art()
     weathers = weather_templates()
+    langfile.key_catalogue("stadiums", {"m_Stadiums": stadiums, "m_Weathers": weathers})
     dump(CAT, "stadiums.json", {"m_Stadiums": stadiums, "m_Weathers": weathers})
     make_cups()
 

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "data/GameRecords.h"
+#include "data/LanguageChoice.h"
 #include "online/ClientControl.h"
 #include "platform/Async.h"
 #include "platform/DataDir.h"
@@ -60,6 +61,7 @@ bool Startup(const Options& options, AppConfig& config) {
     Random::Seed(seed);
 
     if (!Prefs::Open(g_DataDir)) return false;
+    ShowStartLanguage();
     DeviceId::SetDataDir(g_DataDir);
     CredentialStore::Open(g_DataDir);
 

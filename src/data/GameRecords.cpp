@@ -6,6 +6,7 @@
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "data/CatalogueLoader.h"
+#include "data/NumberText.h"
 
 namespace tv {
 
@@ -34,6 +35,10 @@ GameRecords& GameRecords::Get() {
 GameRecords* GameRecords::Current() { return g_Current; }
 
 std::vector<std::string> LoadGameRecords() {
+    // The run's catalogue answers in the language shown, also after a change.
+    static const int kRelocalize [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] {
+        if (g_Current) LocalizeCatalogue(*g_Current);
+    });
     g_Owned.reset();
     g_Owned = std::make_unique<GameRecords>();
     auto problems = LoadCatalogue(Assets::Path("catalogue"), *g_Owned);

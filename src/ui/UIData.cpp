@@ -2,18 +2,22 @@
 
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "data/ContentCheck.h"
 #include "platform/RecordIO.h"
+#include "data/NumberText.h"
 #include "platform/text/Shaper.h"
+#include "platform/text/Texts.h"
 
 namespace tv {
 namespace {
 
 struct MessageEntry {
     int index = -1;
-    std::string m_Text;
+    std::string m_Text;  // inline text (small test lists); shipped entries take theirs by key
     std::string use;  // what the text is for, for authors
     void Reflect(FieldVisitor& v) {
         v.Field("index", index);
@@ -95,6 +99,9 @@ UIData& UIData::Get() {
     if (!g_Data) {
         g_Data = std::make_unique<UIData>();
         LoadInto(*g_Data);
+        static const int kRelocalize [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] {
+            if (g_Data) UIContent::Localize(g_Data->m_UITextContentsContents);
+        });
     }
     return *g_Data;
 }
@@ -133,13 +140,26 @@ std::string ShapeLines(std::string_view logical) {
 std::vector<std::string> ReadMessages(std::string_view json, const std::string& origin, UITextContents& out) {
     std::vector<MessageEntry> entries;
     auto problems = ReadEntries(json, origin, "m_Messages", entries);
-    out.m_Messages.clear();
-    out.m_Logical.clear();
+    out.m_Keys.clear();
+    out.m_Inline.clear();
     for (auto& e : entries) {
-        out.m_Logical.push_back(e.m_Text);
-        out.m_Messages.push_back(ShapeLines(e.m_Text));
+        out.m_Keys.push_back(MessageKey(out.m_Keys.size()));
+        out.m_Inline.push_back(e.m_Text);
     }
+    Localize(out);
     return problems;
+}
+
+std::string MessageKey(size_t index) { return fmt::format("message/{:03}", index); }
+
+void Localize(UITextContents& texts) {
+    texts.m_Messages.clear();
+    texts.m_Logical.clear();
+    for (size_t i = 0; i < texts.m_Keys.size(); ++i) {
+        const std::string& own = i < texts.m_Inline.size() ? texts.m_Inline[i] : std::string();
+        texts.m_Logical.push_back(own.empty() ? Texts::Get(texts.m_Keys[i]) : own);
+        texts.m_Messages.push_back(ShapeLines(texts.m_Logical.back()));
+    }
 }
 
 std::vector<std::string> ReadGraphics(std::string_view json, const std::string& origin, UIGraphicContents& out) {

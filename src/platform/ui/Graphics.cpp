@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/text/Shaper.h"
+#include "platform/text/Texts.h"
 
 namespace tv {
 
@@ -121,6 +122,7 @@ bool ParseVAlign(const std::string& name, TextAlign& out) {
 
 void UIText::Reflect(FieldVisitor& v) {
     v.Field("m_Text", m_Text);
+    v.Field("m_Key", m_Key);
     v.Field("m_FontSize", m_FontSize);
     v.Field("m_Color", m_Color);
     v.Field("m_HAlign", m_HAlign);
@@ -132,7 +134,17 @@ void UIText::Reflect(FieldVisitor& v) {
     v.Field("m_RaycastTarget", m_RaycastTarget);
 }
 
+void UIText::RefreshKeyed() {
+    if (m_Key.empty() || m_KeyGeneration == Texts::Generation()) return;
+    bool own = m_KeyGeneration >= 0 && m_Text != m_KeyedText;
+    m_KeyGeneration = Texts::Generation();
+    if (own) return;
+    m_KeyedText = Texts::Get(m_Key);
+    m_Text = m_KeyedText;
+}
+
 void UIText::Awake() {
+    RefreshKeyed();
     TextAlign a;
     if (!UI::ParseHAlign(m_HAlign, false, a))
         Log::Errorf("Error: text {}: unknown m_HAlign \"{}\" (auto, left, center, right)", gameObject().name, m_HAlign);
@@ -178,6 +190,7 @@ std::vector<std::string> UIText::LayOut(const std::string& text, float width, fl
 }
 
 std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
+    RefreshKeyed();
     Cache& c = m_Cache;
     if (c.text != m_Text || c.width != width || c.fontSize != m_FontSize || c.wrap != m_Wrap || c.shrink != m_ShrinkToFit) {
         c.text = m_Text;
@@ -192,6 +205,7 @@ std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
 }
 
 void UIText::EmitDraw(DrawList& out, const UIElement& e) {
+    RefreshKeyed();
     if (m_Text.empty()) return;
     Color color = Mul(m_Color, e.tint);
     if (color.a <= 0) return;

@@ -1,0 +1,115 @@
+"""The language files (assets/lang/<code>.json): one flat JSON object per language, one
+"key": "text" per line, sorted by key, so a translator edits values and a diff shows each
+changed text on its own line.
+
+Screen generators author their Persian labels in place; `key_labels` takes them out of a
+template or scene (the Text keeps only its "m_Key") and `merge` writes them into fa.json
+under keys named after the file and the element ("MainMenuUI/btn-play-text")."""
+import json
+import os
+import re
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+LANG = os.path.join(ROOT, "assets", "lang")
+LETTER = re.compile(r"[A-Za-z]|[^\x00-\x7f]")
+
+
+def path(code):
+    return os.path.join(LANG, code + ".json")
+
+
+def read(code):
+    try:
+        with open(path(code), encoding="utf-8") as f:
+            return json.load(f)
+    except FileNotFoundError:
+        return {}
+
+
+def write(code, texts):
+    os.makedirs(LANG, exist_ok=True)
+    lines = ["  %s: %s" % (json.dumps(k, ensure_ascii=False), json.dumps(texts[k], ensure_ascii=False))
+             for k in sorted(texts)]
+    with open(path(code), "w", encoding="utf-8") as f:
+        f.write("{\n" + ",\n".join(lines) + "\n}\n")
+
+
+def merge(owner, entries, code="fa"):
+    """Replaces every key under "owner/" with `entries`."""
+    texts = {k: v for k, v in read(code).items() if not k.startswith(owner + "/")}
+    texts.update(entries)
+    write(code, texts)
+
+
+def key_labels(owner, tree):
+    """Moves each shown label of `tree` (a template object, or a file's object list) to a
+    key, "owner/element" (or "owner/parent/element" where the name repeats); returns
+    {key: text}. Placeholders without letters ("0", "") stay as they are."""
+    entries = {}
+
+    def walk(obj, names):
+        if isinstance(obj, list):
+            for o in obj:
+                walk(o, names)
+            return
+        if not isinstance(obj, dict):
+            return
+        if "name" in obj and ("components" in obj or "children" in obj):
+            names = names + [obj["name"]]
+            for comp in obj.get("components", []):
+                value = comp.get("m_Text") if comp.get("type") == "Text" else None
+                if isinstance(value, str) and LETTER.search(value):
+                    key = None
+                    for depth in range(1, len(names) + 1):
+                        key = owner + "/" + "/".join(names[-depth:])
+                        if key not in entries:
+                            break
+                    n = 2
+                    while key in entries:
+                        key, n = "%s/%s~%d" % (owner, names[-1], n), n + 1
+                    entries[key] = value
+                    del comp["m_Text"]
+                    comp["m_Key"] = key
+            walk(obj.get("children", []), names)
+            return
+        for v in obj.values():
+            walk(v, names)
+
+    walk(tree, [])
+    return entries
+
+
+def key_and_merge(owner, tree):
+    merge(owner, key_labels(owner, tree))
+
+
+SHOWN_FIELDS = ("m_TitleFarsi", "m_Description")
+SHOWN_LISTS = ("m_ChatMessages", "m_RandomPlayerNames")
+
+
+def key_catalogue(stem, data):
+    """Moves the shown texts of a catalogue file (the fields the game shows, see
+    CatalogueLoader) to keys "stem/m_List[i]/m_Field", leaving "" in their place so lists keep
+    their length; writes them into fa.json."""
+    entries = {}
+
+    def walk(value, where):
+        if isinstance(value, dict):
+            for name, v in value.items():
+                path = where + name
+                if name in SHOWN_FIELDS and isinstance(v, str) and v:
+                    entries["%s/%s" % (stem, path)] = v
+                    value[name] = ""
+                elif name in SHOWN_LISTS and isinstance(v, list):
+                    for i, text in enumerate(v):
+                        if isinstance(text, str) and text:
+                            entries["%s/%s[%d]" % (stem, path, i)] = text
+                            v[i] = ""
+                elif isinstance(v, list):
+                    for i, item in enumerate(v):
+                        walk(item, "%s[%d]/" % (path, i))
+                else:
+                    walk(v, path + "/")
+
+    walk(data, "")
+    merge(stem, entries)
