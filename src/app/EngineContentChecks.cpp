@@ -2,7 +2,12 @@
 // controllers, button handlers named by templates, the sounds buttons play, and texts that
 // must fit their elements.
 #include "data/ContentCheck.h"
+#include <fmt/format.h>
+
+#include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
+#include "platform/text/Texts.h"
 #include "platform/Templates.h"
 #include "platform/anim/AnimationData.h"
 #include "platform/ui/Handlers.h"
@@ -53,7 +58,42 @@ std::vector<std::string> ContentFills(const std::string& templateName, const std
 
 const bool kAnimations [[maybe_unused]] = ContentCheck::Register("animations", [] { return Animations::CheckFolder(); });
 const bool kHandlers [[maybe_unused]] = ContentCheck::Register("button handlers", [] { return UI::CheckHandlers(); });
-const bool kTextFit [[maybe_unused]] = ContentCheck::Register("text fit", [] { return TextFit::CheckTemplates(ContentFills); });
+// Catalogue and message texts that the shown language's file lacks.
+std::vector<std::string> MissingContentTexts() {
+    std::vector<std::string> problems;
+    const std::string& code = Texts::Current();
+    auto lacks = [&](const std::string& key, const std::string& where) {
+        if (!Texts::Find(code, key))
+            problems.push_back(fmt::format("lang/{}.json: {}: missing ({})", code, key, where));
+    };
+    if (GameRecords* records = GameRecords::Current())
+        for (const auto& key : CatalogueTextKeys(*records)) lacks(key, "a catalogue text");
+    const UITextContents& messages = UIData::Get().m_UITextContentsContents;
+    for (size_t i = 0; i < messages.m_Keys.size(); ++i)
+        if (!messages.m_Logical[i].empty() || !messages.m_Inline[i].empty())
+            lacks(messages.m_Keys[i], i < messages.m_Inline.size() && !messages.m_Inline[i].empty()
+                                          ? "ui/messages.json has it inline"
+                                          : "a message text");
+    return problems;
+}
+
+// Every language in turn: its texts present, and each fitting its element as that language
+// lays it out.
+std::vector<std::string> CheckEveryLanguage() {
+    std::vector<std::string> problems = Texts::MissingKeys();
+    const Language shown = NumberText::ShownLanguage();
+    for (const auto& code : Texts::Languages()) {
+        Language language;
+        if (!NumberText::FromCode(code, language)) continue;
+        NumberText::ShowLanguage(language);
+        for (auto& p : MissingContentTexts()) problems.push_back(std::move(p));
+        for (auto& p : TextFit::CheckTemplates(ContentFills, code)) problems.push_back(std::move(p));
+    }
+    NumberText::ShowLanguage(shown);
+    return problems;
+}
+
+const bool kTextFit [[maybe_unused]] = ContentCheck::Register("text fit", CheckEveryLanguage);
 
 }  // namespace
 }  // namespace tv::app

@@ -16,6 +16,10 @@ std::unique_ptr<GameRecords> g_Owned;  // the program's instance (LoadGameRecord
 }  // namespace
 
 GameRecords::GameRecords() {
+    // The run's catalogue answers in the language shown, also after a change.
+    static const int kRelocalize [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] {
+        if (g_Current) LocalizeCatalogue(*g_Current);
+    });
     assert(!g_Current && "one GameRecords per run");
     if (g_Current) Log::Error("Error: a second GameRecords replaces the first");
     g_Current = this;
@@ -35,10 +39,6 @@ GameRecords& GameRecords::Get() {
 GameRecords* GameRecords::Current() { return g_Current; }
 
 std::vector<std::string> LoadGameRecords() {
-    // The run's catalogue answers in the language shown, also after a change.
-    static const int kRelocalize [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] {
-        if (g_Current) LocalizeCatalogue(*g_Current);
-    });
     g_Owned.reset();
     g_Owned = std::make_unique<GameRecords>();
     auto problems = LoadCatalogue(Assets::Path("catalogue"), *g_Owned);

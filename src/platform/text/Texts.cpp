@@ -89,6 +89,18 @@ std::vector<std::string> Keys(std::string_view code) {
     return keys;
 }
 
+std::vector<std::string> MissingKeys() {
+    std::vector<std::string> problems;
+    for (const auto& lacking : Languages())
+        for (const auto& having : Languages()) {
+            if (having == lacking) continue;
+            for (const auto& key : Keys(having))
+                if (!Find(lacking, key))
+                    problems.push_back("lang/" + lacking + ".json: " + key + ": missing (lang/" + having + ".json has it)");
+        }
+    return problems;
+}
+
 void Set(std::string_view code, std::vector<std::pair<std::string, std::string>> texts) {
     Table table;
     for (auto& [key, text] : texts) table[key] = std::move(text);

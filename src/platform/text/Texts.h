@@ -29,6 +29,9 @@ const std::string* Find(std::string_view code, std::string_view key);
 // Every key of a language, sorted.
 std::vector<std::string> Keys(std::string_view code);
 
+// Keys one language has and another lacks: "lang/en.json: KEY: missing (lang/fa.json has it)".
+std::vector<std::string> MissingKeys();
+
 // Replaces a language's texts (tests build small ones).
 void Set(std::string_view code, std::vector<std::pair<std::string, std::string>> texts);
 
