@@ -12,6 +12,7 @@ import re
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 LANG = os.path.join(ROOT, "assets", "lang")
 LETTER = re.compile(r"[A-Za-z]|[^\x00-\x7f]")
+PERSIAN = re.compile("[\u0600-\u06ff\ufb50-\ufeff]")
 
 
 def path(code):
@@ -44,8 +45,32 @@ def merge(owner, entries, code="fa"):
 def key_labels(owner, tree):
     """Moves each shown label of `tree` (a template object, or a file's object list) to a
     key, "owner/element" (or "owner/parent/element" where the name repeats); returns
-    {key: text}. Placeholders without letters ("0", "") stay as they are."""
+    {key: text}. Placeholders without letters ("0", "") stay as they are. Persian texts in
+    other fields of a component become {"key": "owner/element/m_Field"} (or
+    ".../m_Field[i]" in a list), which the game reads as that key's text."""
     entries = {}
+
+    def unique(key):
+        n = 2
+        base = key
+        while key in entries:
+            key, n = "%s~%d" % (base, n), n + 1
+        return key
+
+    def key_fields(comp, names):
+        # a template's own root needs no second mention of its name
+        where = owner if names[-1] == owner else owner + "/" + names[-1]
+        for field, value in comp.items():
+            if isinstance(value, str) and PERSIAN.search(value):
+                key = unique("%s/%s" % (where, field))
+                entries[key] = value
+                comp[field] = {"key": key}
+            elif isinstance(value, list):
+                for i, item in enumerate(value):
+                    if isinstance(item, str) and PERSIAN.search(item):
+                        key = unique("%s/%s[%d]" % (where, field, i))
+                        entries[key] = item
+                        value[i] = {"key": key}
 
     def walk(obj, names):
         if isinstance(obj, list):
@@ -57,7 +82,10 @@ def key_labels(owner, tree):
         if "name" in obj and ("components" in obj or "children" in obj):
             names = names + [obj["name"]]
             for comp in obj.get("components", []):
-                value = comp.get("m_Text") if comp.get("type") == "Text" else None
+                if comp.get("type") != "Text":
+                    key_fields(comp, names)
+                    continue
+                value = comp.get("m_Text")
                 if isinstance(value, str) and LETTER.search(value):
                     key = None
                     for depth in range(1, len(names) + 1):
@@ -113,3 +141,35 @@ def key_catalogue(stem, data):
 
     walk(data, "")
     merge(stem, entries)
+
+
+def key_strings(stem, data):
+    """Names every Persian text of a content file by key, {"key": "stem/m_List[i]/m_Field"}
+    (the file is read afresh when the language changes); writes them into fa.json."""
+    entries = {}
+
+    def walk(value, where):
+        items = value.items() if isinstance(value, dict) else enumerate(value) if isinstance(value, list) else ()
+        for name, v in items:
+            path = where + ("%s" % name if isinstance(value, dict) else "[%d]" % name)
+            if isinstance(v, str) and PERSIAN.search(v):
+                key = "%s/%s" % (stem, path.replace("/[", "["))
+                entries[key] = v
+                value[name] = {"key": key}
+            else:
+                walk(v, path + "/")
+
+    walk(data, "")
+    merge(stem, entries)
+
+
+def resolved(data, code="fa"):
+    """`data` with every {"key": K} replaced by K's text, for generators that read content."""
+    texts = read(code)
+    if isinstance(data, dict):
+        if len(data) == 1 and isinstance(data.get("key"), str):
+            return texts[data["key"]]
+        return {k: resolved(v, code) for k, v in data.items()}
+    if isinstance(data, list):
+        return [resolved(v, code) for v in data]
+    return data

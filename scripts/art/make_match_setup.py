@@ -312,8 +312,10 @@ def make_cups():
         cups.append({"m_ScreenName": screen, "m_MatchMode": mode, "m_TitleFarsi": title, "m_Trophy": "icons/cups/trophy_%d.svg" % i,
                      "m_Teams": squad, "m_UnlockLevel": level, "m_PriceInCoin": price, "m_RewardCoin": coins, "m_RewardGem": gems,
                      "m_RewardXP": xp, "m_RunnerUpCoin": runner, "m_NewSeasonHours": 6})
-    dump(CAT, "cups.json", {"m_Cups": cups, "m_ForfeitGoals": 3, "m_TxtNeedsLevel": "این جام از سطح {} باز می‌شود",
-                           "m_TxtCaptionLevel": "از سطح {}", "m_TxtCaptionPrice": "{} سکه", "m_TxtCaptionOpen": "باز است"})
+    data = {"m_Cups": cups, "m_ForfeitGoals": 3, "m_TxtNeedsLevel": "این جام از سطح {} باز می‌شود",
+            "m_TxtCaptionLevel": "از سطح {}", "m_TxtCaptionPrice": "{} سکه", "m_TxtCaptionOpen": "باز است"}
+    langfile.key_strings("cups", data)
+    dump(CAT, "cups.json", data)
 
 
 def setup_art():

@@ -4,7 +4,6 @@
 #include "data/ContentCheck.h"
 #include <fmt/format.h>
 
-#include "data/CatalogueLoader.h"
 #include "data/GameRecords.h"
 #include "data/NumberText.h"
 #include "platform/text/Texts.h"
@@ -58,22 +57,17 @@ std::vector<std::string> ContentFills(const std::string& templateName, const std
 
 const bool kAnimations [[maybe_unused]] = ContentCheck::Register("animations", [] { return Animations::CheckFolder(); });
 const bool kHandlers [[maybe_unused]] = ContentCheck::Register("button handlers", [] { return UI::CheckHandlers(); });
-// Catalogue and message texts that the shown language's file lacks.
-std::vector<std::string> MissingContentTexts() {
+// Message texts that the shown language's file lacks. (A catalogue text one language lacks
+// is a key another has: Texts::MissingKeys names it.)
+std::vector<std::string> MissingMessageTexts() {
     std::vector<std::string> problems;
     const std::string& code = Texts::Current();
-    auto lacks = [&](const std::string& key, const std::string& where) {
-        if (!Texts::Find(code, key))
-            problems.push_back(fmt::format("lang/{}.json: {}: missing ({})", code, key, where));
-    };
-    if (GameRecords* records = GameRecords::Current())
-        for (const auto& key : CatalogueTextKeys(*records)) lacks(key, "a catalogue text");
     const UITextContents& messages = UIData::Get().m_UITextContentsContents;
     for (size_t i = 0; i < messages.m_Keys.size(); ++i)
-        if (!messages.m_Logical[i].empty() || !messages.m_Inline[i].empty())
-            lacks(messages.m_Keys[i], i < messages.m_Inline.size() && !messages.m_Inline[i].empty()
-                                          ? "ui/messages.json has it inline"
-                                          : "a message text");
+        if (!Texts::Find(code, messages.m_Keys[i]))
+            problems.push_back(fmt::format("lang/{}.json: {}: missing ({})", code, messages.m_Keys[i],
+                                           messages.m_Inline[i].empty() ? "a message text"
+                                                                        : "ui/messages.json has it inline"));
     return problems;
 }
 
@@ -86,7 +80,7 @@ std::vector<std::string> CheckEveryLanguage() {
         Language language;
         if (!NumberText::FromCode(code, language)) continue;
         NumberText::ShowLanguage(language);
-        for (auto& p : MissingContentTexts()) problems.push_back(std::move(p));
+        for (auto& p : MissingMessageTexts()) problems.push_back(std::move(p));
         for (auto& p : TextFit::CheckTemplates(ContentFills, code)) problems.push_back(std::move(p));
     }
     NumberText::ShowLanguage(shown);

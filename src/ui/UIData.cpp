@@ -156,8 +156,10 @@ void Localize(UITextContents& texts) {
     texts.m_Messages.clear();
     texts.m_Logical.clear();
     for (size_t i = 0; i < texts.m_Keys.size(); ++i) {
-        const std::string& own = i < texts.m_Inline.size() ? texts.m_Inline[i] : std::string();
-        texts.m_Logical.push_back(own.empty() ? Texts::Get(texts.m_Keys[i]) : own);
+        const std::string& key = texts.m_Keys[i];
+        const std::string& own = texts.m_Inline[i];
+        bool keyed = Texts::Find(Texts::Languages().front(), key) || own.empty();
+        texts.m_Logical.push_back(keyed ? Texts::Get(key) : own);
         texts.m_Messages.push_back(ShapeLines(texts.m_Logical.back()));
     }
 }

@@ -26,7 +26,7 @@ struct UITextContents {
     std::vector<std::string> m_Messages;
     std::vector<std::string> m_Logical;
     std::vector<std::string> m_Keys;    // by index
-    std::vector<std::string> m_Inline;  // an entry's own text, which wins over its key
+    std::vector<std::string> m_Inline;  // an entry's own text, for a key no language file has
     // "" (and a log line) for an index outside the list.
     const std::string& Get(int index) const;
 };
