@@ -14,6 +14,7 @@
 #include "online/OnlineGameEndUI.h"
 #include "online/OnlineLobbyControl.h"
 #include "platform/prefs/CredentialStore.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -159,7 +160,7 @@ TEST_F(ClientRoutingTest, DropInTheMenuShowsTheLostConnectionNotice) {
     EXPECT_EQ(client->DiconnectCause, 0) << "nothing after the drop notice is acted on";
     EXPECT_FALSE(client->m_IsConnected);
     EXPECT_EQ(socket->closes, 1);
-    EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_TRUE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
     EXPECT_EQ(UISystem::FindOpenUIByName("FindMatchUI"), nullptr);
 }
 
@@ -189,7 +190,7 @@ TEST_F(ClientRoutingTest, PartnerLeavingWinsTheBattleAndItsCloseRaisesNoNotice) 
     socket->ServerDrops();
     StepSeconds(4);
     EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1") << "no lost-connection sequence";
-    EXPECT_FALSE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_FALSE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
     EXPECT_NE(UISystem::FindOpenUIByName("OnlineGameEndUI"), nullptr);
 }
 
@@ -198,7 +199,7 @@ TEST_F(ClientRoutingTest, LostConnectionInBattleTellsThePlayerAndLeaves) {
     ASSERT_NE(StartOnlineBattle(0), nullptr);
     socket->ServerDrops();
     Step(2);
-    EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_TRUE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
     EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1");
     StepSeconds(3.2f);
     EXPECT_NE(SceneManager::ActiveName(), "FightScene-1");
@@ -301,7 +302,7 @@ TEST_F(OnlineEndTest, QuittingTellsThePartnerInTheQuitFormAndClosesOnPurpose) {
     EXPECT_EQ(socket->Count("g*eg1"), 1) << "the digit follows the code directly";
     EXPECT_EQ(socket->closes, 1);
     EXPECT_EQ(client->DiconnectCause, 1);
-    EXPECT_FALSE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_FALSE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
 }
 
 TEST_F(OnlineEndTest, TheEndScreenGrantsByResult) {
