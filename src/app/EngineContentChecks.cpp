@@ -74,7 +74,8 @@ std::vector<std::string> MissingMessageTexts() {
 // Every language in turn: its texts present, and each fitting its element as that language
 // lays it out.
 std::vector<std::string> CheckEveryLanguage() {
-    std::vector<std::string> problems = Texts::MissingKeys();
+    std::vector<std::string> problems = Texts::Load();
+    for (auto& p : Texts::MissingKeys()) problems.push_back(std::move(p));
     const Language shown = NumberText::ShownLanguage();
     for (const auto& code : Texts::Languages()) {
         Language language;

@@ -20,6 +20,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/text/Texts.h"
 #include "ui/Sound.h"
 
 namespace tv::app {
@@ -61,7 +62,8 @@ bool Startup(const Options& options, AppConfig& config) {
     Random::Seed(seed);
 
     if (!Prefs::Open(g_DataDir)) return false;
-    ShowStartLanguage();
+    for (auto& problem : Texts::Load()) Log::Errorf("Error: {}", problem);
+    ShowStartLanguage(options.language);
     DeviceId::SetDataDir(g_DataDir);
     CredentialStore::Open(g_DataDir);
 

@@ -21,8 +21,8 @@ std::string_view SystemLocale() {
     return {};
 }
 
-void ShowStartLanguage() {
-    std::string setting = Settings::Get("language");
+void ShowStartLanguage(std::string_view override) {
+    std::string setting = override.empty() ? Settings::Get("language") : std::string(override);
     Language fallback;
     if (!setting.empty() && !NumberText::FromCode(setting, fallback))
         Log::Errorf("Error: setting language = \"{}\" is neither fa nor en; it is ignored", setting);
