@@ -53,6 +53,10 @@ std::vector<std::string> ReadEntries(std::string_view json, const std::string& o
 std::unique_ptr<UIData> g_Data;
 
 std::vector<std::string> LoadInto(UIData& data) {
+    // The run's messages answer in the language shown, also after a change.
+    static const int kRelocalize [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] {
+        if (g_Data) UIContent::Localize(g_Data->m_UITextContentsContents);
+    });
     std::vector<std::string> problems;
     auto readFile = [&](const char* relative, auto&& parse) {
         std::string text;
@@ -99,9 +103,6 @@ UIData& UIData::Get() {
     if (!g_Data) {
         g_Data = std::make_unique<UIData>();
         LoadInto(*g_Data);
-        static const int kRelocalize [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] {
-            if (g_Data) UIContent::Localize(g_Data->m_UITextContentsContents);
-        });
     }
     return *g_Data;
 }

@@ -4,12 +4,16 @@
 
 #include "DataTestSupport.h"
 #include "SceneFixture.h"
+#include "data/CatalogueLoader.h"
+#include "data/GameRecords.h"
 #include "data/LanguageChoice.h"
 #include "data/NumberText.h"
 #include "platform/Templates.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/text/Shaper.h"
 #include "platform/text/Texts.h"
 #include "platform/ui/Graphics.h"
+#include "ui/UIData.h"
 
 namespace tv {
 namespace {
@@ -106,6 +110,38 @@ TEST_F(LanguageSwitch, ThePlayersChoiceIsSavedARunsStartChoiceIsNot) {
     ASSERT_TRUE(Prefs::Open(m_Dir.str()));
     EXPECT_EQ(Prefs::GetString(NumberText::kLanguageKey), "en") << "the choice is on disk";
     EXPECT_EQ(ChooseLanguage("", Prefs::GetString(NumberText::kLanguageKey), ""), Language::English);
+}
+
+TEST_F(LanguageSwitch, CatalogueNamesAnswerInTheNewLanguageAndUnkeyedOnesKeepTheirOwn) {
+    const std::string bull = "characters/m_Characters[0]/m_TitleFarsi", strike = "characters/m_Characters[0]/m_Abilities[0]/m_TitleFarsi";
+    Texts::Set("fa", {{bull, "گاو پهلوان"}, {strike, "سم‌کوب"}});
+    Texts::Set("en", {{bull, "Brave Bull"}, {strike, "Hoof stomp"}});
+    GameRecords records;
+    auto problems = LoadCatalogue((test::FixtureAssets() / "catalogue").string(), records);
+    ASSERT_TRUE(problems.empty()) << problems[0];
+    Contents& c = records.m_Contents;
+    EXPECT_EQ(c.m_Characters[0].m_TitleFarsi, Text::Shape("گاو پهلوان")) << "shaped once, as before";
+    EXPECT_EQ(c.m_Characters[1].m_TitleFarsi, Text::Shape("بز")) << "a text with no key keeps the file's";
+
+    NumberText::SetShownLanguage(Language::English);
+    EXPECT_EQ(c.m_Characters[0].m_TitleFarsi, "Brave Bull");
+    EXPECT_EQ(c.m_Characters[0].m_Abilities[0].m_TitleFarsi, "Hoof stomp");
+    NumberText::SetShownLanguage(Language::Persian);
+    EXPECT_EQ(c.m_Characters[0].m_TitleFarsi, Text::Shape("گاو پهلوان"));
+}
+
+TEST_F(LanguageSwitch, MessageTextsFollowTheLanguage) {
+    Texts::Set("fa", {{UIContent::MessageKey(0), "اتصال نیست!"}});
+    Texts::Set("en", {{UIContent::MessageKey(0), "No connection!"}});
+    UIData::Reload();
+    const UITextContents& messages = UIData::Get().m_UITextContentsContents;
+    EXPECT_EQ(messages.m_Logical[0], "اتصال نیست!");
+    EXPECT_EQ(messages.Get(0), UIContent::ShapeLines("اتصال نیست!"));
+    NumberText::SetShownLanguage(Language::English);
+    EXPECT_EQ(messages.Get(0), "No connection!");
+    NumberText::SetShownLanguage(Language::Persian);
+    Texts::Load();
+    UIData::Reload();
 }
 
 TEST_F(LanguageSwitch, AMissingTextFallsBackToPersianThenToItsKey) {
