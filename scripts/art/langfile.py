@@ -173,3 +173,32 @@ def resolved(data, code="fa"):
     if isinstance(data, list):
         return [resolved(v, code) for v in data]
     return data
+
+
+def take_inline_messages():
+    """Moves texts written inline in assets/ui/messages.json ("m_Text") into fa.json as
+    "message/NNN", leaving the entry's index and use; prints the keys that still need English."""
+    path_ = os.path.join(ROOT, "assets", "ui", "messages.json")
+    with open(path_, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    fa, en = read("fa"), read("en")
+    entry = re.compile(r'^(\s*)\{"index": (\d+), "m_Text": ("(?:[^"\\]|\\.)*"), (.*)$')
+    for i, line in enumerate(lines):
+        m = entry.match(line)
+        if m:
+            key = "message/%03d" % int(m.group(2))
+            fa[key] = json.loads(m.group(3))
+            lines[i] = '%s{"index": %s, %s' % (m.group(1), m.group(2), m.group(4))
+            if key not in en:
+                print("needs English:", key)
+    write("fa", fa)
+    with open(path_, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    import sys
+    if sys.argv[1:] == ["take-messages"]:
+        take_inline_messages()
+    else:
+        print("usage: python3 scripts/art/langfile.py take-messages")

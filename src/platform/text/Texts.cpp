@@ -51,9 +51,9 @@ std::vector<std::string> Load() {
                 else problems.push_back(origin + ": " + key + ": expected text");
             }
         }
-        S().tables[code] = std::move(table);
+        Raw().tables[code] = std::move(table);
     }
-    ++S().generation;
+    ++Raw().generation;
     return problems;
 }
 
