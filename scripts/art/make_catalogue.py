@@ -11,6 +11,8 @@ stands for the zero-width non-joiner.
 import json
 import os
 
+import langfile
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CAT = os.path.join(ROOT, "assets", "catalogue")
 TPL = os.path.join(ROOT, "assets", "templates")
@@ -319,6 +321,7 @@ TIMERS = [  # position: title, hours
 
 
 def dump(name, data):
+    langfile.key_catalogue(name[:-len(".json")], data)
     os.makedirs(CAT, exist_ok=True)
     with open(os.path.join(CAT, name), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)

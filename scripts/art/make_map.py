@@ -19,6 +19,8 @@ import math
 import os
 import random
 
+import langfile
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "assets", "art", "exploration")
 REL = "exploration"
@@ -1187,6 +1189,7 @@ def main():
     })
     tdir = os.path.join(ROOT, "assets", "templates", "exploration")
     os.makedirs(tdir, exist_ok=True)
+    langfile.key_and_merge("map", templates)
     with open(os.path.join(tdir, "map.json"), "w") as fh:
         json.dump({"templates": templates}, fh, ensure_ascii=False, indent=1)
 
@@ -1349,6 +1352,7 @@ def main():
         deco.append({"template": "Deco_dune", "position": [round(x), round(y), depth(y) + 0.5]})
     objects.append({"name": "scenery", "children": deco})
     objects.append(build_ui(sp))
+    langfile.key_and_merge("ExplorationScene", objects)
     with open(os.path.join(ROOT, "assets", "scenes", "ExplorationScene.json"), "w") as fh:
         json.dump({"objects": objects}, fh, ensure_ascii=False, indent=1)
         fh.write("\n")

@@ -17,6 +17,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import langfile  # noqa: E402
 import make_soccer as ms  # noqa: E402
 from svgkit import INK, PAL, circle, draw, ellipse, flat, line, n, path, poly, rect, shaded, star_points  # noqa: E402
 
@@ -311,8 +312,10 @@ def make_cups():
         cups.append({"m_ScreenName": screen, "m_MatchMode": mode, "m_TitleFarsi": title, "m_Trophy": "icons/cups/trophy_%d.svg" % i,
                      "m_Teams": squad, "m_UnlockLevel": level, "m_PriceInCoin": price, "m_RewardCoin": coins, "m_RewardGem": gems,
                      "m_RewardXP": xp, "m_RunnerUpCoin": runner, "m_NewSeasonHours": 6})
-    dump(CAT, "cups.json", {"m_Cups": cups, "m_ForfeitGoals": 3, "m_TxtNeedsLevel": "این جام از سطح {} باز می‌شود",
-                           "m_TxtCaptionLevel": "از سطح {}", "m_TxtCaptionPrice": "{} سکه", "m_TxtCaptionOpen": "باز است"})
+    data = {"m_Cups": cups, "m_ForfeitGoals": 3, "m_TxtNeedsLevel": "این جام از سطح {} باز می‌شود",
+            "m_TxtCaptionLevel": "از سطح {}", "m_TxtCaptionPrice": "{} سکه", "m_TxtCaptionOpen": "باز است"}
+    langfile.key_strings("cups", data)
+    dump(CAT, "cups.json", data)
 
 
 def setup_art():
@@ -351,6 +354,7 @@ def main():
     stadiums = make_stadiums()
     weather_art()
     weathers = weather_templates()
+    langfile.key_catalogue("stadiums", {"m_Stadiums": stadiums, "m_Weathers": weathers})
     dump(CAT, "stadiums.json", {"m_Stadiums": stadiums, "m_Weathers": weathers})
     make_cups()
 

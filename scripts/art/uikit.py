@@ -4,6 +4,8 @@ Canvas: 900 units high, any width."""
 import json
 import os
 
+import langfile
+
 INK = "#2B1D14"
 CREAM = "#FFF3D6"
 BROWN = "#5B3A29"
@@ -70,6 +72,7 @@ def label(name, value, size=40, inset=(20, 10), pos=(0, 0), **kw):
 
 
 def write(folder, name, template):
+    langfile.key_and_merge(name, template)
     with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(template, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -13,7 +13,7 @@ bool ToInt(const std::string& text, long long& out) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: tarvona [--data-dir DIR] [--settings FILE] [--seed N] [--scene NAME]\n"
+    return "usage: tarvona [--data-dir DIR] [--settings FILE] [--seed N] [--scene NAME] [--language fa|en]\n"
            "       tarvona --headless --frames N [--scene NAME]\n"
            "       tarvona --headless --script FILE\n"
            "       tarvona --headless --autoplay [--events FILE] [--speed X] [--script FILE | --frames N]\n"
@@ -67,6 +67,9 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& o) {
         else if (a == "--data-dir") { if (!value(o.dataDir) || o.dataDir.empty()) return a + " needs a folder (an empty name is not one)"; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return a + " needs a file"; }
         else if (a == "--scene") { if (!value(o.scene)) return a + " needs a scene name"; }
+        else if (a == "--language") {
+            if (!value(o.language) || (o.language != "fa" && o.language != "en")) return "--language needs fa or en";
+        }
         else if (a == "--script") { if (!value(o.script)) return a + " needs a file"; }
         else if (a == "--out") { if (!value(o.out)) return a + " needs a file"; }
         else if (a == "--seed") {

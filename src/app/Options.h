@@ -19,6 +19,7 @@ struct Options {
     float speed = 1;          // --autoplay: game seconds per wall-clock second
     int frames = -1;          // headless: frames to run (-1: until the script ends or forever)
     std::string scene;        // start in this scene instead of the game's first
+    std::string language;     // "fa" or "en" for this run, over the setting
     std::string script;
     std::string out;          // screenshot file
     int width = 1280, height = 720;

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "data/GameRecords.h"
+#include "data/LanguageChoice.h"
 #include "online/ClientControl.h"
 #include "platform/Async.h"
 #include "platform/DataDir.h"
@@ -19,6 +20,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/text/Texts.h"
 #include "ui/Sound.h"
 
 namespace tv::app {
@@ -60,6 +62,8 @@ bool Startup(const Options& options, AppConfig& config) {
     Random::Seed(seed);
 
     if (!Prefs::Open(g_DataDir)) return false;
+    for (auto& problem : Texts::Load()) Log::Errorf("Error: {}", problem);
+    ShowStartLanguage(options.language);
     DeviceId::SetDataDir(g_DataDir);
     CredentialStore::Open(g_DataDir);
 

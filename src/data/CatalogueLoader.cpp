@@ -11,6 +11,7 @@
 #include "platform/RecordIO.h"
 #include "platform/Templates.h"
 #include "platform/text/Shaper.h"
+#include "platform/text/Texts.h"
 
 namespace tv {
 namespace {
@@ -76,16 +77,31 @@ private:
     std::vector<std::string> m_Path;
 };
 
-// Shapes the displayed Persian texts in place.
-class Shaper : public Walker {
+// The texts the game shows (a field, or every element of a text list).
+bool Shown(std::string_view name, std::string_view listName) {
+    static const std::set<std::string_view> fields = {"m_TitleFarsi", "m_Description"};
+    static const std::set<std::string_view> lists = {"m_ChatMessages", "m_RandomPlayerNames"};
+    return listName.empty() ? fields.contains(name) : lists.contains(listName);
+}
+
+// Takes each shown text from the language files, by "characters/m_Characters[2]/m_TitleFarsi"
+// (the file and the text's path), in the language shown, and shapes it for display. A text
+// with no key keeps what the file says (small test catalogues write theirs inline).
+class Localizer : public Walker {
+public:
+    explicit Localizer(std::string_view file) : m_Stem(file.substr(0, file.rfind('.'))) {}
+
 protected:
     void Text(std::string_view name, std::string& value, std::string_view listName) override {
-        static const std::set<std::string_view> shaped = {"m_TitleFarsi", "m_Description"};
-        static const std::set<std::string_view> shapedLists = {"m_ChatMessages", "m_RandomPlayerNames"};
-        bool shape = listName.empty() ? shaped.contains(name) : shapedLists.contains(listName);
+        if (!Shown(name, listName)) return;
+        std::string key = m_Stem + "/" + Where(name);
+        if (Texts::Find(Texts::Languages().front(), key)) value = Texts::Get(key);
         // Latin-only texts ("coin") stay as written.
-        if (shape && tv::Text::HasRtl(value)) value = tv::Text::Shape(value);
+        if (tv::Text::HasRtl(value)) value = tv::Text::Shape(value);
     }
+
+private:
+    std::string m_Stem;
 };
 
 // Pictures that must exist under assets/art and template names that must be defined.
@@ -321,6 +337,28 @@ const std::vector<std::string>& CatalogueFiles() {
     return names;
 }
 
+void LocalizeCatalogue(GameRecords& records) {
+    for (auto& file : FilesOf(records)) {
+        Localizer localizer(file.name);
+        file.visit(localizer);
+    }
+}
+
+std::vector<std::string> CatalogueTextKeys(GameRecords& records) {
+    struct Keys : Walker {
+        std::string stem;
+        std::vector<std::string> out;
+        void Text(std::string_view name, std::string&, std::string_view listName) override {
+            if (Shown(name, listName)) out.push_back(stem + "/" + Where(name));
+        }
+    } keys;
+    for (auto& file : FilesOf(records)) {
+        keys.stem = file.name.substr(0, file.name.rfind('.'));
+        file.visit(keys);
+    }
+    return keys.out;
+}
+
 std::vector<std::string> LoadCatalogue(const std::string& folder, GameRecords& records,
                                        const CatalogueLoadOptions& options) {
     records.m_Contents.Clear();
@@ -336,8 +374,8 @@ std::vector<std::string> LoadCatalogue(const std::string& folder, GameRecords& r
             continue;
         }
         for (auto& p : RecordIO::Read(text, origin, file.visit)) problems.push_back(p);
-        Shaper shaper;
-        file.visit(shaper);
+        Localizer localizer(file.name);
+        file.visit(localizer);
         if (options.checkReferences) {
             ReferenceChecker checker(origin, problems);
             file.visit(checker);

@@ -20,6 +20,11 @@ struct CatalogueLoadOptions {
 std::vector<std::string> LoadCatalogue(const std::string& folder, GameRecords& records,
                                        const CatalogueLoadOptions& options = {});
 
+// Takes every shown text of the loaded catalogue again in the language shown.
+void LocalizeCatalogue(GameRecords& records);
+// The language-file keys of every shown text of the loaded catalogue.
+std::vector<std::string> CatalogueTextKeys(GameRecords& records);
+
 // The catalogue files, in load order.
 const std::vector<std::string>& CatalogueFiles();
 

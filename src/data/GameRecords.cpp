@@ -6,6 +6,7 @@
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "data/CatalogueLoader.h"
+#include "data/NumberText.h"
 
 namespace tv {
 
@@ -15,6 +16,10 @@ std::unique_ptr<GameRecords> g_Owned;  // the program's instance (LoadGameRecord
 }  // namespace
 
 GameRecords::GameRecords() {
+    // The run's catalogue answers in the language shown, also after a change.
+    static const int kRelocalize [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] {
+        if (g_Current) LocalizeCatalogue(*g_Current);
+    });
     assert(!g_Current && "one GameRecords per run");
     if (g_Current) Log::Error("Error: a second GameRecords replaces the first");
     g_Current = this;

@@ -1,5 +1,7 @@
 #include "data/NumberText.h"
 
+#include "platform/prefs/Prefs.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/LayoutDirection.h"
 
 namespace tv::NumberText {
@@ -8,11 +10,38 @@ namespace {
 Language g_Shown = Language::Persian;
 }
 
+const char* const kLanguageKey = "Language";
+
 Language ShownLanguage() { return g_Shown; }
 
-void SetShownLanguage(Language language) {
+const char* Code(Language language) { return language == Language::English ? "en" : "fa"; }
+
+bool FromCode(std::string_view code, Language& out) {
+    for (Language l : {Language::Persian, Language::English})
+        if (code == Code(l)) {
+            out = l;
+            return true;
+        }
+    return false;
+}
+
+EventList<>& OnLanguageChanged() {
+    static EventList<> event;
+    return event;
+}
+
+void ShowLanguage(Language language) {
+    bool changed = language != g_Shown || Texts::Current() != Code(language);
     g_Shown = language;
+    Texts::SetCurrent(Code(language));
     ui::SetLayoutRightToLeft(language == Language::Persian);
+    if (changed) OnLanguageChanged().Raise();
+}
+
+void SetShownLanguage(Language language) {
+    Prefs::SetString(kLanguageKey, Code(language));
+    if (Prefs::IsOpen()) Prefs::Save();
+    ShowLanguage(language);
 }
 
 std::string Digits(std::string_view text, Language language) {

@@ -4,16 +4,29 @@
 #include <string>
 #include <string_view>
 
+#include "platform/EventList.h"
+
 namespace tv {
 
 enum class Language { Persian, English };
 
 namespace NumberText {
 
+// The progress-store key of the player's choice.
+extern const char* const kLanguageKey;
+
 // The language the screens show; the one place that decides it.
 Language ShownLanguage();
-// Chooses the shown language for the rest of the run and sets the layout direction with it.
+// The player's choice: every later text look-up answers in `language`, the layout direction
+// follows it, the choice is saved in the progress store ("Language") and, when it changed,
+// OnLanguageChanged is raised so open screens can take their texts again.
 void SetShownLanguage(Language language);
+// The same for this run only, without saving (start-up, tests, tools).
+void ShowLanguage(Language language);
+EventList<>& OnLanguageChanged();
+// The language files' code of a language ("fa", "en") and back (nullopt-like: false).
+const char* Code(Language language);
+bool FromCode(std::string_view code, Language& out);
 // The number in that language's digits ("-" stays as it is).
 std::string Number(long long n, Language language = ShownLanguage());
 // "+" and the number, for prizes and grants.

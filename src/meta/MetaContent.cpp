@@ -2,6 +2,7 @@
 
 #include "core/Assets.h"
 #include "core/Log.h"
+#include "data/NumberText.h"
 #include "platform/RecordIO.h"
 
 namespace tv {
@@ -56,6 +57,8 @@ std::vector<std::string> MetaContent::Reload() {
 }
 
 MetaContent& MetaContent::Get() {
+    // Its texts are read in the language shown: a change of language reads the file again.
+    static const int kReread [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] { g_Loaded = false; });
     if (!g_Loaded) Reload();
     return Instance();
 }

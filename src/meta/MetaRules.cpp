@@ -78,7 +78,10 @@ void RestartTimer(const std::string& title) {
 std::string CountdownText(std::chrono::seconds left) {
     long minutes = long((std::max<long long>(0, left.count()) + 59) / 60);
     const MetaContent& c = MetaContent::Get();
-    return c.m_TxtMinutes + NumberText::Number(minutes % 60) + c.m_TxtHoursAnd + NumberText::Number(minutes / 60);
+    const std::string h = NumberText::Number(minutes / 60), m = NumberText::Number(minutes % 60);
+    // The Persian words are stored as drawn (right to left), so the parts go in reverse.
+    if (NumberText::ShownLanguage() == Language::Persian) return c.m_TxtMinutes + m + c.m_TxtHoursAnd + h;
+    return h + c.m_TxtHoursAnd + m + c.m_TxtMinutes;
 }
 
 std::string CountdownText(const TimeControlInstance& timer) {

@@ -17,6 +17,7 @@
 #include "platform/SceneManager.h"
 #include "platform/net/WebSocket.h"
 #include "platform/prefs/CredentialStore.h"
+#include "platform/text/Texts.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -224,7 +225,7 @@ void ClientControl::HandleClose(int closeCode) {
     Log::Info("Connection closed2!");
     GameModes mode = m_GameplayData ? m_GameplayData->m_GameMode : GameModes::None;
     if (mode == GameModes::None && UISystem::m_Main) {
-        UISystem::ShowMessage("UIMessage_A", 1, kLostConnectionText, {});
+        UISystem::ShowMessage("UIMessage_A", 1, Texts::Get(kLostConnectionKey), {});
         UISystem::RemoveUI("FindMatchUI");
         UISystem::ShowUI("MainMenuUI");
     } else if (mode == GameModes::Multiplayer && MatchControl::m_Main) {

@@ -35,8 +35,8 @@ class ClientControl : public wire::MessageCodes {
 public:
     static inline ClientControl* Current = nullptr;
 
-    // The lost-connection notice, already in display order.
-    static constexpr const char* kLostConnectionText = "!ﺪﯿﻨﮐ ﻞﺻو ار دﻮﺧ ﺖﻧﺮﺘﻨﯾا ﺎﻔﻄﻟ";
+    // The key of the lost-connection notice (its Persian is stored already in display order).
+    static constexpr const char* kLostConnectionKey = "game/lost-connection";
     static constexpr const char* kLocalServer = "ws://127.0.0.1:8084";
     // Where the credential store keeps the player-API session (the backend writes it).
     static constexpr const char* kSessionKey = "m_SessionToken";

@@ -11,6 +11,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/text/Texts.h"
 #include "ui/UISystem.h"
 
 namespace tv {
@@ -239,7 +240,7 @@ void MatchControl::HandleConnectionLost() { StartSequence(Co_HandleConnectionLos
 
 Sequence MatchControl::Co_HandleConnectionLost() {
     if (m_GameplayData && m_GameplayData->m_GameEnded) co_return;
-    UISystem::ShowMessage("UIMessage_A", 1, ClientControl::kLostConnectionText, {});
+    UISystem::ShowMessage("UIMessage_A", 1, Texts::Get(ClientControl::kLostConnectionKey), {});
     co_await WaitSeconds(kLostConnectionSeconds);
     BattleExits::ToMainMenu();
 }

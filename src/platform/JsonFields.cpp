@@ -4,6 +4,7 @@
 #include "core/JsonText.h"
 #include "platform/RecordIO.h"
 #include "platform/Templates.h"
+#include "platform/text/Texts.h"
 
 namespace tv {
 using nlohmann::json;
@@ -59,11 +60,26 @@ void JsonFieldReader::Field(std::string_view name, bool& value) {
     }
 }
 
+namespace {
+// A shown text in content is either written out or named by key, {"key": "MainMenu/stage-0"},
+// and then taken from the language files in the language shown.
+bool ReadText(const json& m, std::string& out) {
+    if (m.is_string()) {
+        out = m.get<std::string>();
+        return true;
+    }
+    if (m.is_object() && m.size() == 1 && m.contains("key") && m["key"].is_string()) {
+        out = Texts::Get(m["key"].get<std::string>());
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
 void JsonFieldReader::Field(std::string_view name, std::string& value) {
     if (auto* m = Member(name)) {
-        if (m->is_string()) value = m->get<std::string>();
-        else if (m->is_null()) value.clear();
-        else Problem(name, "expected text");
+        if (m->is_null()) value.clear();
+        else if (!ReadText(*m, value)) Problem(name, "expected text");
     }
 }
 
@@ -130,11 +146,11 @@ static bool ReadList(const json& m, std::vector<T>& out) {
     std::vector<T> v;
     for (auto& e : m) {
         if constexpr (std::is_same_v<T, std::string>) {
-            if (!e.is_string()) return false;
+            if (!ReadText(e, v.emplace_back())) return false;
         } else {
             if (!e.is_number()) return false;
+            v.push_back(e.get<T>());
         }
-        v.push_back(e.get<T>());
     }
     out = std::move(v);
     return true;

@@ -2,18 +2,22 @@
 
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "data/ContentCheck.h"
 #include "platform/RecordIO.h"
+#include "data/NumberText.h"
 #include "platform/text/Shaper.h"
+#include "platform/text/Texts.h"
 
 namespace tv {
 namespace {
 
 struct MessageEntry {
     int index = -1;
-    std::string m_Text;
+    std::string m_Text;  // inline text (small test lists); shipped entries take theirs by key
     std::string use;  // what the text is for, for authors
     void Reflect(FieldVisitor& v) {
         v.Field("index", index);
@@ -49,6 +53,10 @@ std::vector<std::string> ReadEntries(std::string_view json, const std::string& o
 std::unique_ptr<UIData> g_Data;
 
 std::vector<std::string> LoadInto(UIData& data) {
+    // The run's messages answer in the language shown, also after a change.
+    static const int kRelocalize [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] {
+        if (g_Data) UIContent::Localize(g_Data->m_UITextContentsContents);
+    });
     std::vector<std::string> problems;
     auto readFile = [&](const char* relative, auto&& parse) {
         std::string text;
@@ -133,13 +141,28 @@ std::string ShapeLines(std::string_view logical) {
 std::vector<std::string> ReadMessages(std::string_view json, const std::string& origin, UITextContents& out) {
     std::vector<MessageEntry> entries;
     auto problems = ReadEntries(json, origin, "m_Messages", entries);
-    out.m_Messages.clear();
-    out.m_Logical.clear();
+    out.m_Keys.clear();
+    out.m_Inline.clear();
     for (auto& e : entries) {
-        out.m_Logical.push_back(e.m_Text);
-        out.m_Messages.push_back(ShapeLines(e.m_Text));
+        out.m_Keys.push_back(MessageKey(out.m_Keys.size()));
+        out.m_Inline.push_back(e.m_Text);
     }
+    Localize(out);
     return problems;
+}
+
+std::string MessageKey(size_t index) { return fmt::format("message/{:03}", index); }
+
+void Localize(UITextContents& texts) {
+    texts.m_Messages.clear();
+    texts.m_Logical.clear();
+    for (size_t i = 0; i < texts.m_Keys.size(); ++i) {
+        const std::string& key = texts.m_Keys[i];
+        const std::string& own = texts.m_Inline[i];
+        bool keyed = Texts::Find(Texts::Languages().front(), key) || own.empty();
+        texts.m_Logical.push_back(keyed ? Texts::Get(key) : own);
+        texts.m_Messages.push_back(ShapeLines(texts.m_Logical.back()));
+    }
 }
 
 std::vector<std::string> ReadGraphics(std::string_view json, const std::string& origin, UIGraphicContents& out) {

@@ -19,12 +19,14 @@ struct UIGraphicContents {
     SpriteRef Get(int index) const;
 };
 
-// Message texts by index (assets/ui/messages.json). Authored in logical order, one entry
-// per line break; each line is shaped for display when loaded, so boxes draw them as they
-// are. m_Logical keeps the authored text.
+// Message texts by index (assets/ui/messages.json lists them; the words are in the language
+// files under "message/NNN"). Authored in logical order; each line is shaped for display
+// when taken, so boxes draw them as they are. m_Logical keeps the authored text.
 struct UITextContents {
     std::vector<std::string> m_Messages;
     std::vector<std::string> m_Logical;
+    std::vector<std::string> m_Keys;    // by index
+    std::vector<std::string> m_Inline;  // an entry's own text, for a key no language file has
     // "" (and a log line) for an index outside the list.
     const std::string& Get(int index) const;
 };
@@ -54,6 +56,10 @@ namespace UIContent {
 // "index", which must equal their position, so a list cannot be reordered by accident.
 std::vector<std::string> ReadMessages(std::string_view json, const std::string& origin, UITextContents& out);
 std::vector<std::string> ReadGraphics(std::string_view json, const std::string& origin, UIGraphicContents& out);
+// The language-file key of message `index`.
+std::string MessageKey(size_t index);
+// Takes every message again in the shown language.
+void Localize(UITextContents& texts);
 // Shapes every line of a logical text for display.
 std::string ShapeLines(std::string_view logical);
 }  // namespace UIContent

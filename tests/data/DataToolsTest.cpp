@@ -73,6 +73,8 @@ public:
         const std::filesystem::path shipped(TARVONA_ASSET_DIR);
         std::filesystem::copy_file(shipped / "settings.default.conf", path() / "settings.default.conf");
         std::filesystem::copy(shipped / "ui", path() / "ui", std::filesystem::copy_options::recursive);
+        // The shipped messages take their words from the language files.
+        std::filesystem::copy(shipped / "lang", path() / "lang", std::filesystem::copy_options::recursive);
         for (const char* pictures : {"icons/items", "icons/powers", "icons/rewards", "ui/icons"}) {
             std::filesystem::create_directories(path() / "art" / pictures);
             std::filesystem::copy(shipped / "art" / pictures, path() / "art" / pictures,

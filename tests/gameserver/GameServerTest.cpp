@@ -477,6 +477,8 @@ TEST_F(GameServerTest, TheDroppedSidesPartnerWinsWhenNoWindowIsLeft) {
     ReadMatchKey(*q);
     q->CloseCleanly();
     EXPECT_EQ(p->Receive(), "n*od");
+}
+
 TEST_F(GameServerTest, PlayingAgainIsANewMatchWithTheSidesSwappedAndItsOwnTurnOrder) {
     auto [a, b] = Pair("41", "42");
     a->Send("g*ta%1x2x0x45");

@@ -14,6 +14,7 @@
 #include "online/OnlineGameEndUI.h"
 #include "online/OnlineLobbyControl.h"
 #include "platform/prefs/CredentialStore.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -185,7 +186,7 @@ TEST_F(ClientRoutingTest, DropInTheMenuShowsTheLostConnectionNotice) {
     EXPECT_EQ(client->DiconnectCause, 0) << "nothing after the drop notice is acted on";
     EXPECT_FALSE(client->m_IsConnected);
     EXPECT_EQ(socket->closes, 1);
-    EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_TRUE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
     EXPECT_EQ(UISystem::FindOpenUIByName("FindMatchUI"), nullptr);
 }
 
@@ -215,7 +216,7 @@ TEST_F(ClientRoutingTest, PartnerLeavingWinsTheBattleAndItsCloseRaisesNoNotice) 
     socket->ServerDrops();
     StepSeconds(4);
     EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1") << "no lost-connection sequence";
-    EXPECT_FALSE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_FALSE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
     EXPECT_NE(UISystem::FindOpenUIByName("OnlineGameEndUI"), nullptr);
 }
 
@@ -224,7 +225,7 @@ TEST_F(ClientRoutingTest, LostConnectionInBattleTellsThePlayerAndLeaves) {
     ASSERT_NE(StartOnlineBattle(0), nullptr);
     socket->ServerDrops();
     Step(2);
-    EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_TRUE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
     EXPECT_EQ(SceneManager::ActiveName(), "FightScene-1");
     StepSeconds(3.2f);
     EXPECT_NE(SceneManager::ActiveName(), "FightScene-1");
@@ -327,7 +328,7 @@ TEST_F(OnlineEndTest, QuittingTellsThePartnerInTheQuitFormAndClosesOnPurpose) {
     EXPECT_EQ(socket->Count("g*eg1"), 1) << "the digit follows the code directly";
     EXPECT_EQ(socket->closes, 1);
     EXPECT_EQ(client->DiconnectCause, 1);
-    EXPECT_FALSE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_FALSE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
 }
 
 TEST_F(OnlineEndTest, TheEndScreenGrantsByResult) {
@@ -461,13 +462,14 @@ TEST_F(RematchTest, BothAskingPlaysANewMatchOnTheSwappedSideAndEachMatchPaysOnce
 
     // The partner agreed; its first move of the new match comes with the pairing frames and
     // belongs to the new battle, not to the finished one still on screen.
-    GameControl* finished = GameControl::m_Current;
     log.moves.clear();
     socket->ServerSends("n*fom%" + Profile("Again"));
     socket->ServerSends("n*sm%1");
     socket->ServerSends("g*ta%0x0x1x20");
     ASSERT_TRUE(StepUntil([&] { return !log.moves.empty(); }, 5));
-    EXPECT_NE(GameControl::m_Current, finished);
+    // A battle of its own (the finished one would be at its end; its address may be reused).
+    ASSERT_NE(GameControl::m_Current, nullptr);
+    EXPECT_NE(GameControl::m_Current->m_GameState, GameControl::GameStates::MatchEnd);
     EXPECT_EQ(R().m_OpponentData.m_PlayerName, "Again");
     EXPECT_EQ(gd().m_MyTeam, 1);
     EXPECT_FALSE(gd().m_GameEnded);

@@ -7,6 +7,7 @@
 #include "online/BattleReturn.h"
 #include "online/MatchControl.h"
 #include "online/ReconnectPanel.h"
+#include "platform/text/Texts.h"
 
 namespace tv::test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(ReconnectTest, ABrokenConnectionComesBackAndSendsAgainWhatTheServerDidNot
     ASSERT_NE(Panel(), nullptr) << "the player sees that the game is coming back";
     EXPECT_EQ(Panel()->m_Kind, ReconnectPanel::Kind::ComingBack);
     EXPECT_EQ(PanelSeconds(), NumberText::Number(5));
-    EXPECT_FALSE(BoxShowing(ClientControl::kLostConnectionText));
+    EXPECT_FALSE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
     MatchControl::m_Main->SendChat(1, 3);  // while away: kept for later
 
     FakeSocket* broken = socket;
@@ -97,7 +98,7 @@ TEST_F(ReconnectTest, AReturnThatFailsEndsAsALostConnection) {
         Step();
         int attempts = 0;
         FakeSocket* last = socket;
-        for (int i = 0; i < 40 && !BoxShowing(ClientControl::kLostConnectionText); ++i) {
+        for (int i = 0; i < 40 && !BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)); ++i) {
             Wait(0.1);
             if (socket != last) {
                 ++attempts;
@@ -112,7 +113,7 @@ TEST_F(ReconnectTest, AReturnThatFailsEndsAsALostConnection) {
             }
             Step(2);
         }
-        EXPECT_TRUE(BoxShowing(ClientControl::kLostConnectionText));
+        EXPECT_TRUE(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)));
         EXPECT_EQ(Panel(), nullptr);
         if (c.refused) EXPECT_EQ(attempts, 1) << "a refusal is final";
         else EXPECT_GE(attempts, 3) << "attempts with growing pauses until the window has passed";
@@ -175,7 +176,7 @@ TEST_F(ReconnectTest, WithoutAKeyAfterTheDropNoticeOrLeavingThereIsNoReturn) {
         Wait(1);
         EXPECT_EQ(socket, last) << "no new connection";
         EXPECT_EQ(Panel(), nullptr);
-        EXPECT_EQ(BoxShowing(ClientControl::kLostConnectionText), c.notice);
+        EXPECT_EQ(BoxShowing(Texts::Get(ClientControl::kLostConnectionKey)), c.notice);
         SceneManager::UnloadAll();
     }
 }

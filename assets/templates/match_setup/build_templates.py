@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(HERE, "../../../scripts/art"))
 sys.path.insert(0, os.path.join(HERE, "../meta"))
 import build_templates as mt  # noqa: E402  the hub's building blocks
 from uikit import BROWN, CREAM, image_in, obj, stretch, text, write as write_in  # noqa: E402
+import langfile  # noqa: E402
 
 GOLD = "#FFC43D"
 CATALOGUE = os.path.join(HERE, "../../catalogue")
@@ -272,7 +273,7 @@ def cup_screen(i, cup):
 
 def main():
     with open(os.path.join(CATALOGUE, "cups.json"), encoding="utf-8") as f:
-        content = json.load(f)
+        content = langfile.resolved(json.load(f))
     cups = content["m_Cups"]
     match_setup_ui(cups, content)
     match_settings_ui()

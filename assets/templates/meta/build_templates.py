@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
 from uikit import BROWN, CREAM, INK, image_in, keep_direction, obj, rt, stretch, text, write as write_in  # noqa: E402
+import langfile  # noqa: E402
 import make_soccer  # noqa: E402  (the stands of the menu's stadium)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -736,6 +737,7 @@ def scene():
         {"template": "MainMenuTabs", "name": "MainMenuTabs"},
         {"name": "AvatarSystem", "components": [{"type": "AvatarSystem"}]},
     ]
+    langfile.key_and_merge("MainMenu", objects)
     with open(os.path.join(SCENES, "MainMenu.json"), "w", encoding="utf-8") as f:
         json.dump({"objects": objects}, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -2,8 +2,8 @@
 """Writes the settings screen of this folder: SettingsUI (music and sound volumes, the language,
 the account with sign-out and sign-in as another player, the game's version and the credits).
 
-Its texts are read from assets/ui/messages.json (by the indices the screen's code names) and the
-credits from assets/catalogue/meta.json, so the template shows what the code will write. The JSON
+Its texts are the Persian messages of assets/lang/fa.json (by the indices the screen's code names)
+and the credits of assets/catalogue/meta.json, so the template shows what the code will write. The JSON
 file is what the game reads; change the layout here and rerun:
     python3 assets/templates/settings_ui/build_templates.py
 Canvas: 900 units high, any width (at least 1200 on a 4:3 screen). Persian reads from the right:
@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts/art"))
 from uikit import BROWN, CREAM, image_in, obj, rt, stretch, text, write as write_in  # noqa: E402
+import langfile  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "../..")
@@ -24,8 +25,8 @@ VOLUME_STEP = 10
 
 
 def load_messages():
-    with open(os.path.join(ASSETS, "ui/messages.json"), encoding="utf-8") as f:
-        return {m["index"]: m["m_Text"] for m in json.load(f)["m_Messages"]}
+    persian = langfile.read("fa")
+    return {int(k.split("/")[1]): v for k, v in persian.items() if k.startswith("message/")}
 
 
 MESSAGES = load_messages()
@@ -40,8 +41,7 @@ def msg(index):
 
 
 def credits():
-    with open(os.path.join(ASSETS, "catalogue/meta.json"), encoding="utf-8") as f:
-        return "\n".join(json.load(f)["m_Credits"])
+    return "\n".join(langfile.resolved(json.load(open(os.path.join(ASSETS, "catalogue/meta.json"), encoding="utf-8")))["m_Credits"])
 
 
 def image(sprite=None, **kw):

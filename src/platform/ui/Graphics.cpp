@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/text/Shaper.h"
 #include "platform/ui/LayoutDirection.h"
+#include "platform/text/Texts.h"
 
 namespace tv {
 
@@ -130,6 +131,7 @@ bool ParseVAlign(const std::string& name, TextAlign& out) {
 
 void UIText::Reflect(FieldVisitor& v) {
     v.Field("m_Text", m_Text);
+    v.Field("m_Key", m_Key);
     v.Field("m_FontSize", m_FontSize);
     v.Field("m_Color", m_Color);
     v.Field("m_HAlign", m_HAlign);
@@ -141,7 +143,17 @@ void UIText::Reflect(FieldVisitor& v) {
     v.Field("m_RaycastTarget", m_RaycastTarget);
 }
 
+void UIText::RefreshKeyed() {
+    if (m_Key.empty() || m_KeyGeneration == Texts::Generation()) return;
+    bool own = m_KeyGeneration >= 0 && m_Text != m_KeyedText;
+    m_KeyGeneration = Texts::Generation();
+    if (own) return;
+    m_KeyedText = Texts::Get(m_Key);
+    m_Text = m_KeyedText;
+}
+
 void UIText::Awake() {
+    RefreshKeyed();
     TextAlign a;
     if (!UI::ParseHAlign(m_HAlign, false, a))
         Log::Errorf("Error: text {}: unknown m_HAlign \"{}\" (auto, left, center, right)", gameObject().name, m_HAlign);
@@ -187,6 +199,7 @@ std::vector<std::string> UIText::LayOut(const std::string& text, float width, fl
 }
 
 std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
+    RefreshKeyed();
     Cache& c = m_Cache;
     const bool rightToLeft = ui::LayoutRightToLeft();
     if (c.text != m_Text || c.width != width || c.fontSize != m_FontSize || c.wrap != m_Wrap || c.shrink != m_ShrinkToFit ||
@@ -204,6 +217,7 @@ std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
 }
 
 void UIText::EmitDraw(DrawList& out, const UIElement& e) {
+    RefreshKeyed();
     if (m_Text.empty()) return;
     Color color = Mul(m_Color, e.tint);
     if (color.a <= 0) return;

@@ -41,6 +41,9 @@ public:
 class UIText : public Component, public UIGraphic {
 public:
     std::string m_Text;
+    // A label's text by key in the language files; shown in the current language and
+    // taken again when the language changes, unless code has written its own text since.
+    std::string m_Key;
     float m_FontSize = 36;
     Color m_Color = Color::FromHex("#2B1D14");
     std::string m_HAlign = "auto";
@@ -75,6 +78,9 @@ private:
         std::vector<std::string> lines;
         float finalSize = 0;
     } m_Cache;
+    int m_KeyGeneration = -1;
+    std::string m_KeyedText;
+    void RefreshKeyed();
 };
 
 namespace UI {

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Templates.h"
 #include "platform/render/DrawList.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -51,8 +52,9 @@ float PartlyOffScreen(const GameObject& element) {
 }
 }  // namespace
 
-std::vector<std::string> CheckTemplates(const Fills& fills) {
+std::vector<std::string> CheckTemplates(const Fills& fills, const std::string& language) {
     std::vector<std::string> problems;
+    const std::string in = language.empty() ? std::string() : " (" + language + ")";
     for (const auto& name : Templates::Names()) {
         Scene scratch("text-fit-check");
         GameObject* root = Templates::Instantiate(scratch, name);
@@ -62,17 +64,20 @@ std::vector<std::string> CheckTemplates(const Fills& fills) {
         for (UIText* element : root->GetComponentsInChildren<UIText>(true)) {
             auto* rect = element->gameObject().GetComponent<RectTransform>();
             if (!rect) continue;
+            const std::string where =
+                fmt::format("{}: {}: {}{}", Templates::SourceOf(name), name, UI::PathOf(element->gameObject()), in);
+            if (!element->m_Key.empty() && !Texts::Find(Texts::Current(), element->m_Key))
+                problems.push_back(fmt::format("{}: no text for key \"{}\" in lang/{}.json", where, element->m_Key,
+                                               Texts::Current()));
             std::vector<std::string> texts = fills ? fills(name, element->gameObject().name) : std::vector<std::string>{};
             texts.push_back(element->m_Text);
             Rect box = rect->LocalRect();
             Overflow o = Worst(*element, {box.w, box.h}, texts);
             if (float off = onScreen ? PartlyOffScreen(element->gameObject()) : 0; off > 0.5f)
-                problems.push_back(fmt::format("{}: {}: {}: its box runs {} px off the screen", Templates::SourceOf(name), name,
-                                               UI::PathOf(element->gameObject()), int(std::ceil(off))));
+                problems.push_back(fmt::format("{}: its box runs {} px off the screen", where, int(std::ceil(off))));
             if (o.Fits()) continue;
             bool wide = o.x >= o.y;
-            problems.push_back(fmt::format("{}: {}: {}: \"{}\" runs {} px out of its {}x{} box ({})", Templates::SourceOf(name),
-                                           name, UI::PathOf(element->gameObject()), o.text,
+            problems.push_back(fmt::format("{}: \"{}\" runs {} px out of its {}x{} box ({})", where, o.text,
                                            int(std::ceil(wide ? o.x : o.y)), int(std::lround(box.w)),
                                            int(std::lround(box.h)), wide ? "too wide" : "too high"));
         }

@@ -25,11 +25,14 @@ Overflow Worst(const UIText& element, Vec2 box, const std::vector<std::string>& 
 
 // The texts an element may be filled with besides its own, by template and element name.
 using Fills = std::function<std::vector<std::string>(const std::string& templateName, const std::string& element)>;
-// Every text element of every loaded template with its own text and its fills:
-// "FILE: TEMPLATE: path/of/element: "text" runs N px out of its WxH box (too wide|too high)";
+// Every text element of every loaded template with its own text and its fills, in the
+// language shown (`language` names it in the report when given):
+// "FILE: TEMPLATE: path/of/element (en): "text" runs N px out of its WxH box (too wide|too high)";
+// a label whose key no language file of the shown language has:
+// "FILE: TEMPLATE: path/of/element (en): no text for key "KEY" in lang/en.json";
 // and on screens (templates with a canvas), a text box partly off the screen:
-// "FILE: TEMPLATE: path/of/element: its box runs N px off the screen".
-std::vector<std::string> CheckTemplates(const Fills& fills);
+// "FILE: TEMPLATE: path/of/element (en): its box runs N px off the screen".
+std::vector<std::string> CheckTemplates(const Fills& fills, const std::string& language = {});
 
 }  // namespace TextFit
 }  // namespace tv

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "soccer/Ball.h"
@@ -94,7 +95,7 @@ std::string PlayerName() {
 std::string OpponentName() {
     GameRecords* r = GameRecords::Current();
     if (r && !r->m_OpponentData.m_PlayerName.empty()) return r->m_OpponentData.m_PlayerName;
-    return "حریف";
+    return Texts::Get("game/opponent");
 }
 
 void PlaySound(const std::string& name) { SoundGallery::PlaySound(name); }

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "data/Counters.h"
 #include "data/DataStorage.h"
+#include "data/NumberText.h"
 #include "meta/MetaRules.h"
 #include "platform/RecordIO.h"
 #include "platform/prefs/Prefs.h"
@@ -72,6 +73,8 @@ uint64_t Mix(uint64_t x) {
 }  // namespace
 
 CupContent& CupContent::Get() {
+    // Its texts are read in the language shown: a change of language reads the file again.
+    static const int kReread [[maybe_unused]] = NumberText::OnLanguageChanged().Add([] { g_Loaded = false; });
     if (!g_Loaded) Reload();
     return Instance();
 }

@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
 #include "soccer/setup/Cups.h"
@@ -159,7 +160,7 @@ void OfflineMatchUI::Start() {
         // A friendly: a computer side under one of the names of the computer opponents.
         OpponentData& o = r->m_OpponentData;
         const auto& names = r->m_Contents.m_RandomPlayerNames;
-        o.m_PlayerName = names.empty() ? std::string("حریف") : names[size_t(Random::Range(0, int(names.size())))];
+        o.m_PlayerName = names.empty() ? Texts::Get("game/opponent") : names[size_t(Random::Range(0, int(names.size())))];
         o.m_PlayerAvatarSprite = Stock(r->m_PlayerData.m_PlayerImageNum == 1 ? 2 : 1);
         o.m_CharactersNumber = {Random::Range(0, 10), Random::Range(0, 10), Random::Range(0, 10)};
         if (m_ModeTitle) m_ModeTitle->SetText(m_FriendlyTitle);
