@@ -79,6 +79,10 @@ void GameRules::TellPartnerLeft(const std::shared_ptr<Match>& match, int side) {
     if (left) {
         m_State.SetInMatch(partner->Id(), false);
         if (!m_ShuttingDown) partner->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_OtherDisconnected));
+        // The partner wins a battle its opponent left, on its screen and in the record.
+        std::lock_guard lock(match->Lock);
+        if (!m_ShuttingDown && match->Judge) match->Judge->Abandon(side);
+        RecordDecided(*match);
     }
 }
 

@@ -120,6 +120,11 @@ bool Referee::CountRefusal(int side, int allowed) {
     return true;
 }
 
+void Referee::Abandon(int side) {
+    std::lock_guard lock(m_Lock);
+    if (!m_Winner) m_Winner = 1 - side;
+}
+
 std::optional<int> Referee::Winner() const {
     std::lock_guard lock(m_Lock);
     return m_Winner;

@@ -41,6 +41,8 @@ public:
     // Counts a refused frame of `side`; true when that side has now sent more than `allowed`
     // (and so loses by forfeit: the other side wins). Frames after the end do not count.
     bool CountRefusal(int side, int allowed);
+    // `side` left a battle not yet decided: the other side wins, as its client shows on "od".
+    void Abandon(int side);
     // The winner, once the battle is over (by the rules or by forfeit).
     std::optional<int> Winner() const;
     // The winner once, the first time it is asked after the battle was decided: who records it.

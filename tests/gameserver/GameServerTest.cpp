@@ -947,6 +947,32 @@ TEST_F(GameServerTest, AClaimedWinFromSide1LosesByForfeitAndTheHonestSideWins) {
     EXPECT_EQ(FoundProfile(next->Receive())["Nm"], "Player43");
 }
 
+// Leaving a battle that is not decided gives the partner the win, in the record too; leaving
+// after the end changes nothing.
+TEST_F(GameServerTest, LeavingABattleGivesThePartnerTheWinOnce) {
+    auto winsSoon = [&](size_t count) {
+        for (int i = 0; i < 100 && Wins().size() < count; ++i) std::this_thread::sleep_for(10ms);
+        return Wins();
+    };
+    {
+        auto [side0, side1] = Pair("71", "72");
+        side0->Send("g*ta%1x2x0x45");
+        EXPECT_EQ(side1->Receive(), "g*ta%1x2x0x45");
+        side0->Close();
+        EXPECT_EQ(side1->Receive(), "n*od");
+        EXPECT_EQ(winsSoon(1), std::vector<std::string>{"72"});
+    }
+    {
+        auto [side0, side1] = Pair("73", "74");
+        ASSERT_TRUE(WsTestClient::PlaySide0Win(*side0, *side1));
+        EXPECT_EQ(winsSoon(2), (std::vector<std::string>{"72", "73"}));
+        side1->Close();
+        EXPECT_EQ(side0->Receive(), "n*od");
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(Wins(), (std::vector<std::string>{"72", "73"})) << "the decided battle stays as it was";
+    }
+}
+
 TEST_F(GameServerTest, ASquadOutsideTheCatalogueCannotMove) {
     auto honest = Player("46", "Honest");
     honest->Send("n*fm");
