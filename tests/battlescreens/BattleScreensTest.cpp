@@ -58,6 +58,16 @@ protected:
         return found;
     }
     bool weakEnemies = false;
+    // Every item button is grey and does nothing; the stock of {2, 2, 2, 2, 0} stays.
+    void ExpectNoPowerUsable(GameUI* ui, GameControl* gc) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FALSE(ui->CanUsePower(i)) << i;
+            EXPECT_TRUE(ui->m_PowerIcons[i]->m_Grey) << i;
+            ui->UsePower(i);
+        }
+        EXPECT_EQ(R().m_DataStorage.PowerCounts, (std::vector<int>{2, 2, 2, 2, 0}));
+        EXPECT_FALSE(gc->m_SpecialItemUsed);
+    }
     // Every shown enemy falls to the first hit.
     void WeakenEnemies() {
         for (Pawn* p : GameControl::m_Current->TeamAt(1)->m_Pawns)
@@ -128,13 +138,7 @@ TEST_F(BattleScreensTest, NoPowerItemIsUsableOnTheOpponentsTurn) {
     gc->ChooseEnemy(gc->TeamAt(1)->PawnAt(0)->IsAvailable() ? gc->TeamAt(1)->PawnAt(0) : gc->TeamAt(1)->PawnAt(1));
     ASSERT_TRUE(StepUntil([&] { return gc->m_Turn == 1; }, 15));
     Step();
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(ui->CanUsePower(i)) << i;
-        EXPECT_TRUE(ui->m_PowerIcons[i]->m_Grey) << i;
-        ui->UsePower(i);
-    }
-    EXPECT_EQ(R().m_DataStorage.PowerCounts, (std::vector<int>{2, 2, 2, 2, 0}));
-    EXPECT_FALSE(gc->m_SpecialItemUsed);
+    ExpectNoPowerUsable(ui, gc);
     EXPECT_FALSE(ui->m_TimerPanel->activeSelf());
 
     // Back on the local turn one item may be used, and then no other.
@@ -155,13 +159,7 @@ TEST_F(BattleScreensTest, NoPowerItemIsUsableAgainstAnotherPlayer) {
     ASSERT_TRUE(StepUntil([&] { return GameUI::m_Current && gc->m_Turn == 0 && gc->m_GameState == States::ChooseHero; }, 5));
     GameUI* ui = GameUI::m_Current;
     Step();
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(ui->CanUsePower(i)) << i;
-        EXPECT_TRUE(ui->m_PowerIcons[i]->m_Grey) << i;
-        ui->UsePower(i);
-    }
-    EXPECT_EQ(R().m_DataStorage.PowerCounts, (std::vector<int>{2, 2, 2, 2, 0}));
-    EXPECT_FALSE(gc->m_SpecialItemUsed);
+    ExpectNoPowerUsable(ui, gc);
 }
 
 TEST_F(BattleScreensTest, AbilityButtonsShowLocksAndCoolDowns) {
