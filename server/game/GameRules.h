@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -215,6 +216,8 @@ private:
     void RemoteAccept(SessionId inviterId, SessionId accepter);
     // Ends what a node that has stopped leaves behind: its sides' partners hear "od".
     void CheckNodes();
+    void ForgetIdleStandIns(const std::vector<std::shared_ptr<PlayerSession>>& standIns,
+                            const std::set<std::string>& goneNodes);
     bool SessionBacks(const std::string& userId, const std::string& token);
     static bool InLiveMatch(PlayerSession& s);
     wire::ClanDataMessage DescribeClan(const ClanPointer& clan);

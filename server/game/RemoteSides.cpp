@@ -214,6 +214,16 @@ void GameRules::RemoteAccept(SessionId inviterId, SessionId accepterId) {
         Deliver(accepterId, MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
 }
 
+void GameRules::ForgetIdleStandIns(const std::vector<std::shared_ptr<PlayerSession>>& standIns,
+                                   const std::set<std::string>& goneNodes) {
+    // A client that left when no match tied it here sent no close: its listing has gone.
+    for (const auto& side : standIns) {
+        if (goneNodes.count(side->m_Node) || InLiveMatch(*side) || m_State.FindElsewhere(side->Id())) continue;
+        std::lock_guard lock(m_RegistryLock);
+        if (auto it = m_Remote.find(side->Id()); it != m_Remote.end() && it->second == side) m_Remote.erase(it);
+    }
+}
+
 void GameRules::CheckNodes() {
     std::vector<std::shared_ptr<PlayerSession>> standIns, locals;
     {
@@ -231,6 +241,7 @@ void GameRules::CheckNodes() {
     std::set<std::string> gone;
     for (const auto& node : nodes)
         if (!m_State.NodeAlive(node)) gone.insert(node);
+    ForgetIdleStandIns(standIns, gone);
     if (gone.empty()) return;
     for (const auto& node : gone) Log::Infof("Node {} has stopped: its side of every match with this node's players ends", node);
     for (const auto& side : standIns)
