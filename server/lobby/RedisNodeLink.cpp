@@ -3,7 +3,7 @@
 #include <hiredis/hiredis.h>
 #include <poll.h>
 
-#include <charconv>
+#include <utility>
 
 #include "core/Log.h"
 
@@ -55,6 +55,7 @@ void RedisNodeLink::RunAfter(std::chrono::milliseconds delay, std::function<void
 }
 
 void RedisNodeLink::PublishLoop() {
+    bool failing = false;
     std::unique_lock lock(m_QueueLock);
     while (!m_Stopping) {
         m_QueueWake.wait(lock, [&] { return m_Stopping || !m_Queue.empty(); });
@@ -64,8 +65,12 @@ void RedisNodeLink::PublishLoop() {
             lock.unlock();
             try {
                 m_Publisher.Command({"PUBLISH", channel, text});
+                failing = false;
             } catch (const RedisError& e) {
-                Log::Errorf("Error: a message for {} was lost: {}", channel, e.what());
+                // One line per outage, not one per frame.
+                if (!std::exchange(failing, true))
+                    Log::Errorf("Error: node {} loses its messages to other nodes until Redis answers: {}", m_Node,
+                                e.what());
             }
             lock.lock();
         }
