@@ -100,8 +100,8 @@ std::shared_ptr<game::LobbyState> MakeLobbyState(const ServerConfig& config) {
     RedisLobbyState::Options options;
     options.NodeId = Settings::Get("server_node_id");
     options.Timeout = std::chrono::milliseconds(std::max(10, Settings::GetInt("server_lobby_timeout_ms", 500)));
-    options.Heartbeat = std::chrono::milliseconds(std::max(50, Settings::GetInt("server_node_heartbeat_ms", 1000)));
-    options.NodeExpiry = std::chrono::milliseconds(std::max(100, Settings::GetInt("server_node_expiry_ms", 5000)));
+    options.Heartbeat = std::chrono::milliseconds(std::max(50, Settings::GetInt("server_node_heartbeat_ms", 500)));
+    options.NodeExpiry = std::chrono::milliseconds(std::max(100, Settings::GetInt("server_node_expiry_ms", 2000)));
     return std::make_shared<RedisLobbyState>(*address, options);
 }
 

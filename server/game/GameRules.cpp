@@ -32,7 +32,13 @@ std::string LoggedText(std::string_view text) {
 }  // namespace
 
 GameRules::GameRules(LobbyState& state, ClanStore& clans, Options options)
-    : m_State(state), m_Clans(clans), m_Options(std::move(options)) {}
+    : m_State(state), m_Clans(clans), m_Options(std::move(options)), m_Link(state.Link()) {
+    if (m_Link) m_Link->Listen([this](NodeMessage m) { OnNodeMessage(std::move(m)); }, [this] { CheckNodes(); });
+}
+
+GameRules::~GameRules() {
+    if (m_Link) m_Link->Listen({}, {});
+}
 
 void GameRules::OnOpen(const std::shared_ptr<PlayerSession>& session) {
     session->m_Self = session;
@@ -43,12 +49,15 @@ void GameRules::OnOpen(const std::shared_ptr<PlayerSession>& session) {
 void GameRules::OnClose(PlayerSession& s, bool lostByNetwork) {
     std::shared_ptr<Match> match;
     int side = 0;
+    std::string home;
     {
         std::lock_guard lock(s.m_Lock);
         s.m_Shared.Closed = true;
         match = std::move(s.m_Shared.CurrentMatch);
         side = s.m_Shared.Side;
+        home = std::move(s.m_Shared.HomeNode);
     }
+    if (!home.empty() && m_Link) m_Link->Send(home, {NodeMessage::Kind::Closed, s.Id(), 0, {}, lostByNetwork ? "1" : "0"});
     m_State.RemovePlayer(s.Id());
     {
         std::lock_guard lock(m_RegistryLock);
@@ -130,7 +139,9 @@ void GameRules::Handle(PlayerSession& s, std::string&& text) {
     auto frame = wire::ParseFrame(text);
     if (!frame) return;
     // A second "p*gpd" and unknown channels change nothing.
-    if (frame->Channel == Codes::MSG_Game) Relay(s, *frame, std::move(text));
+    if (frame->Channel == Codes::MSG_Game) {
+        if (!ForwardHome(s, text)) Relay(s, *frame, std::move(text));
+    }
     else if (frame->Channel == Codes::MSG_Network) HandleNetwork(s, *frame);
 }
 
@@ -197,7 +208,8 @@ void GameRules::FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage pro
     s.m_ProfileJson = profile.ToJson();
     s.m_ProfileJson.shrink_to_fit();
     s.m_Introduced = true;
-    m_State.AddPlayer({s.Id(), profile.ID, profile.Nm, profile.Lv, false});
+    m_State.AddPlayer({s.Id(), profile.ID, profile.Nm, profile.Lv, false, m_Link ? s.m_ProfileJson : "",
+                       m_Link ? s.m_Squad.Unfit : ""});
     s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_AppVersion, m_Options.AppVersion));
     // What arrived during the check, in order; nothing waits again once introduced.
     auto held = std::exchange(s.m_Held, {});
@@ -215,8 +227,9 @@ void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
     else if (code == Codes::NM_ClanInvite) InviteClan(s);
     else if (code == Codes::NM_ClanInviteAccept) AcceptClanInvite(s);
     else if (code == Codes::NM_Rejoin) Rejoin(s, frame.Payload.value_or(""));
-    else if (code == Codes::NM_Rematch) AnswerRematch(s, true);
-    else if (code == Codes::NM_RematchDeclined) AnswerRematch(s, false);
+    else if (code == Codes::NM_Rematch || code == Codes::NM_RematchDeclined) {
+        if (!ForwardHome(s, MakeFrame(Codes::MSG_Network, code))) AnswerRematch(s, code == Codes::NM_Rematch);
+    }
 }
 
 void GameRules::Relay(PlayerSession& s, const wire::Frame& frame, std::string&& text) {
@@ -281,8 +294,8 @@ void GameRules::FindMatch(PlayerSession& s) {
     for (;;) {
         auto waiting = m_State.TakePartnerOrWait(s.Id());
         if (!waiting) return;
-        auto partner = Find(*waiting);
-        // The one who waited longer moves first.
+        auto partner = Reach(*waiting);
+        // The one who waited longer moves first; the match lives on the node that paired them.
         if (partner && partner.get() != &s && StartMatch(partner, self)) return;
     }
 }
@@ -301,6 +314,7 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
         p.m_Shared.Side = side;
         p.m_Shared.InvitedBy = 0;
         p.m_Shared.InvitedFriend = 0;
+        p.m_Shared.HomeNode.clear();
         return true;
     };
     if (!join(*side0, 0)) return false;
@@ -312,6 +326,7 @@ bool GameRules::StartMatch(const std::shared_ptr<PlayerSession>& side0,
     for (auto* p : {side0.get(), side1.get()}) {
         m_State.LeaveQueue(p->Id());
         m_State.SetInMatch(p->Id(), true);
+        TellHome(*p);
     }
     side0->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundMatch, side1->m_ProfileJson));
     side0->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_StartMatch, "0"));
@@ -374,8 +389,21 @@ void GameRules::AnswerRematch(PlayerSession& s, bool again) {
 void GameRules::InviteFriend(PlayerSession& s, std::string_view code) {
     if (InLiveMatch(s)) return;
     std::shared_ptr<PlayerSession> friendSession;
+    std::optional<RemoteListing> elsewhere;
     if (!code.empty())
-        if (auto id = m_State.FindPlayer(code)) friendSession = Find(*id);
+        if (auto id = m_State.FindPlayer(code)) {
+            friendSession = Find(*id);
+            if (!friendSession && m_Link) elsewhere = m_State.FindElsewhere(*id);
+        }
+    if (elsewhere) {
+        // The invited player's node keeps the invitation and sends its answer back here.
+        {
+            std::lock_guard lock(s.m_Lock);
+            s.m_Shared.InvitedFriend = elsewhere->Player.Session;
+        }
+        m_Link->Send(elsewhere->Node, {NodeMessage::Kind::Invite, elsewhere->Player.Session, s.Id(), {}, s.m_Name});
+        return;
+    }
     if (!friendSession || friendSession.get() == &s) {
         s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
         return;
@@ -400,6 +428,12 @@ void GameRules::AcceptInvite(PlayerSession& s) {
     }
     if (inviterId == 0) return;  // nothing to accept
     auto inviter = Find(inviterId);
+    if (!inviter && m_Link)
+        if (auto elsewhere = m_State.FindElsewhere(inviterId)) {
+            // The inviter's node checks the invitation still stands and keeps the match.
+            m_Link->Send(elsewhere->Node, {NodeMessage::Kind::Accept, inviterId, s.Id(), {}, {}});
+            return;
+        }
     bool stillInviting = false;
     if (inviter) {
         std::lock_guard lock(inviter->m_Lock);

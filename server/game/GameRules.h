@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,7 @@
 
 #include "ClanStore.h"
 #include "LobbyState.h"
+#include "NodeLink.h"
 #include "Referee.h"
 #include "core/wire/Codes.h"
 #include "core/wire/Frame.h"
@@ -92,10 +94,15 @@ private:
         SessionId InvitedFriend = 0;  // whom this player invited last
         std::vector<SessionId> ClanInviters;
         ClanPointer OpposingClan;  // the opponent's kept record
+        // A local client whose match another node keeps (that node's id): its game frames
+        // and rematch answers go there.
+        std::string HomeNode;
     };
 
     const SessionId m_Id;
     Outbox& m_Out;
+    // A remote side's: the node that holds its client's connection; empty for a local client.
+    std::string m_Node;
     std::weak_ptr<PlayerSession> m_Self;
     // The connection's thread only: a session check is on a worker, and what arrives waits
     // (a vector: an idle connection's empty one costs no allocation).
@@ -140,6 +147,7 @@ public:
     };
 
     GameRules(LobbyState& state, ClanStore& clans, Options options);
+    ~GameRules();
 
     SessionId NewSessionId() { return ++m_LastSessionId; }
     void OnOpen(const std::shared_ptr<PlayerSession>& session);
@@ -192,6 +200,24 @@ private:
     void ListPlayers(PlayerSession& s);
 
     std::shared_ptr<PlayerSession> Find(SessionId id);
+    // Across nodes (RemoteSides.cpp): a local session, or a stand-in for one on another node
+    // whose outbox publishes to that node.
+    std::shared_ptr<PlayerSession> Reach(SessionId id);
+    std::shared_ptr<PlayerSession> RemoteStandIn(const RemoteListing& listing);
+    // A frame for the client of `to`, wherever its connection is.
+    void Deliver(SessionId to, std::string frame);
+    // A local client playing a match another node keeps: its frame goes there; false otherwise.
+    bool ForwardHome(PlayerSession& s, const std::string& text);
+    void TellHome(PlayerSession& side);
+    void OnNodeMessage(NodeMessage message);
+    void TakeRemoteFrame(SessionId from, const std::string& text);
+    void RemoteClosed(SessionId id, bool lostByNetwork);
+    void RemoteInvite(SessionId invited, SessionId inviter, const std::string& inviterNode, const std::string& name);
+    void RemoteAccept(SessionId inviterId, SessionId accepter);
+    // Ends what a node that has stopped leaves behind: its sides' partners hear "od".
+    void CheckNodes();
+    void ForgetIdleStandIns(const std::vector<std::shared_ptr<PlayerSession>>& standIns,
+                            const std::set<std::string>& goneNodes);
     bool SessionBacks(const std::string& userId, const std::string& token);
     static bool InLiveMatch(PlayerSession& s);
     wire::ClanDataMessage DescribeClan(const ClanPointer& clan);
@@ -205,6 +231,9 @@ private:
     std::unordered_map<SessionId, std::weak_ptr<PlayerSession>> m_Registry;
     // Matches a side may come back to, by key; guarded by m_RegistryLock.
     std::unordered_map<std::string, std::weak_ptr<Match>> m_Matches;
+    NodeLink* m_Link = nullptr;
+    // Stand-ins of sessions on other nodes, by id; guarded by m_RegistryLock.
+    std::unordered_map<SessionId, std::shared_ptr<PlayerSession>> m_Remote;
 };
 
 }  // namespace tv::game

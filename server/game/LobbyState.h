@@ -21,7 +21,19 @@ struct PlayerListing {
     std::string Name;
     int Level = 0;
     bool InMatch = false;
+    // What a partner on another node needs: the public profile partners receive, and why
+    // its squad may not fight (empty when it may).
+    std::string Profile;
+    std::string Unfit;
 };
+
+// A player whose connection another node holds.
+struct RemoteListing {
+    std::string Node;
+    PlayerListing Player;
+};
+
+class NodeLink;
 
 // One live server node as the operator's view shows it.
 struct NodeSummary {
@@ -43,6 +55,12 @@ public:
     virtual bool Blocking() const { return false; }
     // Every live node, this one first.
     virtual std::vector<NodeSummary> Nodes() = 0;
+    // How this node reaches the others; none when it serves alone.
+    virtual NodeLink* Link() { return nullptr; }
+    // False once `node` has stopped or its liveness has lapsed; true while that cannot be told.
+    virtual bool NodeAlive(std::string_view /*node*/) { return true; }
+    // The session's listing when another node holds its connection.
+    virtual std::optional<RemoteListing> FindElsewhere(SessionId /*session*/) { return std::nullopt; }
 
     // Directory of introduced players. A player with an empty ID (an unverified guest) is
     // counted but never found by id nor listed.

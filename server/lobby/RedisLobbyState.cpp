@@ -60,12 +60,13 @@ RedisScript& Script(const char* body) {
     return *slot;
 }
 
-// ARGV: session, id, name, level, match (0/1), node
+// ARGV: session, id, name, level, match (0/1), node, profile, unfit
 const char* kAddPlayer = R"lua(
 local s, id, node, match = ARGV[1], ARGV[2], ARGV[6], ARGV[5]
 drop_listing(s)
 local order = redis.call('INCR', 'tv:order')
-redis.call('HSET', 'tv:p:' .. s, 'id', id, 'name', ARGV[3], 'level', ARGV[4], 'match', match, 'node', node, 'order', order)
+redis.call('HSET', 'tv:p:' .. s, 'id', id, 'name', ARGV[3], 'level', ARGV[4], 'match', match, 'node', node, 'order', order,
+           'profile', ARGV[7], 'unfit', ARGV[8])
 redis.call('ZADD', 'tv:players', order, s)
 if id ~= '' then
   redis.call('ZADD', 'tv:u:' .. id, order, s)
@@ -200,6 +201,7 @@ std::optional<SessionId> SessionOf(const RedisReply& reply) {
 RedisLobbyState::RedisLobbyState(RedisAddress address, Options options)
     : m_Client(std::move(address), options.Timeout), m_Options(std::move(options)) {
     if (m_Options.NodeId.empty()) m_Options.NodeId = MakeNodeId();
+    m_Link = std::make_unique<RedisNodeLink>(m_Client.Address(), m_Options.Timeout, m_Options.NodeId);
     // The first beat before any connection: reachable (or logged as not) from the start.
     Beat();
     m_Thread = std::thread([this] { Run(); });
@@ -212,6 +214,7 @@ RedisLobbyState::~RedisLobbyState() {
     }
     m_Wake.notify_all();
     m_Thread.join();
+    m_Link.reset();
     // A node that stops cleanly leaves nothing for the others to sweep.
     Try([&] {
         m_Client.Run(Script(kDropNode), {}, {m_Options.NodeId});
@@ -253,7 +256,7 @@ void RedisLobbyState::Run() {
 void RedisLobbyState::Publish(const PlayerListing& p) {
     m_Client.Run(Script(kAddPlayer), {},
                  {std::to_string(p.Session), p.ID, p.Name, std::to_string(p.Level), p.InMatch ? "1" : "0",
-                  m_Options.NodeId});
+                  m_Options.NodeId, p.Profile, p.Unfit});
 }
 
 void RedisLobbyState::Beat() {
@@ -362,6 +365,25 @@ void RedisLobbyState::SetInMatch(SessionId session, bool inMatch) {
     Try([&] { return m_Client.Run(Script(kSetInMatch), {}, {std::to_string(session), inMatch ? "1" : "0"}).Integer; });
 }
 
+bool RedisLobbyState::NodeAlive(std::string_view node) {
+    if (node == m_Options.NodeId) return true;
+    auto reply = Try([&] { return m_Client.Command({"EXISTS", "tv:node:" + std::string(node)}); });
+    return !reply || reply->Integer > 0;
+}
+
+std::optional<game::RemoteListing> RedisLobbyState::FindElsewhere(SessionId session) {
+    auto reply = Try([&] {
+        return m_Client.Command({"HMGET", "tv:p:" + std::to_string(session), "node", "id", "name", "level", "match",
+                                 "profile", "unfit"});
+    });
+    if (!reply || reply->Elements.size() != 7 || reply->Elements[0].IsNil()) return std::nullopt;
+    const auto& e = reply->Elements;
+    if (e[0].Text == m_Options.NodeId) return std::nullopt;
+    game::RemoteListing out{e[0].Text, {session, e[1].Text, e[2].Text, 0, e[4].Text == "1", e[5].Text, e[6].Text}};
+    std::from_chars(e[3].Text.data(), e[3].Text.data() + e[3].Text.size(), out.Player.Level);
+    return out;
+}
+
 std::optional<SessionId> RedisLobbyState::FindPlayer(std::string_view userId) {
     if (userId.empty()) return std::nullopt;
     auto reply = Try([&] { return m_Client.Command({"ZREVRANGE", "tv:u:" + std::string(userId), "0", "0"}); });
@@ -377,7 +399,7 @@ std::vector<PlayerListing> RedisLobbyState::ListIdlePlayers(SessionId except, si
     for (size_t i = 0; i + 3 < e.size(); i += 4) {
         int level = 0;
         std::from_chars(e[i + 3].Text.data(), e[i + 3].Text.data() + e[i + 3].Text.size(), level);
-        out.push_back({ToSession(e[i].Text), e[i + 1].Text, e[i + 2].Text, level, false});
+        out.push_back({ToSession(e[i].Text), e[i + 1].Text, e[i + 2].Text, level, false, {}, {}});
     }
     return out;
 }

@@ -19,6 +19,7 @@
 
 #include "LobbyState.h"
 #include "lobby/RedisClient.h"
+#include "lobby/RedisNodeLink.h"
 
 namespace tv::server {
 
@@ -38,6 +39,9 @@ public:
     bool Available() override { return m_Reachable.load(); }
     bool Blocking() const override { return true; }
     std::vector<game::NodeSummary> Nodes() override;
+    game::NodeLink* Link() override { return m_Link.get(); }
+    bool NodeAlive(std::string_view node) override;
+    std::optional<game::RemoteListing> FindElsewhere(game::SessionId session) override;
 
     void AddPlayer(const game::PlayerListing& player) override;
     void RemovePlayer(game::SessionId session) override;
@@ -82,6 +86,7 @@ private:
     std::condition_variable m_Wake;
     bool m_Stopping = false;
     std::thread m_Thread;
+    std::unique_ptr<RedisNodeLink> m_Link;
 };
 
 }  // namespace tv::server

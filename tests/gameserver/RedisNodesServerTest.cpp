@@ -109,4 +109,39 @@ TEST_F(RedisNodesServerTest, WithoutRedisANodeRefusesNewPlayersServesHttpAndPair
     EXPECT_NE(node.ReadLog().find("answers again"), std::string::npos);
 }
 
+TEST_F(RedisNodesServerTest, PlayersOnTwoNodesPlayAndAKilledNodesPartnersHearOdWithinThreeSeconds) {
+    for (bool homeDies : {false, true}) {
+        SCOPED_TRACE(homeDies ? "the node that paired them dies" : "the waiting player's node dies");
+        ServerProcess a(NodeSettings(m_Redis, "node-a")), b(NodeSettings(m_Redis, "node-b"));
+        ASSERT_TRUE(a.Ok()) << a.ReadLog();
+        ASSERT_TRUE(b.Ok()) << b.ReadLog();
+        WsTestClient onB(b.Port()), onA(a.Port());
+        EXPECT_EQ(onB.Introduce("1", "B"), "n*vn%0.1.0");
+        EXPECT_EQ(onA.Introduce("2", "A"), "n*vn%0.1.0");
+        onB.Send("n*fm");
+        std::this_thread::sleep_for(100ms);
+        onA.Send("n*fm");  // node-a takes node-b's waiting player: the match lives on node-a
+        auto skipKeys = [](WsTestClient& c) {
+            auto got = c.Receive();
+            while (got && got->rfind("n*mk%", 0) == 0) got = c.Receive();
+            return got;
+        };
+        for (auto* c : {&onB, &onA}) ASSERT_EQ(c->Receive().value_or("").substr(0, 6), "n*fom%") << a.ReadLog() << b.ReadLog();
+        EXPECT_EQ(skipKeys(onB), "n*sm%0");
+        EXPECT_EQ(skipKeys(onA), "n*sm%1");
+        ASSERT_TRUE(WsTestClient::PlaySide0Win(onB, onA));
+
+        auto start = std::chrono::steady_clock::now();
+        kill((homeDies ? a : b).Pid(), SIGKILL);
+        auto& partner = homeDies ? onB : onA;
+        std::optional<std::string> got;
+        while (std::chrono::steady_clock::now() - start < 4s && got != "n*od")
+            got = partner.Receive(200ms);  // skips "n*pw" from a match that waits for a dropped side
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(got, "n*od") << (homeDies ? b : a).ReadLog();
+        EXPECT_LT(took, 3s);
+        RecordProperty(homeDies ? "od_ms_after_home_killed" : "od_ms_after_other_killed", int(took.count()));
+    }
+}
+
 }  // namespace

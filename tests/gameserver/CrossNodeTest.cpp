@@ -1,0 +1,169 @@
+// Two game servers sharing one real redis-server, as two nodes of one game: players on
+// different nodes meet, play under one referee, invite each other and hear when the other
+// has gone.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "ClanStore.h"
+#include "GameServer.h"
+#include "RedisServer.h"
+#include "WsTestClient.h"
+#include "lobby/RedisLobbyState.h"
+
+using namespace std::chrono_literals;
+using tv::test::WsTestClient;
+
+namespace {
+
+constexpr auto Quiet = 400ms;
+
+struct Node {
+    Node(const tv::test::RedisServer& redis, const std::string& id) {
+        tv::server::RedisLobbyState::Options options;
+        options.NodeId = id;
+        options.Heartbeat = 100ms;
+        options.NodeExpiry = 1500ms;
+        options.Timeout = 300ms;
+        auto state = std::make_shared<tv::server::RedisLobbyState>(*tv::server::RedisAddress::Parse(redis.Url()), options);
+        tv::game::GameServerConfig config;
+        config.AppVersion = "1.4.2";
+        config.Threads = 2;
+        config.SessionOwner = [](std::string_view token) -> std::optional<std::string> {
+            if (token.substr(0, 3) != "tk-") return std::nullopt;
+            return std::string(token.substr(3));
+        };
+        Server = std::make_unique<tv::game::GameServer>(config, Clans, std::move(state));
+        Listener = std::make_unique<tv::game::GameListener>(*Server, 0);
+    }
+    ~Node() {
+        Listener->Stop();
+        Server->Shutdown();
+    }
+    std::unique_ptr<WsTestClient> Player(const std::string& id, const std::string& name) {
+        auto c = std::make_unique<WsTestClient>(Listener->Port());
+        EXPECT_EQ(c->Introduce(id, name), "n*vn%1.4.2");
+        return c;
+    }
+
+    tv::game::MemoryClanStore Clans;
+    std::unique_ptr<tv::game::GameServer> Server;
+    std::unique_ptr<tv::game::GameListener> Listener;
+};
+
+std::string FoundName(const std::optional<std::string>& frame) {
+    if (!frame || frame->rfind("n*fom%", 0) != 0) return "(no found-match frame: " + frame.value_or("nothing") + ")";
+    return nlohmann::json::parse(frame->substr(6))["Nm"].get<std::string>();
+}
+
+class CrossNodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_Redis.Start()) GTEST_SKIP() << m_Redis.Reason();
+        m_A = std::make_unique<Node>(m_Redis, "node-a");
+        m_B = std::make_unique<Node>(m_Redis, "node-b");
+    }
+    // The first waits on B, the second asks on A: A pairs them, and B's player is side 0.
+    std::pair<std::unique_ptr<WsTestClient>, std::unique_ptr<WsTestClient>> PairAcross() {
+        auto onB = m_B->Player("71", "Bahar");
+        onB->Send("n*fm");
+        std::this_thread::sleep_for(100ms);
+        auto onA = m_A->Player("72", "Arash");
+        onA->Send("n*fm");
+        EXPECT_EQ(FoundName(onB->Receive()), "Arash");
+        EXPECT_EQ(onB->Receive(), "n*sm%0");
+        EXPECT_EQ(FoundName(onA->Receive()), "Bahar");
+        EXPECT_EQ(onA->Receive(), "n*sm%1");
+        return {std::move(onB), std::move(onA)};
+    }
+
+    tv::test::RedisServer m_Redis;
+    std::unique_ptr<Node> m_A, m_B;
+};
+
+TEST_F(CrossNodeTest, QuickMatchPairsAcrossNodesAndOneRefereeKeepsTheTurn) {
+    auto [side0, side1] = PairAcross();
+    // Side 0's client is on the other node than the referee: its move out of turn is refused there.
+    side0->Send("g*ta%1x2x0x45");
+    EXPECT_EQ(side1->Receive(), "g*ta%1x2x0x45");
+    side0->Send("g*ta%1x2x0x45");
+    EXPECT_EQ(side1->Receive(Quiet), std::nullopt) << "a second move of the side that just moved";
+    const std::pair<int, const char*> rest[] = {{1, "g*ta%0x0x0x22"}, {0, "g*ta%1x2x0x45"}, {0, "g*eg%0"}};
+    for (auto [side, frame] : rest) {
+        (side == 0 ? side0 : side1)->Send(frame);
+        EXPECT_EQ((side == 0 ? side1 : side0)->Receive(), frame);
+    }
+}
+
+TEST_F(CrossNodeTest, PlayersOnTwoNodesPlayAWholeBattleAndAskForASecond) {
+    auto [side0, side1] = PairAcross();
+    ASSERT_TRUE(WsTestClient::PlaySide0Win(*side0, *side1));
+    side0->Send("n*rm");
+    EXPECT_EQ(side1->Receive(), "n*rm");
+    side1->Send("n*rm");
+    // The sides swap for the second match.
+    EXPECT_EQ(FoundName(side0->Receive()), "Arash");
+    EXPECT_EQ(side0->Receive(), "n*sm%1");
+    EXPECT_EQ(FoundName(side1->Receive()), "Bahar");
+    EXPECT_EQ(side1->Receive(), "n*sm%0");
+    side1->Send("g*ta%1x2x0x45");
+    EXPECT_EQ(side0->Receive(), "g*ta%1x2x0x45");
+}
+
+TEST_F(CrossNodeTest, AnInvitationReachesAPlayerOnAnotherNodeAndItsAcceptStartsTheMatch) {
+    auto inviter = m_A->Player("81", "Shirin");
+    auto invitee = m_B->Player("82", "Farhad");
+    inviter->Send("n*fi%82");
+    EXPECT_EQ(invitee->Receive(), "n*fi%Shirin");
+    invitee->Send("n*fai");
+    EXPECT_EQ(FoundName(inviter->Receive()), "Farhad");
+    EXPECT_EQ(inviter->Receive(), "n*sm%0");
+    EXPECT_EQ(FoundName(invitee->Receive()), "Shirin");
+    EXPECT_EQ(invitee->Receive(), "n*sm%1");
+    ASSERT_TRUE(WsTestClient::PlaySide0Win(*inviter, *invitee));
+}
+
+TEST_F(CrossNodeTest, AcceptingAnInviterWhoLeftFindsNobody) {
+    auto invitee = m_B->Player("92", "Farhad");
+    {
+        auto inviter = m_A->Player("91", "Shirin");
+        inviter->Send("n*fi%92");
+        EXPECT_EQ(invitee->Receive(), "n*fi%Shirin");
+    }
+    std::this_thread::sleep_for(100ms);
+    invitee->Send("n*fai");
+    EXPECT_EQ(invitee->Receive(), "n*fnf");
+    invitee->Send("n*fi%93");
+    EXPECT_EQ(invitee->Receive(), "n*fnf") << "nobody by that id on any node";
+}
+
+TEST_F(CrossNodeTest, ASideThatLeavesGivesItsPartnerOnTheOtherNodeOd) {
+    for (bool remoteLeaves : {true, false}) {
+        SCOPED_TRACE(remoteLeaves ? "the side on the other node than the match leaves" : "the home side leaves");
+        auto [side0, side1] = PairAcross();
+        auto& leaving = remoteLeaves ? side0 : side1;
+        auto& staying = remoteLeaves ? side1 : side0;
+        leaving->CloseCleanly();
+        EXPECT_EQ(staying->Receive(), "n*od");
+    }
+}
+
+TEST_F(CrossNodeTest, ANodeThatStopsGivesItsPlayersPartnersOdWithinThreeSeconds) {
+    for (bool homeStops : {false, true}) {
+        SCOPED_TRACE(homeStops ? "the node that keeps the match stops" : "the other node stops");
+        auto [side0, side1] = PairAcross();
+        auto& staying = homeStops ? side0 : side1;
+        auto start = std::chrono::steady_clock::now();
+        // The node goes without a word to its clients' partners.
+        auto& stopping = homeStops ? m_A : m_B;
+        stopping->Listener->Stop();
+        stopping.reset();
+        EXPECT_EQ(staying->Receive(4s), "n*od");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        (homeStops ? m_A : m_B) = std::make_unique<Node>(m_Redis, homeStops ? "node-a" : "node-b");
+        (homeStops ? side1 : side0).reset();
+    }
+}
+
+}  // namespace
