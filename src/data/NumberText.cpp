@@ -1,5 +1,7 @@
 #include "data/NumberText.h"
 
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/text/Texts.h"
 #include "platform/ui/LayoutDirection.h"
@@ -35,7 +37,10 @@ void ShowLanguage(Language language) {
     g_Shown = language;
     Texts::SetCurrent(Code(language));
     ui::SetLayoutRightToLeft(language == Language::Persian);
-    if (changed) OnLanguageChanged().Raise();
+    if (!changed) return;
+    OnLanguageChanged().Raise();
+    // The lists and messages above answer in the new language before the screens ask again.
+    if (Scene* scene = SceneManager::Active()) scene->LanguageChanged();
 }
 
 void SetShownLanguage(Language language) {

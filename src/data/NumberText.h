@@ -19,7 +19,8 @@ extern const char* const kLanguageKey;
 Language ShownLanguage();
 // The player's choice: every later text look-up answers in `language`, the layout direction
 // follows it, the choice is saved in the progress store ("Language") and, when it changed,
-// OnLanguageChanged is raised so open screens can take their texts again.
+// OnLanguageChanged is raised (content read again), then every started component of the
+// running scene gets Component::OnLanguageChanged to write its texts again.
 void SetShownLanguage(Language language);
 // The same for this run only, without saving (start-up, tests, tools).
 void ShowLanguage(Language language);
