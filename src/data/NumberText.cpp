@@ -65,6 +65,26 @@ std::string Digits(std::string_view text, Language language) {
     return out;
 }
 
+std::string LatinDigits(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        // U+06F0..06F9 (DB B0..B9) and U+0660..0669 (D9 A0..A9).
+        if (lead == 0xDB && next >= 0xB0 && next <= 0xB9) {
+            out += char('0' + (next - 0xB0));
+            ++i;
+        } else if (lead == 0xD9 && next >= 0xA0 && next <= 0xA9) {
+            out += char('0' + (next - 0xA0));
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string Number(long long n, Language language) { return Digits(std::to_string(n), language); }
 
 std::string Plus(long long n, Language language) { return "+" + Number(n, language); }

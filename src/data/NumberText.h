@@ -34,6 +34,9 @@ std::string Number(long long n, Language language = ShownLanguage());
 std::string Plus(long long n, Language language = ShownLanguage());
 // The text with its Latin digits written in that language's digits.
 std::string Digits(std::string_view text, Language language = ShownLanguage());
+// Back to Latin digits (Persian and Arabic-Indic ones), for what a player typed after reading
+// a number on screen: the server knows numbers only in Latin digits.
+std::string LatinDigits(std::string_view text);
 
 }  // namespace NumberText
 }  // namespace tv
