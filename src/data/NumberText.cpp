@@ -1,5 +1,7 @@
 #include "data/NumberText.h"
 
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/text/Texts.h"
 #include "platform/ui/LayoutDirection.h"
@@ -35,7 +37,10 @@ void ShowLanguage(Language language) {
     g_Shown = language;
     Texts::SetCurrent(Code(language));
     ui::SetLayoutRightToLeft(language == Language::Persian);
-    if (changed) OnLanguageChanged().Raise();
+    if (!changed) return;
+    OnLanguageChanged().Raise();
+    // The lists and messages above answer in the new language before the screens ask again.
+    if (Scene* scene = SceneManager::Active()) scene->LanguageChanged();
 }
 
 void SetShownLanguage(Language language) {
@@ -56,6 +61,26 @@ std::string Digits(std::string_view text, Language language) {
         // U+06F0 + d in UTF-8: DB B0..DB B9.
         out += char(0xDB);
         out += char(0xB0 + (c - '0'));
+    }
+    return out;
+}
+
+std::string LatinDigits(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        // U+06F0..06F9 (DB B0..B9) and U+0660..0669 (D9 A0..A9).
+        if (lead == 0xDB && next >= 0xB0 && next <= 0xB9) {
+            out += char('0' + (next - 0xB0));
+            ++i;
+        } else if (lead == 0xD9 && next >= 0xA0 && next <= 0xA9) {
+            out += char('0' + (next - 0xA0));
+            ++i;
+        } else {
+            out += text[i];
+        }
     }
     return out;
 }

@@ -19,7 +19,8 @@ extern const char* const kLanguageKey;
 Language ShownLanguage();
 // The player's choice: every later text look-up answers in `language`, the layout direction
 // follows it, the choice is saved in the progress store ("Language") and, when it changed,
-// OnLanguageChanged is raised so open screens can take their texts again.
+// OnLanguageChanged is raised (content read again), then every started component of the
+// running scene gets Component::OnLanguageChanged to write its texts again.
 void SetShownLanguage(Language language);
 // The same for this run only, without saving (start-up, tests, tools).
 void ShowLanguage(Language language);
@@ -33,6 +34,9 @@ std::string Number(long long n, Language language = ShownLanguage());
 std::string Plus(long long n, Language language = ShownLanguage());
 // The text with its Latin digits written in that language's digits.
 std::string Digits(std::string_view text, Language language = ShownLanguage());
+// Back to Latin digits (Persian and Arabic-Indic ones), for what a player typed after reading
+// a number on screen: the server knows numbers only in Latin digits.
+std::string LatinDigits(std::string_view text);
 
 }  // namespace NumberText
 }  // namespace tv

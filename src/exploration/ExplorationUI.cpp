@@ -109,13 +109,17 @@ void ExplorationUI::Update() {
             m_MoveHint->localScale = {s, s};
         }
     }
-    if (auto* records = GameRecords::Current()) {
-        if (m_CoinText) m_CoinText->SetText(NumberText::Number(records->m_DataStorage.Coin));
-        if (m_GemText) m_GemText->SetText(NumberText::Number(records->m_DataStorage.Gem));
-    }
+    WriteCounts();
     if (m_StageTitle && ExplorationControl::m_Current) {
         int theme = ExplorationControl::m_Current->StageAtLeader();
         if (theme >= 0 && size_t(theme) < m_StageNames.size()) m_StageTitle->SetText(m_StageNames[size_t(theme)]);
+    }
+}
+
+void ExplorationUI::WriteCounts() {
+    if (auto* records = GameRecords::Current()) {
+        if (m_CoinText) m_CoinText->SetText(NumberText::Number(records->m_DataStorage.Coin));
+        if (m_GemText) m_GemText->SetText(NumberText::Number(records->m_DataStorage.Gem));
     }
 }
 

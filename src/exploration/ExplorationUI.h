@@ -59,6 +59,9 @@ public:
     void Start() override;
     void OnDestroy() override;
     void Update() override;
+    void OnLanguageChanged() override { WriteCounts(); }
+    // The coins and gems in the digits of the language shown.
+    void WriteCounts();
 
     // Buttons.
     void BtnLevel();

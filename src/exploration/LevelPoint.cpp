@@ -55,8 +55,12 @@ void LevelPoint::Setup(const Level& level, int lastLevelNum) {
     Picture picture = PictureFor(level.m_LevelNum, lastLevelNum);
     if (m_SpriteR && size_t(picture) < m_Sprites.size()) m_SpriteR->m_Sprite = m_Sprites[picture];
     if (m_PassFlag) m_PassFlag->SetActive(picture == kPassed);
-    if (m_Label) m_Label->m_Text = NumberText::Number(level.m_LevelNum + 1);
+    WriteNumber();
     SetClose(false);
+}
+
+void LevelPoint::WriteNumber() {
+    if (m_Label && m_Level) m_Label->m_Text = NumberText::Number(m_Level->m_LevelNum + 1);
 }
 
 void LevelPoint::SetClose(bool close) {

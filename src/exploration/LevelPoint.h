@@ -31,10 +31,13 @@ public:
     void Reflect(FieldVisitor& v) override;
     void Awake() override;
     void Update() override;
+    void OnLanguageChanged() override { WriteNumber(); }
 
     // Takes the level record and shows the picture for the newest open level number.
     void Setup(const Level& level, int lastLevelNum);
     void SetClose(bool close);
+    // The level's number on the marker, in the digits of the language shown.
+    void WriteNumber();
 
     int LevelNum() const;
     // Open levels can be played: the newest one and every one before it.

@@ -79,6 +79,7 @@ public:
     UIText* m_CoinCount = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Update() override;
+    void OnLanguageChanged() override { Update(); }
     void ShowCoinShopUI(int tab);
 };
 
@@ -87,6 +88,7 @@ public:
     UIText* m_GemCount = nullptr;
     void Reflect(FieldVisitor& v) override;
     void Update() override;
+    void OnLanguageChanged() override { Update(); }
     void ShowCoinShopUI(int tab);
 };
 

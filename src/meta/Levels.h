@@ -47,6 +47,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnLanguageChanged() override { UpdateInfo(); }
     void UpdateInfo();
     void XPBarClick();
 };
@@ -96,6 +97,7 @@ public:
     void Update() override;
     void BtnClicked();
     void Draw();
+    void OnLanguageChanged() override { Draw(); }
 };
 
 class PlayerProgressUI : public Component {

@@ -55,6 +55,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnLanguageChanged() override { Update(); }
 
     void BtnTutorial();
     void BtnOfflinePractice();

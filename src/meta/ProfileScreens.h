@@ -71,6 +71,7 @@ public:
     void OnDestroy() override;
 
     void UpdateInfo();
+    void OnLanguageChanged() override { UpdateInfo(); }
     void HandleDataInserted() override;
 
     void Btn_ShowRenamePanel();

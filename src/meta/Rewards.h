@@ -35,6 +35,7 @@ public:
     void BtnClicked();
     void HandleGetReward();
     void Draw();
+    void OnLanguageChanged() override { Draw(); }
 
 private:
     RewardSubscription m_Video;

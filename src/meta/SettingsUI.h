@@ -46,6 +46,7 @@ public:
     void StepVolume(SoundLevels::Channel channel, int steps);
     // Writes every text and control from the records.
     void Draw();
+    void OnLanguageChanged() override { Draw(); }
 
 private:
     Sequence Co_SignOut();

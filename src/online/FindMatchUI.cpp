@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "data/GameRecords.h"
+#include "data/NumberText.h"
 #include "online/ClientControl.h"
 #include "online/OnlineLobbyControl.h"
 #include "online/OnlineOffers.h"
@@ -150,7 +151,7 @@ void FindMatchUI::BtnExit() {
 
 void FindMatchUI::BtnPlayWithFriend() {
     auto* r = GameRecords::Current();
-    if (m_UserId && r) m_UserId->SetText(std::to_string(r->m_PlayerData.m_UserID));
+    if (m_UserId && r) m_UserId->SetText(NumberText::Number(r->m_PlayerData.m_UserID));
     Show(m_FriendPanel, true);
     Sound("pop1");
 }
@@ -161,7 +162,7 @@ void FindMatchUI::BtnExitFriendPanel() {
 }
 
 void FindMatchUI::BtnInvitePlayer() {
-    if (OnlineLobbyControl::m_Main && m_NameInput) OnlineLobbyControl::m_Main->FindFriend(m_NameInput->text());
+    if (OnlineLobbyControl::m_Main && m_NameInput) OnlineLobbyControl::m_Main->FindFriend(NumberText::LatinDigits(m_NameInput->text()));
     Sound("button32");
 }
 

@@ -10,6 +10,8 @@
 //   OnDisable  when it or its object becomes inactive, and before OnDestroy
 //   OnDestroy  when the scene removes it: at the end of the step Destroy() was called in,
 //              or when the scene is unloaded
+//   OnLanguageChanged  at once when the shown language changes, once it has started (also
+//              on an inactive object): what it wrote from code it writes again
 // Contacts arrive after the physics step as OnCollision*/OnTrigger* with the other object.
 #include <memory>
 #include <string>
@@ -58,6 +60,9 @@ public:
     virtual void OnTriggerExit(const Collision&) {}
     // A key-frame event of an animator on this object ("Shoot", "hit1").
     virtual void OnAnimationEvent(std::string_view event) {}
+    // The language of the texts changed (Scene::LanguageChanged): texts and numbers this
+    // component wrote itself are written again in it. Keyed labels follow on their own.
+    virtual void OnLanguageChanged() {}
     // The fields content files may set.
     virtual void Reflect(FieldVisitor&) {}
 

@@ -241,6 +241,16 @@ void Scene::RemoveNow(GameObject* g) {
     std::erase_if(m_DelayedTargets, [g](auto& t) { return t.first == g; });
 }
 
+void Scene::LanguageChanged() {
+    // Taken first: a component may create objects while it writes its texts again.
+    std::vector<Component*> started;
+    for (auto& g : m_Objects)
+        for (auto& c : g->m_Components)
+            if (c->m_Started) started.push_back(c.get());
+    for (Component* c : started)
+        if (!c->m_Destroyed && !c->m_Object->m_PendingDestroy) c->OnLanguageChanged();
+}
+
 void Scene::EndStep() {
     // Destruction first: callbacks may queue more, so drain until quiet.
     while (!m_DestroyQueue.empty() || !m_ComponentDestroyQueue.empty()) {

@@ -66,6 +66,8 @@ public:
     void FixedStep(float dt); // FixedUpdate, then services (physics and its contacts)
     void Update();            // Update, sequences, LateUpdate
     void EndStep();           // applies deferred creation and destruction
+    // OnLanguageChanged for every started component that is not going, in creation order.
+    void LanguageChanged();
 
     // Builds an object hierarchy without waking it; used by the template loader.
     GameObject* CreateUnawake(std::string name, GameObject* parent);

@@ -101,6 +101,43 @@ TEST_F(LanguageSwitch, LabelsOnScreenTakeTheNewWordsUnlessCodeWroteItsOwn) {
     EXPECT_EQ(m_Raised, 2);
 }
 
+// A counter that writes its number from code, as the hub's bars and counters do.
+class CountLabel : public Component {
+public:
+    std::string m_Shown;
+    int m_Rewrites = 0;
+    void Start() override { Write(); }
+    void OnLanguageChanged() override {
+        ++m_Rewrites;
+        Write();
+    }
+    void Write() { m_Shown = NumberText::Number(100); }
+};
+
+TEST_F(LanguageSwitch, StartedComponentsWriteTheirNumbersAgainAtOnce) {
+    GameObject* shown = scene->CreateObject("shown");
+    auto* open = shown->AddComponent<CountLabel>();
+    GameObject* hidden = scene->CreateObject("hidden");
+    auto* behind = hidden->AddComponent<CountLabel>();
+    GameObject* closing = scene->CreateObject("closing");
+    auto* gone = closing->AddComponent<CountLabel>();
+    Step();
+    hidden->SetActive(false);
+    scene->Destroy(closing);
+    auto* fresh = scene->CreateObject("fresh")->AddComponent<CountLabel>();  // starts next frame
+    ASSERT_EQ(open->m_Shown, "۱۰۰");
+
+    NumberText::SetShownLanguage(Language::English);
+    EXPECT_EQ(open->m_Shown, "100") << "an open screen follows before the next frame";
+    EXPECT_EQ(behind->m_Shown, "100") << "an inactive panel is right when it is shown again";
+    EXPECT_EQ(gone->m_Rewrites, 0) << "an object on its way out is left alone";
+    EXPECT_EQ(fresh->m_Rewrites, 0) << "one that has not started writes its texts when it starts";
+    NumberText::SetShownLanguage(Language::English);
+    EXPECT_EQ(open->m_Rewrites, 1) << "the same language again is no change";
+    NumberText::SetShownLanguage(Language::Persian);
+    EXPECT_EQ(open->m_Shown, "۱۰۰");
+}
+
 TEST_F(LanguageSwitch, ThePlayersChoiceIsSavedARunsStartChoiceIsNot) {
     NumberText::ShowLanguage(Language::English);
     EXPECT_FALSE(Prefs::HasKey(NumberText::kLanguageKey));

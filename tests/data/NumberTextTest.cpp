@@ -32,6 +32,23 @@ TEST(NumberText, PlusAndMixedTexts) {
     EXPECT_EQ(NumberText::Digits("۵ ab 1", Language::English), "۵ ab 1");
 }
 
+TEST(NumberText, TypedDigitsGoBackToLatin) {
+    struct Case {
+        const char *typed, *sent;
+    };
+    const Case cases[] = {
+        {"۸۸۲۳۱", "88231"},        // read off a Persian screen
+        {"٨٨٢٣١", "88231"},        // an Arabic keyboard's digits
+        {"88231", "88231"},
+        {"۱2٣", "123"},
+        {"Sara ۷", "Sara 7"},
+        {"سارا", "سارا"},          // other letters of those blocks stay
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NumberText::LatinDigits(c.typed), c.sent) << c.typed;
+    EXPECT_EQ(NumberText::LatinDigits(NumberText::Number(9876543210LL, Language::Persian)), "9876543210");
+}
+
 TEST(NumberText, ScreensShowPersianDigits) {
     EXPECT_EQ(NumberText::ShownLanguage(), Language::Persian);
     EXPECT_EQ(NumberText::Number(25), "۲۵");

@@ -74,7 +74,7 @@ def cup_button(i, screen, title, trophy, lock_caption):
     y = 250 - i * 150
     return button("btn-cup-%d" % i, "BtnCups", "ui/panel_box.svg", rt((1, 0.5), (-24, y), (300, 132), pivot=(1, 0.5)), arg=i, slice_=0.3,
                   kids=[obj("img-cup-%d" % i, rt((1, 0.5), (-14, 0), (100, 100), pivot=(1, 0.5)), image(trophy, aspect=True)),
-                        dark("text-cup-%d" % i, title, 32, rt((0, 0.5), (16, 16), (170, 50), pivot=(0, 0.5))),
+                        dark("text-cup-%d" % i, title, 32, rt((0, 0.5), (26, 16), (156, 50), pivot=(0, 0.5))),
                         dark("text-cup-lock-%d" % i, lock_caption, 24, rt((0, 0.5), (16, -28), (170, 36), pivot=(0, 0.5)), color="#8A6A4E")])
 
 

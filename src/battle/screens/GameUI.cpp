@@ -247,6 +247,11 @@ void GameUI::Update() {
     RefreshFighterPortraits();
 }
 
+void GameUI::OnLanguageChanged() {
+    Update();
+    if (m_ButtonsPanel && m_ButtonsPanel->activeSelf()) UpdateAbilities();  // the abilities' names
+}
+
 void GameUI::RefreshTeamPictures() {
     auto* r = Records();
     if (!r) return;

@@ -63,6 +63,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnLanguageChanged() override;
     void OnDestroy() override;
 
     // ---- called by the battle controller ----

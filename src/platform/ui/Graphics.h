@@ -56,6 +56,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
     void Awake() override;
+    void OnLanguageChanged() override { RefreshKeyed(); }
     void EmitDraw(DrawList& out, const UIElement& element) override;
     bool IsRaycastTarget() const override { return m_RaycastTarget; }
 

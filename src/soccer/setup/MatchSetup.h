@@ -155,6 +155,7 @@ public:
     void Start() override;
     void Update() override;
     void Refresh();
+    void OnLanguageChanged() override { Refresh(); }
     void BtnPlay();
     void BtnExit();
     void BtnNewSeason();
