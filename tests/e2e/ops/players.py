@@ -58,8 +58,8 @@ def guest(port, name):
 
 def main():
     players = []
-    for spec in sys.argv[1:]:
-        port, name, *rest = spec.split(":")
+    for player_arg in sys.argv[1:]:
+        port, name, *rest = player_arg.split(":")
         account = guest(int(port), name)
         ws = Ws(int(port))
         # A new player's own squad, which the referee accepts.
