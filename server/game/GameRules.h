@@ -149,7 +149,6 @@ public:
     GameRules(LobbyState& state, ClanStore& clans, Options options);
     ~GameRules();
 
-    SessionId NewSessionId() { return ++m_LastSessionId; }
     void OnOpen(const std::shared_ptr<PlayerSession>& session);
     void OnFrame(PlayerSession& session, std::string&& text);
     // `lostByNetwork`: the connection broke rather than being closed by either end on purpose.
@@ -225,7 +224,6 @@ private:
     LobbyState& m_State;
     ClanStore& m_Clans;
     Options m_Options;
-    std::atomic<SessionId> m_LastSessionId{0};
     std::mutex m_RegistryLock;
     std::atomic<bool> m_ShuttingDown{false};
     std::unordered_map<SessionId, std::weak_ptr<PlayerSession>> m_Registry;
