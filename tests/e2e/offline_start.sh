@@ -20,7 +20,7 @@ play() {  # play SCRIPT-TEXT
 }
 
 # A port nobody listens on: bound for a moment by the system's choice, then closed.
-closed=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+closed=$(free_port)
 
 # 1. Offline. Every refused part shows a notice over the hub, which stays.
 refused() {  # refused BUTTON

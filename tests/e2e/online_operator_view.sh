@@ -10,6 +10,7 @@ server_bin=${TARVONA_SERVER_BIN:-$(dirname "$bin")/server/tarvona-server}
 py=/usr/bin/python3  # Debian's, which holds python3-prometheus-client
 work=$(mktemp -d)
 pids=()
+. "$(dirname "$0")/lib/server.sh"  # free_port
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
@@ -32,7 +33,6 @@ if ! command -v chromium >/dev/null || ! "$py" -c 'import prometheus_client' 2>/
     exit 77
 fi
 
-free_port() { "$py" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
 # Our own redis-server: its own folder and port, checked to be the process we started.
 redis_port=$(free_port)

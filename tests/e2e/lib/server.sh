@@ -3,7 +3,8 @@
 # (it writes the port to a file, so parallel runs never collide).
 #   start_player_server: starts it from $server, sets srv (its process id) and base (its URL)
 #                        and returns once it answers;
-#   stop_player_server:  ends it by that process id and clears srv.
+#   stop_player_server:  ends it by that process id and clears srv;
+#   free_port:           prints a loopback port nobody listens on (bound for a moment, then closed).
 # The caller's EXIT trap should still end "$srv" when it is set.
 
 start_player_server() {
@@ -20,4 +21,8 @@ stop_player_server() {
     kill "$srv" 2>/dev/null || true
     wait "$srv" 2>/dev/null || true
     srv=""
+}
+
+free_port() {
+    /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
