@@ -208,8 +208,9 @@ void GameRules::FinishIntroduction(PlayerSession& s, wire::PlayerDataMessage pro
     s.m_ProfileJson = profile.ToJson();
     s.m_ProfileJson.shrink_to_fit();
     s.m_Introduced = true;
+    std::string clanJson = m_Link && s.m_Clan ? wire::ClanDataMessage{s.m_Clan->Name, s.m_Clan->MemberIds, {}}.ToJson() : "";
     m_State.AddPlayer({s.Id(), profile.ID, profile.Nm, profile.Lv, false, m_Link ? s.m_ProfileJson : "",
-                       m_Link ? s.m_Squad.Unfit : ""});
+                       m_Link ? s.m_Squad.Unfit : "", std::move(clanJson)});
     s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_AppVersion, m_Options.AppVersion));
     // What arrived during the check, in order; nothing waits again once introduced.
     auto held = std::exchange(s.m_Held, {});
@@ -461,7 +462,7 @@ void GameRules::FindClan(PlayerSession& s) {
     for (;;) {
         auto waiting = m_State.TakeClanOpponentOrWait(s.Id(), clan->Name);
         if (!waiting) return;
-        auto opponent = Find(*waiting);
+        auto opponent = Reach(*waiting);
         if (!opponent || opponent.get() == &s) continue;
         const auto& opposingClan = opponent->m_Clan;
         if (!opposingClan || opposingClan->Name == clan->Name) continue;
@@ -475,7 +476,8 @@ void GameRules::FindClan(PlayerSession& s) {
         }
         s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(opposingClan).ToJson()));
         opponent->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(clan).ToJson()));
-        // The clans meet in a battle of the two searchers; the one who waited longer moves first.
+        // The clans meet in a battle of the two searchers; the one who waited longer moves
+        // first, and the match lives on this node, which paired them.
         StartMatch(opponent, s.m_Self.lock());
         return;
     }
@@ -497,16 +499,22 @@ void GameRules::InviteClan(PlayerSession& s) {
     for (const auto& memberId : clan->MemberIds) {
         if (memberId == s.m_UserId) continue;
         auto id = m_State.FindPlayer(memberId);
-        auto member = id ? Find(*id) : nullptr;
-        if (!member) continue;
-        {
-            std::lock_guard lock(member->m_Lock);
-            auto& inviters = member->m_Shared.ClanInviters;
-            if (std::find(inviters.begin(), inviters.end(), s.Id()) != inviters.end()) continue;
-            inviters.push_back(s.Id());
-        }
-        member->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_ClanInvite));
+        if (!id) continue;
+        if (auto member = Find(*id)) OfferClanInvite(*member, s.Id());
+        else if (auto elsewhere = m_Link ? m_State.FindElsewhere(*id) : std::nullopt)
+            // The member's node keeps the invitation; the answer comes back by Deliver.
+            m_Link->Send(elsewhere->Node, {NodeMessage::Kind::ClanInvite, *id, s.Id(), {}, {}});
     }
+}
+
+void GameRules::OfferClanInvite(PlayerSession& member, SessionId inviter) {
+    {
+        std::lock_guard lock(member.m_Lock);
+        auto& inviters = member.m_Shared.ClanInviters;
+        if (std::find(inviters.begin(), inviters.end(), inviter) != inviters.end()) return;
+        inviters.push_back(inviter);
+    }
+    member.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_ClanInvite));
 }
 
 void GameRules::AcceptClanInvite(PlayerSession& s) {
@@ -520,7 +528,7 @@ void GameRules::AcceptClanInvite(PlayerSession& s) {
         inviterId = inviters.front();
         inviters.erase(inviters.begin());
     }
-    if (auto inviter = Find(inviterId)) inviter->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_ClanInviteAccept));
+    Deliver(inviterId, MakeFrame(Codes::MSG_Network, Codes::NM_ClanInviteAccept));
 }
 
 void GameRules::HandleLobbyMessage(PlayerSession& s, std::string_view text) {

@@ -195,6 +195,8 @@ private:
     void FindClan(PlayerSession& s);
     void CheckClanOnline(PlayerSession& s, bool opposing);
     void InviteClan(PlayerSession& s);
+    // `member` hears "ci" once per inviter that has not been answered yet.
+    void OfferClanInvite(PlayerSession& member, SessionId inviter);
     void AcceptClanInvite(PlayerSession& s);
     void ListPlayers(PlayerSession& s);
 

@@ -25,6 +25,8 @@ struct PlayerListing {
     // its squad may not fight (empty when it may).
     std::string Profile;
     std::string Unfit;
+    // Its clan as "foc" carries one (name and member ids, JSON); empty without a clan.
+    std::string Clan;
 };
 
 // A player whose connection another node holds.

@@ -20,6 +20,7 @@ struct NodeMessage {
         Closed = 'x',      // the client To has gone; Body "1": its connection broke
         Invite = 'i',      // From (named Body) invites the local client To
         Accept = 'a',      // From accepts the local client To's invitation
+        ClanInvite = 'k',  // From invites the local client To, a member of its clan, to its clan's battle
     };
     Kind Type = Kind::ToClient;
     SessionId To = 0;

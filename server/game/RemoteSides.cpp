@@ -65,6 +65,13 @@ private:
     const SessionId m_Session;
 };
 
+// A clan as "foc" and a listing carry it; none when the text names none.
+ClanPointer ReadClan(std::string_view json) {
+    auto clan = wire::ClanDataMessage::FromJson(json);
+    if (!clan || clan->N.empty()) return nullptr;
+    return std::make_shared<const ClanRecord>(ClanRecord{std::move(clan->N), std::move(clan->PN)});
+}
+
 // A stand-in and its outbox live and go together.
 struct RemoteSide {
     RemoteSide(NodeLink& link, const RemoteListing& listing)
@@ -94,6 +101,7 @@ std::shared_ptr<PlayerSession> GameRules::RemoteStandIn(const RemoteListing& lis
     p->m_Introduced = true;
     p->m_UserId = listing.Player.ID;
     p->m_ProfileJson = listing.Player.Profile;
+    p->m_Clan = ReadClan(listing.Player.Clan);
     // Its own node checked the squad against the saved record; the bounds are checked again.
     auto profile = wire::PlayerDataMessage::FromJson(listing.Player.Profile);
     if (profile) p->m_Squad = FieldedSquad::Read(*profile, rules::FighterCatalogue::Shared(), nullptr);
@@ -145,6 +153,13 @@ void GameRules::OnNodeMessage(NodeMessage m) {
                 std::lock_guard lock(local->m_Lock);
                 if (local->m_Shared.HomeNode == m.FromNode) local->m_Shared.HomeNode.clear();
             }
+            // The clan another node found for this client answers its "cco" here.
+            if (auto frame = wire::ParseFrame(m.Body);
+                frame && frame->Channel == Codes::MSG_Network && frame->Code == Codes::NM_FoundClan) {
+                auto clan = ReadClan(frame->Payload.value_or(""));
+                std::lock_guard lock(local->m_Lock);
+                local->m_Shared.OpposingClan = std::move(clan);
+            }
             local->Out().Send(std::move(m.Body));
             return;
         }
@@ -159,6 +174,9 @@ void GameRules::OnNodeMessage(NodeMessage m) {
             return RemoteInvite(m.To, m.From, m.FromNode, m.Body);
         case Kind::Accept:
             return RemoteAccept(m.To, m.From);
+        case Kind::ClanInvite:
+            if (auto local = Find(m.To)) OfferClanInvite(*local, m.From);
+            return;
     }
 }
 

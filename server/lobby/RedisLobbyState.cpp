@@ -17,7 +17,8 @@ using game::SessionId;
 
 namespace {
 
-// Keys: tv:p:<session> (hash: id, name, level, match, node, order), tv:players and tv:idle
+// Keys: tv:p:<session> (hash: id, name, level, match, node, order, and for partners' nodes profile,
+// unfit, clan), tv:players and tv:idle
 // (sorted sets of sessions by introduction order; idle holds checked identities not in a
 // match), tv:u:<user id> (that id's sessions by order), tv:n:<node>:players (set) and
 // tv:n:<node>:inmatch (count), tv:q (quick-match queue, a list), tv:cq and tv:cqclan
@@ -60,13 +61,13 @@ RedisScript& Script(const char* body) {
     return *slot;
 }
 
-// ARGV: session, id, name, level, match (0/1), node, profile, unfit
+// ARGV: session, id, name, level, match (0/1), node, profile, unfit, clan
 const char* kAddPlayer = R"lua(
 local s, id, node, match = ARGV[1], ARGV[2], ARGV[6], ARGV[5]
 drop_listing(s)
 local order = redis.call('INCR', 'tv:order')
 redis.call('HSET', 'tv:p:' .. s, 'id', id, 'name', ARGV[3], 'level', ARGV[4], 'match', match, 'node', node, 'order', order,
-           'profile', ARGV[7], 'unfit', ARGV[8])
+           'profile', ARGV[7], 'unfit', ARGV[8], 'clan', ARGV[9])
 redis.call('ZADD', 'tv:players', order, s)
 if id ~= '' then
   redis.call('ZADD', 'tv:u:' .. id, order, s)
@@ -256,7 +257,7 @@ void RedisLobbyState::Run() {
 void RedisLobbyState::Publish(const PlayerListing& p) {
     m_Client.Run(Script(kAddPlayer), {},
                  {std::to_string(p.Session), p.ID, p.Name, std::to_string(p.Level), p.InMatch ? "1" : "0",
-                  m_Options.NodeId, p.Profile, p.Unfit});
+                  m_Options.NodeId, p.Profile, p.Unfit, p.Clan});
 }
 
 void RedisLobbyState::Beat() {
@@ -374,12 +375,12 @@ bool RedisLobbyState::NodeAlive(std::string_view node) {
 std::optional<game::RemoteListing> RedisLobbyState::FindElsewhere(SessionId session) {
     auto reply = Try([&] {
         return m_Client.Command({"HMGET", "tv:p:" + std::to_string(session), "node", "id", "name", "level", "match",
-                                 "profile", "unfit"});
+                                 "profile", "unfit", "clan"});
     });
-    if (!reply || reply->Elements.size() != 7 || reply->Elements[0].IsNil()) return std::nullopt;
+    if (!reply || reply->Elements.size() != 8 || reply->Elements[0].IsNil()) return std::nullopt;
     const auto& e = reply->Elements;
     if (e[0].Text == m_Options.NodeId) return std::nullopt;
-    game::RemoteListing out{e[0].Text, {session, e[1].Text, e[2].Text, 0, e[4].Text == "1", e[5].Text, e[6].Text}};
+    game::RemoteListing out{e[0].Text, {session, e[1].Text, e[2].Text, 0, e[4].Text == "1", e[5].Text, e[6].Text, e[7].Text}};
     std::from_chars(e[3].Text.data(), e[3].Text.data() + e[3].Text.size(), out.Player.Level);
     return out;
 }
@@ -399,7 +400,7 @@ std::vector<PlayerListing> RedisLobbyState::ListIdlePlayers(SessionId except, si
     for (size_t i = 0; i + 3 < e.size(); i += 4) {
         int level = 0;
         std::from_chars(e[i + 3].Text.data(), e[i + 3].Text.data() + e[i + 3].Text.size(), level);
-        out.push_back({ToSession(e[i].Text), e[i + 1].Text, e[i + 2].Text, level, false, {}, {}});
+        out.push_back({ToSession(e[i].Text), e[i + 1].Text, e[i + 2].Text, level, false, {}, {}, {}});
     }
     return out;
 }

@@ -124,6 +124,51 @@ TEST_F(CrossNodeTest, AnInvitationReachesAPlayerOnAnotherNodeAndItsAcceptStartsT
     ASSERT_TRUE(WsTestClient::PlaySide0Win(*inviter, *invitee));
 }
 
+TEST_F(CrossNodeTest, ClanSearchersOnTwoNodesMeetOnceAndClanInvitationsReachAcross) {
+    for (auto* node : {m_A.get(), m_B.get()}) {  // one player database behind both nodes
+        auto& clans = node->Clans;
+        ASSERT_EQ(clans.Create("Lions", "61"), tv::game::ClanResult::Ok);
+        ASSERT_EQ(clans.Join("Lions", "62"), tv::game::ClanResult::Ok);
+        for (auto [name, founder] : {std::pair{"Tigers", "63"}, {"Wolves", "64"}, {"Bears", "65"}})
+            ASSERT_EQ(clans.Create(name, founder), tv::game::ClanResult::Ok);
+    }
+    auto lion = m_B->Player("61", "Lion");
+    auto lion2 = m_A->Player("62", "Lion2");
+    auto tiger = m_A->Player("63", "Tiger");
+    lion->Send("n*fc");
+    std::this_thread::sleep_for(100ms);
+    tiger->Send("n*fc");
+    EXPECT_EQ(tiger->Receive(), R"(n*foc%{"N":"Lions","PN":["61","62"],"MO":[1,1,0,0,0]})");
+    EXPECT_EQ(lion->Receive(), R"(n*foc%{"N":"Tigers","PN":["63"],"MO":[1,0,0,0,0]})");
+    EXPECT_EQ(FoundName(lion->Receive()), "Tiger");
+    EXPECT_EQ(lion->Receive(), "n*sm%0");
+    EXPECT_EQ(FoundName(tiger->Receive()), "Lion");
+    EXPECT_EQ(tiger->Receive(), "n*sm%1");
+    lion->Send("n*cco");
+    EXPECT_EQ(lion->Receive(), R"(n*cco%{"N":"Tigers","PN":["63"],"MO":[1,0,0,0,0]})") << "the clan found on the other node";
+    ASSERT_TRUE(WsTestClient::PlaySide0Win(*lion, *tiger));
+
+    lion->Send("n*ci");
+    EXPECT_EQ(lion2->Receive(), "n*ci");
+    lion2->Send("n*cai");
+    EXPECT_EQ(lion->Receive(), "n*cai");
+    EXPECT_EQ(tiger->Receive(Quiet), std::nullopt) << "no invitation outside the clan";
+
+    // Two searchers of other clans ask on both nodes at once: only one takes the waiting lion.
+    lion2->Send("n*fc");
+    std::this_thread::sleep_for(100ms);
+    auto wolf = m_B->Player("64", "Wolf");
+    auto bear = m_A->Player("65", "Bear");
+    wolf->Send("n*fc");
+    bear->Send("n*fc");
+    auto wolfHeard = wolf->Receive(Quiet), bearHeard = bear->Receive(Quiet);
+    EXPECT_NE(wolfHeard.has_value(), bearHeard.has_value()) << wolfHeard.value_or("-") << " / " << bearHeard.value_or("-");
+    auto lionHeard = lion2->Receive();
+    ASSERT_TRUE(lionHeard);
+    EXPECT_EQ(lionHeard->rfind("n*foc%", 0), 0u) << *lionHeard;
+    EXPECT_EQ(FoundName(lion2->Receive()), wolfHeard ? "Wolf" : "Bear");
+}
+
 TEST_F(CrossNodeTest, AcceptingAnInviterWhoLeftFindsNobody) {
     auto invitee = m_B->Player("92", "Farhad");
     {
