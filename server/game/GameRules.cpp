@@ -360,6 +360,7 @@ void GameRules::AnswerRematch(PlayerSession& s, bool again) {
     auto partner = match ? match->Sides[1 - side].lock() : nullptr;
     if (!again || !partner) {
         // Whoever is still in the match is told there is no second one.
+        if (match) ForgetMatch(*match);
         if (match && partner && LeaveMatch(*partner, match)) partner->Out().Send(declined);
         if (match) LeaveMatch(s, match);
         if (again) s.Out().Send(declined);
@@ -375,6 +376,7 @@ void GameRules::AnswerRematch(PlayerSession& s, bool again) {
     // Both asked: the old match ends and a new one starts the way every match starts, with
     // its own turn order; the sides swap, so the other player opens this time.
     auto self = s.m_Self.lock();
+    ForgetMatch(*match);
     bool partnerLeft = LeaveMatch(*partner, match);
     bool selfLeft = LeaveMatch(s, match);
     auto& newSide0 = side == 0 ? partner : self;

@@ -77,6 +77,13 @@ public:
     virtual size_t PlayerCount() = 0;
     virtual bool IsOnline(std::string_view userId) = 0;
 
+    // Where a side may come back to its held match: the key of a match with a reconnect
+    // window names the node that keeps it, while it lasts. MatchHome answers only for a live
+    // node; alone, a node keeps its own matches and needs none of this.
+    virtual void KeepMatchHome(std::string_view /*key*/) {}
+    virtual void ForgetMatchHome(std::string_view /*key*/) {}
+    virtual std::optional<std::string> MatchHome(std::string_view /*key*/) { return std::nullopt; }
+
     // Quick match in arrival order: takes the longest-waiting other session off the queue,
     // or, when nobody waits, queues `session` (once, however often it asks).
     virtual std::optional<SessionId> TakePartnerOrWait(SessionId session) = 0;

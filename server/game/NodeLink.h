@@ -20,6 +20,7 @@ struct NodeMessage {
         Closed = 'x',      // the client To has gone; Body "1": its connection broke
         Invite = 'i',      // From (named Body) invites the local client To
         Accept = 'a',      // From accepts the local client To's invitation
+        Rejoin = 'r',      // From, a client of the sending node, comes back to a match kept here (Body: its "rj")
         ClanInvite = 'k',  // From invites the local client To, a member of its clan, to its clan's battle
     };
     Kind Type = Kind::ToClient;

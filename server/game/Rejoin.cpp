@@ -62,6 +62,7 @@ void GameRules::GiveMatchKeys(const std::shared_ptr<Match>& match, PlayerSession
         std::lock_guard lock(m_RegistryLock);
         m_Matches[match->Key] = match;
     }
+    m_State.KeepMatchHome(match->Key);
     std::string seconds = WindowSeconds(m_Options.ReconnectWindow);
     PlayerSession* sides[2] = {&side0, &side1};
     for (int i : {0, 1})
@@ -71,8 +72,11 @@ void GameRules::GiveMatchKeys(const std::shared_ptr<Match>& match, PlayerSession
 
 void GameRules::ForgetMatch(const Match& match) {
     if (match.Key.empty()) return;
-    std::lock_guard lock(m_RegistryLock);
-    m_Matches.erase(match.Key);
+    {
+        std::lock_guard lock(m_RegistryLock);
+        if (!m_Matches.erase(match.Key)) return;
+    }
+    m_State.ForgetMatchHome(match.Key);
 }
 
 void GameRules::RelayToSide(Match& match, int to, std::string&& text) {
@@ -135,7 +139,14 @@ void GameRules::Rejoin(PlayerSession& s, std::string_view payload) {
         auto it = m_Matches.find(std::string(request->Key));
         if (it != m_Matches.end()) match = it->second.lock();
     }
-    if (!match) return refuse("no such match");
+    if (!match) {
+        // Behind a proxy a returning client may land on any node: the one keeping its
+        // match takes it on as a remote side and answers it.
+        auto home = m_Link ? m_State.MatchHome(request->Key) : std::nullopt;
+        if (!home || *home == m_Link->Self()) return refuse("no such match");
+        m_Link->Send(*home, {NodeMessage::Kind::Rejoin, 0, s.Id(), {}, std::string(payload)});
+        return;
+    }
 
     std::shared_ptr<PlayerSession> partner;
     std::shared_ptr<PlayerSession> replaced;
@@ -167,6 +178,8 @@ void GameRules::Rejoin(PlayerSession& s, std::string_view payload) {
         }
         wasAway = std::exchange(log.Away, false);
         match->Sides[side] = s.m_Self;
+        // A remote side's node forwards its client's frames here from now on.
+        TellHome(s);
         s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_RejoinAccepted, std::to_string(log.Taken)));
         for (size_t i = size_t(request->Received - log.FirstSent); i < log.Sent.size(); ++i) s.Out().Send(log.Sent[i]);
     }

@@ -174,6 +174,9 @@ void GameRules::OnNodeMessage(NodeMessage m) {
             return RemoteInvite(m.To, m.From, m.FromNode, m.Body);
         case Kind::Accept:
             return RemoteAccept(m.To, m.From);
+        case Kind::Rejoin:
+            if (auto side = Reach(m.From)) Rejoin(*side, m.Body);
+            return;
         case Kind::ClanInvite:
             if (auto local = Find(m.To)) OfferClanInvite(*local, m.From);
             return;

@@ -23,7 +23,8 @@ namespace {
 // match), tv:u:<user id> (that id's sessions by order), tv:n:<node>:players (set) and
 // tv:n:<node>:inmatch (count), tv:q (quick-match queue, a list), tv:cq and tv:cqclan
 // (clan-search queue and each searcher's clan), tv:node:<node> (liveness, expiring),
-// tv:nodes (every node that has registered), tv:session and tv:order (counters).
+// tv:nodes (every node that has registered), tv:session and tv:order (counters), tv:m:<match
+// key> (the node keeping that match) with tv:n:<node>:matches (set of its keys).
 // Scripts reach keys they build themselves: a single Redis, not a cluster.
 const std::string kLuaShared = R"lua(
 local function drop_listing(s)
@@ -47,7 +48,10 @@ local function drop_node(n)
     leave_queues(s)
     drop_listing(s)
   end
-  redis.call('DEL', 'tv:n:' .. n .. ':players', 'tv:n:' .. n .. ':inmatch')
+  for _, m in ipairs(redis.call('SMEMBERS', 'tv:n:' .. n .. ':matches')) do
+    redis.call('DEL', 'tv:m:' .. m)
+  end
+  redis.call('DEL', 'tv:n:' .. n .. ':players', 'tv:n:' .. n .. ':inmatch', 'tv:n:' .. n .. ':matches')
 end
 )lua";
 
@@ -114,6 +118,26 @@ for _, s in ipairs(redis.call('ZRANGE', 'tv:idle', 0, max)) do
   end
 end
 return out
+)lua";
+
+// ARGV: key, node
+const char* kKeepMatch = R"lua(
+redis.call('SET', 'tv:m:' .. ARGV[1], ARGV[2])
+redis.call('SADD', 'tv:n:' .. ARGV[2] .. ':matches', ARGV[1])
+return 1
+)lua";
+
+const char* kForgetMatch = R"lua(
+redis.call('DEL', 'tv:m:' .. ARGV[1])
+redis.call('SREM', 'tv:n:' .. ARGV[2] .. ':matches', ARGV[1])
+return 1
+)lua";
+
+// ARGV: key. The keeping node, unless its liveness has lapsed.
+const char* kMatchHome = R"lua(
+local n = redis.call('GET', 'tv:m:' .. ARGV[1])
+if n and redis.call('EXISTS', 'tv:node:' .. n) == 1 then return n end
+return false
 )lua";
 
 const char* kTakePartner = R"lua(
@@ -260,6 +284,10 @@ void RedisLobbyState::Publish(const PlayerListing& p) {
                   m_Options.NodeId, p.Profile, p.Unfit, p.Clan});
 }
 
+void RedisLobbyState::PublishMatch(std::string_view key) {
+    m_Client.Run(Script(kKeepMatch), {}, {std::string(key), m_Options.NodeId});
+}
+
 void RedisLobbyState::Beat() {
     try {
         m_Client.Command({"SET", "tv:node:" + m_Options.NodeId, "1", "PX", std::to_string(m_Options.NodeExpiry.count())});
@@ -274,6 +302,7 @@ void RedisLobbyState::Beat() {
             m_Reachable = true;
             std::lock_guard lock(m_OwnLock);
             for (const auto& [id, player] : m_Own) Publish(player);
+            for (const auto& key : m_OwnMatches) PublishMatch(key);
             if (recovering && m_DownLogged.exchange(false))
                 Log::Infof("The lobby store {} answers again; node {} takes new players ({} put back)",
                            m_Client.Address().ToString(), m_Options.NodeId, m_Own.size());
@@ -414,6 +443,31 @@ bool RedisLobbyState::IsOnline(std::string_view userId) {
     if (userId.empty()) return false;
     auto reply = Try([&] { return m_Client.Command({"EXISTS", "tv:u:" + std::string(userId)}); });
     return reply && reply->Integer > 0;
+}
+
+void RedisLobbyState::KeepMatchHome(std::string_view key) {
+    {
+        std::lock_guard lock(m_OwnLock);
+        m_OwnMatches.emplace(key);
+    }
+    Try([&] {
+        PublishMatch(key);
+        return true;
+    });
+}
+
+void RedisLobbyState::ForgetMatchHome(std::string_view key) {
+    {
+        std::lock_guard lock(m_OwnLock);
+        if (auto it = m_OwnMatches.find(key); it != m_OwnMatches.end()) m_OwnMatches.erase(it);
+    }
+    Try([&] { return m_Client.Run(Script(kForgetMatch), {}, {std::string(key), m_Options.NodeId}).Integer; });
+}
+
+std::optional<std::string> RedisLobbyState::MatchHome(std::string_view key) {
+    auto reply = Try([&] { return m_Client.Run(Script(kMatchHome), {}, {std::string(key)}); });
+    if (!reply || reply->Type != RedisReply::Kind::Text) return std::nullopt;
+    return reply->Text;
 }
 
 std::optional<SessionId> RedisLobbyState::TakePartnerOrWait(SessionId session) {

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "LobbyState.h"
@@ -50,6 +51,9 @@ public:
     std::vector<game::PlayerListing> ListIdlePlayers(game::SessionId except, size_t max) override;
     size_t PlayerCount() override;
     bool IsOnline(std::string_view userId) override;
+    void KeepMatchHome(std::string_view key) override;
+    void ForgetMatchHome(std::string_view key) override;
+    std::optional<std::string> MatchHome(std::string_view key) override;
     std::optional<game::SessionId> TakePartnerOrWait(game::SessionId session) override;
     void LeaveQueue(game::SessionId session) override;
     std::optional<game::SessionId> TakeClanOpponentOrWait(game::SessionId session, std::string_view clan) override;
@@ -64,6 +68,7 @@ private:
     auto Try(F&& command) -> std::optional<decltype(command())>;
     void MarkUnreachable(const std::string& why);
     void Publish(const game::PlayerListing& player);
+    void PublishMatch(std::string_view key);
     void Beat();  // liveness, sweep, recovery, session-id blocks
     void RefillSessionIds();
     void Run();
@@ -74,9 +79,10 @@ private:
     std::atomic<bool> m_DownLogged{false};  // the current outage has had its log line
     std::atomic<size_t> m_NodesAlive{0};
 
-    // This node's own players, to put back after Redis has lost them.
+    // This node's own players and held matches, to put back after Redis has lost them.
     std::mutex m_OwnLock;
     std::map<game::SessionId, game::PlayerListing> m_Own;
+    std::set<std::string, std::less<>> m_OwnMatches;
 
     std::mutex m_IdLock;
     game::SessionId m_NextId = 0, m_EndId = 0;      // [next, end) of the current block

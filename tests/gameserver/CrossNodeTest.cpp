@@ -20,7 +20,7 @@ namespace {
 constexpr auto Quiet = 400ms;
 
 struct Node {
-    Node(const tv::test::RedisServer& redis, const std::string& id) {
+    Node(const tv::test::RedisServer& redis, const std::string& id, std::chrono::milliseconds reconnectWindow = 0ms) {
         tv::server::RedisLobbyState::Options options;
         options.NodeId = id;
         options.Heartbeat = 100ms;
@@ -30,6 +30,7 @@ struct Node {
         tv::game::GameServerConfig config;
         config.AppVersion = "1.4.2";
         config.Threads = 2;
+        config.ReconnectWindow = reconnectWindow;
         config.SessionOwner = [](std::string_view token) -> std::optional<std::string> {
             if (token.substr(0, 3) != "tk-") return std::nullopt;
             return std::string(token.substr(3));
@@ -181,6 +182,55 @@ TEST_F(CrossNodeTest, AcceptingAnInviterWhoLeftFindsNobody) {
     EXPECT_EQ(invitee->Receive(), "n*fnf");
     invitee->Send("n*fi%93");
     EXPECT_EQ(invitee->Receive(), "n*fnf") << "nobody by that id on any node";
+}
+
+TEST_F(CrossNodeTest, ASideComesBackOnAnyNodeGetsWhatItMissedAndPlaysOn) {
+    // Behind a proxy a returning client lands on whichever node; the match stays on A.
+    for (auto [node, id] : {std::pair{&m_A, "node-a"}, {&m_B, "node-b"}}) {
+        node->reset();  // gone before its successor registers under the same id
+        *node = std::make_unique<Node>(m_Redis, id, 3s);
+    }
+    Node c(m_Redis, "node-c", 3s);
+    struct Case {
+        const char* Name;
+        int Leaving;  // side 0's client is on B, side 1's on A
+        Node* ComesBackOn;
+    } cases[] = {{"a side on B comes back on C", 0, &c},
+                 {"a side on B comes back on B", 0, m_B.get()},
+                 {"a side on the match's own node comes back on B", 1, m_B.get()}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        auto [side0, side1] = PairAcross();
+        WsTestClient::MatchKey keys[] = {WsTestClient::ReadMatchKey(*side0), WsTestClient::ReadMatchKey(*side1)};
+        side0->Send("g*ta%1x2x0x45");
+        EXPECT_EQ(side1->Receive(), "g*ta%1x2x0x45");
+        auto& leaving = test.Leaving == 0 ? side0 : side1;
+        auto& staying = test.Leaving == 0 ? side1 : side0;
+        leaving->Close();
+        EXPECT_EQ(staying->Receive(), "n*pw%3");
+        staying->Send("g*ch%2x6");  // missed by the side that is away
+
+        auto back = test.ComesBackOn->Player(test.Leaving == 0 ? "71" : "72", "Back");
+        const auto& key = keys[test.Leaving];
+        for (const auto& wrong : {std::string(key.Key.size(), 'a') + "x" + key.Secret + "x0",
+                                  key.Key + "x" + keys[1 - test.Leaving].Secret + "x0"}) {
+            back->Send("n*rj%" + wrong);
+            EXPECT_EQ(back->Receive(), "n*rno") << wrong;
+        }
+        // Side 0 had read nothing and sent one move; side 1 had read that move.
+        back->Send("n*rj%" + key.Key + "x" + key.Secret + "x" + (test.Leaving == 0 ? "0" : "1"));
+        EXPECT_EQ(back->Receive(), test.Leaving == 0 ? "n*rok%1" : "n*rok%0");
+        EXPECT_EQ(back->Receive(), "g*ch%2x6");
+        EXPECT_EQ(staying->Receive(), "n*pb");
+        // Side 1 is on turn, wherever its client is now.
+        auto& onTurn = test.Leaving == 0 ? staying : back;
+        auto& other = test.Leaving == 0 ? back : staying;
+        onTurn->Send("g*ta%0x0x0x22");
+        EXPECT_EQ(other->Receive(), "g*ta%0x0x0x22");
+        other->Send("g*ta%1x2x0x45");
+        EXPECT_EQ(onTurn->Receive(), "g*ta%1x2x0x45");
+        EXPECT_EQ(staying->Receive(Quiet), std::nullopt) << "no \"od\" once the window has passed";
+    }
 }
 
 TEST_F(CrossNodeTest, ASideThatLeavesGivesItsPartnerOnTheOtherNodeOd) {

@@ -93,18 +93,7 @@ protected:
         return m_Wins;
     }
 
-    // What a side of a match needs to come back to it: the key frame it got after "sm".
-    struct MatchKey {
-        std::string Key, Secret, Seconds;
-    };
-    static MatchKey ReadMatchKey(WsTestClient& c) {
-        auto frame = c.Receive();
-        EXPECT_TRUE(frame && frame->rfind("n*mk%", 0) == 0) << frame.value_or("(nothing)");
-        if (!frame || frame->size() < 5) return {};
-        std::string payload = frame->substr(5);
-        size_t a = payload.find('x'), b = payload.find('x', a + 1);
-        return {payload.substr(0, a), payload.substr(a + 1, b - a - 1), payload.substr(b + 1)};
-    }
+    static WsTestClient::MatchKey ReadMatchKey(WsTestClient& c) { return WsTestClient::ReadMatchKey(c); }
     // Starts the server again with a reconnect window.
     void StartWithWindow(std::chrono::milliseconds window) {
         TearDown();

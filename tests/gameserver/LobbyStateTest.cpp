@@ -209,6 +209,18 @@ TEST_F(RedisNodesTest, TwoNodesShareOneDirectory) {
     EXPECT_EQ(b->NodesAlive(), 2u);
 }
 
+TEST_F(RedisNodesTest, AHeldMatchNamesItsNodeWhileThatNodeLasts) {
+    auto a = RedisNode("node-a", SharedRedis()), b = RedisNode("node-b", SharedRedis());
+    a->KeepMatchHome("k1");
+    a->KeepMatchHome("k2");
+    EXPECT_EQ(b->MatchHome("k1"), "node-a");
+    EXPECT_EQ(b->MatchHome("k3"), std::nullopt);
+    a->ForgetMatchHome("k1");
+    EXPECT_EQ(b->MatchHome("k1"), std::nullopt);
+    a.reset();  // a node that stops takes its matches along
+    EXPECT_EQ(b->MatchHome("k2"), std::nullopt);
+}
+
 TEST_F(RedisNodesTest, ConcurrentQuickMatchesAcrossNodesPairEverySessionExactlyOnce) {
     std::vector<std::unique_ptr<RedisLobbyState>> nodes;
     for (const char* id : {"n1", "n2", "n3"}) nodes.push_back(RedisNode(id, SharedRedis()));
@@ -243,6 +255,7 @@ TEST_F(RedisNodesTest, WithoutRedisANodeIsUnavailableAndComesBackWithItsPlayers)
     auto node = RedisNode("lonely", redis);
     SessionId s = node->NewSessionId();
     node->AddPlayer({s, "keeper", "Keeper", 4, false});
+    node->KeepMatchHome("held");
     EXPECT_TRUE(node->Available());
 
     redis.Stop();
@@ -257,6 +270,7 @@ TEST_F(RedisNodesTest, WithoutRedisANodeIsUnavailableAndComesBackWithItsPlayers)
     while (!node->Available() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(node->Available());
     EXPECT_EQ(node->FindPlayer("keeper"), s) << "the node put its own players back";
+    EXPECT_EQ(node->MatchHome("held"), "lonely") << "and its held matches";
     EXPECT_GT(node->NewSessionId(), s) << "ids still grow, though the counter started again";
 }
 

@@ -156,6 +156,15 @@ bool WsTestClient::PlaySide0Win(WsTestClient& side0, WsTestClient& side1) {
     return true;
 }
 
+WsTestClient::MatchKey WsTestClient::ReadMatchKey(WsTestClient& c) {
+    auto frame = c.Receive();
+    EXPECT_TRUE(frame && frame->rfind("n*mk%", 0) == 0) << frame.value_or("(nothing)");
+    if (!frame || frame->size() < 5) return {};
+    std::string payload = frame->substr(5);
+    size_t a = payload.find('x'), b = payload.find('x', a + 1);
+    return {payload.substr(0, a), payload.substr(a + 1, b - a - 1), payload.substr(b + 1)};
+}
+
 std::optional<std::string> WsTestClient::Introduce(const std::string& id, const std::string& name, int level) {
     Send("p*gpd%" + ProfileJson(id, name, level));
     return Receive();

@@ -40,6 +40,12 @@ public:
     // false (with test failures) when a frame does not arrive as sent.
     static bool PlaySide0Win(WsTestClient& side0, WsTestClient& side1);
 
+    // What a side of a match needs to come back to it: the key frame it gets after "sm".
+    struct MatchKey {
+        std::string Key, Secret, Seconds;
+    };
+    static MatchKey ReadMatchKey(WsTestClient& c);
+
 private:
     struct Impl;
     std::shared_ptr<Impl> m_Impl;
