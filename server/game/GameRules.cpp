@@ -116,7 +116,7 @@ bool GameRules::SessionBacks(const std::string& userId, const std::string& token
 
 bool GameRules::InLiveMatch(PlayerSession& s) {
     std::lock_guard lock(s.m_Lock);
-    return s.m_Shared.CurrentMatch != nullptr;
+    return s.m_Shared.CurrentMatch != nullptr || !s.m_Shared.HomeNode.empty();
 }
 
 void GameRules::OnFrame(PlayerSession& s, std::string&& text) {
@@ -229,7 +229,9 @@ void GameRules::HandleNetwork(PlayerSession& s, const wire::Frame& frame) {
     else if (code == Codes::NM_ClanInviteAccept) AcceptClanInvite(s);
     else if (code == Codes::NM_Rejoin) Rejoin(s, frame.Payload.value_or(""));
     else if (code == Codes::NM_Rematch || code == Codes::NM_RematchDeclined) {
-        if (!ForwardHome(s, MakeFrame(Codes::MSG_Network, code))) AnswerRematch(s, code == Codes::NM_Rematch);
+        const bool again = code == Codes::NM_Rematch;
+        if (!ForwardHome(s, MakeFrame(Codes::MSG_Network, code))) AnswerRematch(s, again);
+        else if (!again) LeaveHome(s, {});  // its decline ends the match for it; nobody tells it so
     }
 }
 

@@ -210,6 +210,8 @@ private:
     // A local client playing a match another node keeps: its frame goes there; false otherwise.
     bool ForwardHome(PlayerSession& s, const std::string& text);
     void TellHome(PlayerSession& side);
+    // A local client's match on `home` (any, when empty) is over for it; false when it had none.
+    bool LeaveHome(PlayerSession& s, std::string_view home);
     void OnNodeMessage(NodeMessage message);
     void TakeRemoteFrame(SessionId from, const std::string& text);
     void RemoteClosed(SessionId id, bool lostByNetwork);
@@ -220,6 +222,7 @@ private:
     void ForgetIdleStandIns(const std::vector<std::shared_ptr<PlayerSession>>& standIns,
                             const std::set<std::string>& goneNodes);
     bool SessionBacks(const std::string& userId, const std::string& token);
+    // In a match here, or in one another node keeps.
     static bool InLiveMatch(PlayerSession& s);
     wire::ClanDataMessage DescribeClan(const ClanPointer& clan);
 

@@ -134,6 +134,16 @@ void GameRules::TellHome(PlayerSession& side) {
     if (!side.m_Node.empty()) m_Link->Send(side.m_Node, {NodeMessage::Kind::Homed, side.Id(), 0, {}, {}});
 }
 
+bool GameRules::LeaveHome(PlayerSession& s, std::string_view home) {
+    {
+        std::lock_guard lock(s.m_Lock);
+        if (s.m_Shared.HomeNode.empty() || (!home.empty() && s.m_Shared.HomeNode != home)) return false;
+        s.m_Shared.HomeNode.clear();
+    }
+    m_State.SetInMatch(s.Id(), false);
+    return true;
+}
+
 void GameRules::OnNodeMessage(NodeMessage m) {
     using Kind = NodeMessage::Kind;
     const auto gone = [&] { m_Link->Send(m.FromNode, {Kind::Closed, m.To, 0, {}, "0"}); };
@@ -143,16 +153,19 @@ void GameRules::OnNodeMessage(NodeMessage m) {
             auto local = Find(m.To);
             if (!local) return gone();  // the home node forgets the stand-in
             if (m.Type == Kind::Homed) {
-                std::lock_guard lock(local->m_Lock);
-                local->m_Shared.HomeNode = m.FromNode;
+                {
+                    std::lock_guard lock(local->m_Lock);
+                    local->m_Shared.HomeNode = m.FromNode;
+                }
+                // The home node listed it in a match already; this node's own copy of the
+                // listing, which it publishes again after an outage, says so too.
+                m_State.SetInMatch(local->Id(), true);
                 return;
             }
             // A partner gone or a second match declined: that match is over.
             if (m.Body == MakeFrame(Codes::MSG_Network, Codes::NM_OtherDisconnected) ||
-                m.Body == MakeFrame(Codes::MSG_Network, Codes::NM_RematchDeclined)) {
-                std::lock_guard lock(local->m_Lock);
-                if (local->m_Shared.HomeNode == m.FromNode) local->m_Shared.HomeNode.clear();
-            }
+                m.Body == MakeFrame(Codes::MSG_Network, Codes::NM_RematchDeclined))
+                LeaveHome(*local, m.FromNode);
             // The clan another node found for this client answers its "cco" here.
             if (auto frame = wire::ParseFrame(m.Body);
                 frame && frame->Channel == Codes::MSG_Network && frame->Code == Codes::NM_FoundClan) {
@@ -268,15 +281,12 @@ void GameRules::CheckNodes() {
     for (const auto& side : standIns)
         if (gone.count(side->m_Node)) RemoteClosed(side->Id(), false);
     for (const auto& p : locals) {
-        bool lost = false;
+        std::string home;
         {
             std::lock_guard lock(p->m_Lock);
-            lost = gone.count(p->m_Shared.HomeNode) > 0;
-            if (lost) p->m_Shared.HomeNode.clear();
+            home = p->m_Shared.HomeNode;
         }
-        if (!lost) continue;
-        m_State.SetInMatch(p->Id(), false);
-        p->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_OtherDisconnected));
+        if (gone.count(home) && LeaveHome(*p, home)) p->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_OtherDisconnected));
     }
 }
 

@@ -112,6 +112,33 @@ TEST_F(CrossNodeTest, PlayersOnTwoNodesPlayAWholeBattleAndAskForASecond) {
     EXPECT_EQ(side0->Receive(), "g*ta%1x2x0x45");
 }
 
+TEST_F(CrossNodeTest, AClientInAMatchAnotherNodeKeepsSearchesAgainOnlyOnceThatMatchIsOver) {
+    struct Case {
+        const char* Name;
+        const char* SentBySide0;  // the remote side's own client
+        const char* SentBySide1;
+        const char* Side0Hears;
+    } cases[] = {{"the partner leaves", nullptr, nullptr, "n*od"},
+                 {"it declines a second match", "n*rmd", nullptr, nullptr},
+                 {"its partner declines a second match", nullptr, "n*rmd", "n*rmd"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        auto [side0, side1] = PairAcross();  // side 0 plays on B, its match is kept on A
+        side0->Send("n*fm");
+        auto newcomer = m_B->Player("73", "Nima");  // where side 0 looks idle to the node
+        newcomer->Send("n*fm");
+        EXPECT_EQ(newcomer->Receive(Quiet), std::nullopt) << "a player still in its match is no partner";
+        if (test.SentBySide0) side0->Send(test.SentBySide0);
+        if (test.SentBySide1) side1->Send(test.SentBySide1);
+        if (!test.SentBySide0 && !test.SentBySide1) side1->CloseCleanly();
+        if (test.Side0Hears) EXPECT_EQ(side0->Receive(), test.Side0Hears);
+        std::this_thread::sleep_for(100ms);
+        side0->Send("n*fm");
+        EXPECT_EQ(FoundName(newcomer->Receive()), "Bahar");
+        EXPECT_EQ(FoundName(side0->Receive()), "Nima");
+    }
+}
+
 TEST_F(CrossNodeTest, AnInvitationReachesAPlayerOnAnotherNodeAndItsAcceptStartsTheMatch) {
     auto inviter = m_A->Player("81", "Shirin");
     auto invitee = m_B->Player("82", "Farhad");
