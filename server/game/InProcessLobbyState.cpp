@@ -4,6 +4,14 @@
 
 namespace tv::game {
 
+std::vector<SessionId> InProcessLobbyState::Unlisted(const std::vector<SessionId>& sessions) {
+    std::lock_guard lock(m_Lock);
+    std::vector<SessionId> out;
+    for (SessionId s : sessions)
+        if (!m_Players.count(s)) out.push_back(s);
+    return out;
+}
+
 void InProcessLobbyState::AddPlayer(const PlayerListing& player) {
     std::lock_guard lock(m_Lock);
     m_Players[player.Session] = player;

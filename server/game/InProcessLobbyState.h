@@ -14,6 +14,7 @@ class InProcessLobbyState final : public LobbyState {
 public:
     SessionId NewSessionId() override { return ++m_LastSessionId; }
     std::vector<NodeSummary> Nodes() override;
+    std::vector<SessionId> Unlisted(const std::vector<SessionId>& sessions) override;
     void AddPlayer(const PlayerListing& player) override;
     void RemovePlayer(SessionId session) override;
     void SetInMatch(SessionId session, bool inMatch) override;

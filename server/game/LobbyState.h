@@ -63,6 +63,8 @@ public:
     virtual bool NodeAlive(std::string_view /*node*/) { return true; }
     // The session's listing when another node holds its connection.
     virtual std::optional<RemoteListing> FindElsewhere(SessionId /*session*/) { return std::nullopt; }
+    // Those of `sessions` that have left the directory, in one look.
+    virtual std::vector<SessionId> Unlisted(const std::vector<SessionId>& sessions) = 0;
 
     // Directory of introduced players. A player with an empty ID (an unverified guest) is
     // counted but never found by id nor listed.

@@ -251,8 +251,15 @@ void GameRules::RemoteAccept(SessionId inviterId, SessionId accepterId) {
 void GameRules::ForgetIdleStandIns(const std::vector<std::shared_ptr<PlayerSession>>& standIns,
                                    const std::set<std::string>& goneNodes) {
     // A client that left when no match tied it here sent no close: its listing has gone.
+    // One look for all of them, however many there are.
+    std::vector<SessionId> idle;
+    for (const auto& side : standIns)
+        if (!goneNodes.count(side->m_Node) && !InLiveMatch(*side)) idle.push_back(side->Id());
+    if (idle.empty()) return;
+    std::set<SessionId> left;
+    for (SessionId id : m_State.Unlisted(idle)) left.insert(id);
     for (const auto& side : standIns) {
-        if (goneNodes.count(side->m_Node) || InLiveMatch(*side) || m_State.FindElsewhere(side->Id())) continue;
+        if (!left.count(side->Id()) || InLiveMatch(*side)) continue;
         std::lock_guard lock(m_RegistryLock);
         if (auto it = m_Remote.find(side->Id()); it != m_Remote.end() && it->second == side) m_Remote.erase(it);
     }

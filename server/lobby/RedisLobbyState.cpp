@@ -120,6 +120,15 @@ end
 return out
 )lua";
 
+// ARGV: sessions. Those without a listing.
+const char* kUnlisted = R"lua(
+local out = {}
+for _, s in ipairs(ARGV) do
+  if redis.call('EXISTS', 'tv:p:' .. s) == 0 then table.insert(out, s) end
+end
+return out
+)lua";
+
 // ARGV: key, node
 const char* kKeepMatch = R"lua(
 redis.call('SET', 'tv:m:' .. ARGV[1], ARGV[2])
@@ -411,6 +420,18 @@ std::optional<game::RemoteListing> RedisLobbyState::FindElsewhere(SessionId sess
     if (e[0].Text == m_Options.NodeId) return std::nullopt;
     game::RemoteListing out{e[0].Text, {session, e[1].Text, e[2].Text, 0, e[4].Text == "1", e[5].Text, e[6].Text, e[7].Text}};
     std::from_chars(e[3].Text.data(), e[3].Text.data() + e[3].Text.size(), out.Player.Level);
+    return out;
+}
+
+std::vector<SessionId> RedisLobbyState::Unlisted(const std::vector<SessionId>& sessions) {
+    std::vector<SessionId> out;
+    if (sessions.empty()) return out;
+    std::vector<std::string> args;
+    for (SessionId s : sessions) args.push_back(std::to_string(s));
+    // While Redis is away nothing counts as gone.
+    auto reply = Try([&] { return m_Client.Run(Script(kUnlisted), {}, args); });
+    if (!reply) return out;
+    for (const auto& e : reply->Elements) out.push_back(ToSession(e.Text));
     return out;
 }
 

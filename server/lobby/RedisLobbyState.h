@@ -43,6 +43,7 @@ public:
     game::NodeLink* Link() override { return m_Link.get(); }
     bool NodeAlive(std::string_view node) override;
     std::optional<game::RemoteListing> FindElsewhere(game::SessionId session) override;
+    std::vector<game::SessionId> Unlisted(const std::vector<game::SessionId>& sessions) override;
 
     void AddPlayer(const game::PlayerListing& player) override;
     void RemovePlayer(game::SessionId session) override;

@@ -109,6 +109,7 @@ TYPED_TEST(LobbyStateContract, TheDirectoryFindsCheckedIdsOnlyAndCountsEveryone)
     EXPECT_FALSE(state.FindPlayer("u1"));
     EXPECT_FALSE(state.IsOnline("u1"));
     EXPECT_EQ(state.PlayerCount(), 1u);
+    EXPECT_EQ(state.Unlisted({first, guest, again}), (std::vector<SessionId>{first, again})) << "guests are listed too";
     state.RemovePlayer(guest);
     state.RemovePlayer(guest);  // twice changes nothing
     EXPECT_EQ(state.PlayerCount(), 0u);
