@@ -96,12 +96,18 @@ std::optional<SessionId> InProcessLobbyState::TakeClanOpponentOrWait(SessionId s
     std::lock_guard lock(m_Lock);
     for (const auto& search : m_ClanQueue)
         if (search.Session == session) return std::nullopt;
-    for (auto it = m_ClanQueue.begin(); it != m_ClanQueue.end(); ++it) {
+    for (auto it = m_ClanQueue.begin(); it != m_ClanQueue.end();) {
+        auto player = m_Players.find(it->Session);
+        if (player != m_Players.end() && player->second.InMatch) {
+            it = m_ClanQueue.erase(it);  // it has started another match since it asked
+            continue;
+        }
         if (it->Clan != clan) {
             SessionId opponent = it->Session;
             m_ClanQueue.erase(it);
             return opponent;
         }
+        ++it;
     }
     m_ClanQueue.push_back({session, std::string(clan)});
     return std::nullopt;

@@ -92,6 +92,7 @@ public:
     virtual void LeaveQueue(SessionId session) = 0;
 
     // Clan search: the longest-waiting session searching for a different clan, or wait.
+    // A searcher that has started a match meanwhile leaves the search.
     virtual std::optional<SessionId> TakeClanOpponentOrWait(SessionId session,
                                                             std::string_view clan) = 0;
 };

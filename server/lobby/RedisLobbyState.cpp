@@ -161,7 +161,11 @@ return false
 const char* kTakeClanOpponent = R"lua(
 if redis.call('HEXISTS', 'tv:cqclan', ARGV[1]) == 1 then return false end
 for _, o in ipairs(redis.call('LRANGE', 'tv:cq', 0, -1)) do
-  if redis.call('HGET', 'tv:cqclan', o) ~= ARGV[2] then
+  if redis.call('HGET', 'tv:p:' .. o, 'match') == '1' then
+    -- it has started another match since it asked
+    redis.call('LREM', 'tv:cq', 1, o)
+    redis.call('HDEL', 'tv:cqclan', o)
+  elseif redis.call('HGET', 'tv:cqclan', o) ~= ARGV[2] then
     redis.call('LREM', 'tv:cq', 1, o)
     redis.call('HDEL', 'tv:cqclan', o)
     return o

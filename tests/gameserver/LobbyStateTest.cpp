@@ -168,6 +168,11 @@ TYPED_TEST(LobbyStateContract, ClanSearchPairsOnlyDifferentClans) {
     EXPECT_EQ(state.TakeClanOpponentOrWait(c, "Blue"), a) << "the longest-waiting other clan";
     state.RemovePlayer(b);
     EXPECT_FALSE(state.TakeClanOpponentOrWait(d, "Blue")) << "b left with its connection";
+    SessionId e = this->Add("e");
+    state.SetInMatch(d, true);
+    EXPECT_FALSE(state.TakeClanOpponentOrWait(e, "Red")) << "d has started a quick match since";
+    state.SetInMatch(d, false);
+    EXPECT_FALSE(state.TakeClanOpponentOrWait(this->Add("f"), "Red")) << "d left the search for good";
 }
 
 TYPED_TEST(LobbyStateContract, NodesCountTheirPlayersAndMatches) {
