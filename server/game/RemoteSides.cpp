@@ -1,6 +1,7 @@
 // Several nodes serving one game. A match whose clients are on two nodes lives on the node
-// that paired them (its home: the node that took the waiting partner off the queue, or the
-// inviter's node): the referee, the turn and the frame logs stay there. The other client is
+// that paired them (its home: the node that took the waiting partner or clan opponent off the
+// queue, or the inviter's node): the referee, the turn and the frame logs stay there. A side
+// coming back through another node joins it there the same way. The other client is
 // stood in for by a session whose outbox publishes to that client's node; that node, told
 // "Homed", forwards its client's game frames and rematch answers to the home node, and its
 // close. A node whose liveness lapses ends its matches: each partner is told "od".
