@@ -86,7 +86,7 @@ start_nginx "$work/nginx/nginx.conf" "$nginx_port"
 # Two fresh devices that know nothing but nginx.
 export TARVONA_DB_CONNECTION=server TARVONA_WEB_BASE_URL="http://127.0.0.1:$nginx_port/" \
     TARVONA_GAME_SERVER_URL="ws://127.0.0.1:$nginx_port" TARVONA_PRESENCE_SERVER_URL="ws://127.0.0.1:$nginx_port/presence"
-scene=MainMenu
+scene=MainMenu speed=8
 start_client a fresh hub_quick_match.script 21
 start_client b fresh hub_quick_match.script 22
 finish a
