@@ -36,7 +36,7 @@ mariadb_root tarvona -e "SET @db='tarvona', @login='tarvona', @host='127.0.0.1';
 start_redis
 start_node() {
     TARVONA_SERVER_LOBBY="redis://127.0.0.1:$redis_port" TARVONA_SERVER_NODE_ID="$1" \
-        TARVONA_SERVER_DB_PASSWORD="$db_password" TARVONA_SERVER_MIGRATE_ON_START=0 \
+        TARVONA_SERVER_DB_PASSWORD="$db_password" TARVONA_SERVER_MIGRATE_ON_START=0 TARVONA_SERVER_TRUSTED_PROXY=127.0.0.1 \
         "$server_bin" --db "mysql://tarvona@127.0.0.1:$mariadb_port/tarvona" --http-port 0 \
         --port-file "$work/$1.port" > "$work/$1.log" 2>&1 &
     pids+=("$!")
@@ -82,6 +82,12 @@ http {
 }
 CONF
 start_nginx "$work/nginx/nginx.conf" "$nginx_port"
+
+# The nodes count a client by the address nginx saw, not by what the client claims.
+curl -sf --interface 127.0.0.2 -H 'X-Forwarded-For: 10.9.9.9' "http://127.0.0.1:$nginx_port/health" > /dev/null ||
+    fail "no answer through nginx"
+grep -q '^127\.0\.0\.2 GET /health 200' "$work"/node[123].log && ! grep -q '10\.9\.9\.9' "$work"/node[123].log ||
+    fail "the nodes did not log the client address that nginx forwarded"
 
 # Two fresh devices that know nothing but nginx.
 export TARVONA_DB_CONNECTION=server TARVONA_WEB_BASE_URL="http://127.0.0.1:$nginx_port/" \
