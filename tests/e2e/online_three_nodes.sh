@@ -3,7 +3,8 @@
 # says (assets/server/nginx-three-nodes.conf, ports changed): two fresh game clients that know
 # only nginx's address make their guest accounts, meet in a quick match from the hub and play
 # a whole battle that mirrors move for move, while least_conn puts their game sockets on two
-# different nodes. Skipped (77) only when nginx, MariaDB or Redis cannot be installed.
+# different nodes. Then a node is taken out as the README says. Skipped (77) only when nginx,
+# MariaDB or Redis cannot be installed.
 source "$(dirname "$0")/online/lib.sh"
 . "$src/tests/e2e/lib/server.sh"    # free_port
 . "$src/tests/e2e/lib/services.sh"
@@ -40,6 +41,7 @@ start_node() {
         "$server_bin" --db "mysql://tarvona@127.0.0.1:$mariadb_port/tarvona" --http-port 0 \
         --port-file "$work/$1.port" > "$work/$1.log" 2>&1 &
     pids+=("$!")
+    printf -v "pid_$1" '%s' "$!"
 }
 metric() { curl -sf "http://127.0.0.1:$(head -1 "$work/$1.port")/metrics" | awk -v m="$2" '$1 == m {print $2}'; }
 nodes=(node1 node2 node3)
@@ -112,4 +114,32 @@ for n in "${nodes[@]}"; do intros+="$(metric "$n" tarvona_introductions_total) "
 matches=0
 for n in "${nodes[@]}"; do matches=$((matches + $(metric "$n" tarvona_matches_total))); done
 [ "$matches" = 1 ] || fail "the nodes started $matches matches instead of one"
-echo "three nodes behind nginx: the clients sat on two nodes (introductions $intros) and mirrored a battle won by side $ra"
+
+# Taking a node out as the README says: two more players meet, the node that holds their
+# match leaves the upstream, nginx reloads (new connections reach only the others), and the
+# node stops: its player is told "cl", the partner on another node "od".
+declare -A matches_before
+for n in "${nodes[@]}"; do matches_before[$n]=$(metric "$n" tarvona_matches_total); done
+python3 "$src/tests/e2e/online/partners_apart.py" "$nginx_port" > "$work/apart.out" 2>&1 &
+apart_pid=$!
+pids+=("$apart_pid")
+for _ in $(seq 100); do grep -q paired "$work/apart.out" && break; sleep 0.1; done
+grep -q paired "$work/apart.out" || fail "the two players did not meet: $(cat "$work/apart.out")"
+gone=""
+for n in "${nodes[@]}"; do [ "$(metric "$n" tarvona_matches_total)" != "${matches_before[$n]}" ] && gone=$n; done
+[ -n "$gone" ] || fail "no node holds the new match"
+old_workers=$(pgrep -P "$nginx_pid")
+sed -i "/server 127.0.0.1:$(head -1 "$work/$gone.port");/d" "$work/nginx/tarvona.conf"
+"$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" -s reload
+new_workers() { pgrep -P "$nginx_pid" | grep -cvxF "$old_workers"; }
+for _ in $(seq 100); do [ "$(new_workers)" = 2 ] && break; sleep 0.05; done
+[ "$(new_workers)" = 2 ] || fail "nginx did not start new workers on reload"
+health_before=$(grep -c ' GET /health ' "$work/$gone.log")
+for _ in 1 2 3 4 5 6; do curl -sf "http://127.0.0.1:$nginx_port/health" > /dev/null || fail "nginx lost its other nodes"; done
+[ "$(grep -c ' GET /health ' "$work/$gone.log")" = "$health_before" ] || fail "$gone still gets requests after the reload"
+gone_pid="pid_$gone"
+kill "${!gone_pid}"
+wait "$apart_pid" || fail "the players' check failed: $(cat "$work/apart.out")"
+[ "$(grep -v paired "$work/apart.out" | awk '{print $2}' | sort | tr '\n' ' ')" = "n*cl n*od " ] ||
+    fail "stopping $gone did not tell its player \"cl\" and the partner \"od\": $(cat "$work/apart.out")"
+echo "three nodes behind nginx: the clients sat on two nodes (introductions $intros) and mirrored a battle won by side $ra; $gone left the upstream and stopped, its player got cl, the partner od"
