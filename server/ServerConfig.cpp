@@ -92,6 +92,7 @@ bool LoadServerConfig(int argc, char** argv, ServerConfig& config, std::string& 
     config.http.shutdownGrace = std::chrono::milliseconds(Settings::GetInt("server_shutdown_grace_ms", 3000));
     config.http.logRequests = Settings::GetInt("server_request_log", 1) != 0;
     config.http.connectionsPerAddress = std::max(0, Settings::GetInt("server_connections_per_address", 256));
+    config.http.trustedProxy = Settings::Get("server_trusted_proxy", "");
     config.migrateOnStart = Settings::GetInt("server_migrate_on_start", 1) != 0;
     config.lobby = Settings::Get("server_lobby", "memory");
     if (config.lobby != "memory" && !RedisAddress::Parse(config.lobby)) {

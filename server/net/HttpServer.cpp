@@ -121,9 +121,11 @@ namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    // `remote` holds one of the address's connection slots, given back with the session.
-    Session(HttpServer::Impl& server, tcp::socket socket, std::string remote)
-        : m_Server(server), m_Stream(std::move(socket)), m_Remote(std::move(remote)) {}
+    // `remote` holds one of the address's connection slots, given back with the session;
+    // a connection from the trusted proxy holds none until a request names its client.
+    Session(HttpServer::Impl& server, tcp::socket socket, std::string remote, bool fromProxy)
+        : m_Server(server), m_Stream(std::move(socket)), m_Remote(std::move(remote)), m_Peer(m_Remote),
+          m_FromProxy(fromProxy), m_HoldsSlot(!fromProxy) {}
     ~Session() {
         ReleaseSlot();
         std::lock_guard lock(m_Server.sessionsMutex);
@@ -209,6 +211,10 @@ private:
         m_Path = std::string(target.substr(0, q));
         m_Method = std::string(request.method_string());
         bool keepAlive = request.keep_alive();
+        if (m_FromProxy && !CountForwardedClient(request)) {
+            Reply(HttpResponse::Text(429, "too many connections\n"), false);
+            return;
+        }
 
         if (beast::websocket::is_upgrade(request)) {
             auto it = m_Server.upgrades.find(m_Path);
@@ -315,6 +321,28 @@ private:
         tv::Log::Infof("{} {} {} {} {:.2f} ms", m_Remote, m_Method, m_Path, status, ms);
     }
 
+    // Through the trusted proxy the client is the last X-Forwarded-For entry, the one the
+    // proxy appended itself; entries before it are the client's own word. Without a usable
+    // entry the proxy is the client. The connection's slot moves to that client (a proxy
+    // may send several clients' requests over one kept-alive connection); false when that
+    // client holds all its connections already.
+    bool CountForwardedClient(const http::request<http::string_body>& request) {
+        std::string_view forwarded;
+        for (auto& field : request)
+            if (beast::iequals(field.name_string(), "x-forwarded-for")) forwarded = field.value();
+        forwarded = forwarded.substr(forwarded.rfind(',') + 1);
+        while (!forwarded.empty() && forwarded.front() == ' ') forwarded.remove_prefix(1);
+        while (!forwarded.empty() && forwarded.back() == ' ') forwarded.remove_suffix(1);
+        beast::error_code ec;
+        auto address = asio::ip::make_address(std::string(forwarded), ec);
+        std::string client = ec ? m_Peer : address.to_string();
+        if (m_HoldsSlot && client == m_Remote) return true;
+        ReleaseSlot();
+        m_Remote = std::move(client);
+        m_HoldsSlot = m_Server.connectionsByAddress.Acquire(m_Remote).allowed;
+        return m_HoldsSlot;
+    }
+
     server::ConnectionSlot HandOverSlot() {
         if (!m_HoldsSlot) return {};
         m_HoldsSlot = false;
@@ -337,8 +365,10 @@ private:
     beast::tcp_stream m_Stream;
     beast::flat_buffer m_Buffer;
     std::optional<http::request_parser<http::string_body>> m_Parser;
-    std::string m_Remote;
-    bool m_HoldsSlot = true;
+    std::string m_Remote;  // the client: the peer, or whom the trusted proxy names
+    std::string m_Peer;
+    bool m_FromProxy;
+    bool m_HoldsSlot;
     std::string m_Method, m_Path;
     Clock::time_point m_Start;
 };
@@ -362,11 +392,12 @@ void HttpServer::Impl::Accept(tcp::acceptor& acceptor) {
                 beast::error_code peerError;
                 auto peer = socket.remote_endpoint(peerError);
                 std::string remote = peerError ? std::string() : peer.address().to_string();
-                if (!connectionsByAddress.Acquire(remote).allowed) {
+                bool fromProxy = !options.trustedProxy.empty() && remote == options.trustedProxy;
+                if (!fromProxy && !connectionsByAddress.Acquire(remote).allowed) {
                     // One client holding more connections than the cap: closed before any read.
                     socket.close(peerError);
                 } else {
-                    std::make_shared<Session>(*this, std::move(socket), std::move(remote))->Run();
+                    std::make_shared<Session>(*this, std::move(socket), std::move(remote), fromProxy)->Run();
                 }
             } catch (const std::exception& e) {
                 tv::Log::Errorf("Error: cannot serve a connection: {}", e.what());

@@ -27,8 +27,12 @@ struct HttpServerOptions {
     std::chrono::milliseconds shutdownGrace{3000};
     bool logRequests = true;
     // Open connections one client address may hold; past it a new one is closed at once.
-    // 0: no cap. The address is the socket's peer.
+    // 0: no cap. The address is the socket's peer, except for the trusted proxy's.
     int connectionsPerAddress = 0;
+    // The reverse proxy's address (as the peer of its connections): its requests count as
+    // the client its X-Forwarded-For names, for this cap and for the per-address limits of
+    // the handlers (HttpRequest::remoteAddress). Empty: no proxy is trusted.
+    std::string trustedProxy;
 };
 
 // How a route is served.

@@ -11,6 +11,7 @@ py=/usr/bin/python3  # Debian's, which holds python3-prometheus-client
 work=$(mktemp -d)
 pids=()
 . "$(dirname "$0")/lib/server.sh"  # free_port
+. "$(dirname "$0")/lib/services.sh"  # start_redis
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
@@ -34,16 +35,7 @@ if ! command -v chromium >/dev/null || ! "$py" -c 'import prometheus_client' 2>/
 fi
 
 
-# Our own redis-server: its own folder and port, checked to be the process we started.
-redis_port=$(free_port)
-redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save '' --appendonly no > "$work/redis.log" 2>&1 &
-redis_pid=$!
-pids+=("$redis_pid")
-for _ in $(seq 100); do
-    redis-cli -p "$redis_port" INFO server 2>/dev/null | grep -q "process_id:$redis_pid" && break
-    sleep 0.05
-done
-redis-cli -p "$redis_port" INFO server | grep -q "process_id:$redis_pid" || fail "redis-server did not start"
+start_redis
 
 start_node() {
     TARVONA_SERVER_LOBBY="redis://127.0.0.1:$redis_port" TARVONA_SERVER_NODE_ID="$1" \

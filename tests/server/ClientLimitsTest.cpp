@@ -165,5 +165,34 @@ TEST(AddressLimitsTest, EachLimitRefusesTheRequestPastIt) {
     EXPECT_EQ(server.Get("/health").status, 200);
 }
 
+// Through the trusted proxy each client that its X-Forwarded-For names has its own limit;
+// only the last entry, which the proxy appends, counts. From any other peer the header
+// changes nothing. One login a client, in this order, against a server that trusts this
+// machine as its proxy and one that trusts no proxy.
+TEST(AddressLimitsTest, OnlyTheTrustedProxyNamesTheClient) {
+    ServerProcess trusting(Env{{"LOGINS_PER_ADDRESS", "1"}, {"SERVER_TRUSTED_PROXY", "127.0.0.1"}});
+    ServerProcess plain(Env{{"LOGINS_PER_ADDRESS", "1"}});
+    ASSERT_TRUE(trusting.Ok()) << trusting.ReadLog();
+    ASSERT_TRUE(plain.Ok()) << plain.ReadLog();
+    struct Case {
+        std::string forwardedFor;
+        int trusted, untrusted;
+    };
+    const Case cases[] = {
+        {"10.0.0.1", 200, 200},
+        {"10.0.0.1", 429, 429},
+        {"10.0.0.1, 10.0.0.2", 200, 429},  // the client's own claim, then the proxy's entry
+        {"10.0.0.2", 429, 429},
+        {"", 200, 429},                    // no header: the proxy is the client
+        {"not an address", 429, 429},      // no address: likewise
+    };
+    const json login = {{"email", "nobody@x.io"}, {"password", "p"}};
+    for (const Case& c : cases) {
+        std::string header = c.forwardedFor.empty() ? "" : "X-Forwarded-For: " + c.forwardedFor + "\r\n";
+        EXPECT_EQ(trusting.Post("/api/login", login.dump(), "application/json", header).status, c.trusted) << c.forwardedFor;
+        EXPECT_EQ(plain.Post("/api/login", login.dump(), "application/json", header).status, c.untrusted) << c.forwardedFor;
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -172,5 +172,48 @@ TEST(ConnectionLimitsTest, UpgradedGameSocketsStillCountAgainstTheCap) {
     for (int s : sockets) close(s);
 }
 
+// The status of one GET /health on the kept-alive connection `s`, sent with `forwardedFor`
+// as its X-Forwarded-For; 0 when no whole answer comes within a second.
+int HealthStatus(int s, const std::string& forwardedFor) {
+    std::string request = "GET /health HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + forwardedFor + "\r\n\r\n";
+    if (send(s, request.data(), request.size(), MSG_NOSIGNAL) <= 0) return 0;
+    std::string answer;
+    for (;;) {
+        size_t end = answer.find("\r\n\r\n");
+        size_t length = answer.find("Content-Length: ");
+        if (end != std::string::npos && length != std::string::npos &&
+            answer.size() >= end + 4 + std::stoul(answer.substr(length + 16)))
+            return std::stoi(answer.substr(9, 3));
+        pollfd p{s, POLLIN, 0};
+        char buffer[1024];
+        ssize_t n = poll(&p, 1, 1000) > 0 ? recv(s, buffer, sizeof buffer, 0) : 0;
+        if (n <= 0) return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : 0;
+        answer.append(buffer, size_t(n));
+    }
+}
+
+// Connections from the trusted proxy count against the clients its requests name, not
+// against the proxy: more of them than the cap are served while they name different
+// clients, one more for a client that holds the cap is answered 429, and a kept-alive
+// connection that next carries another client's request moves its place to that client.
+TEST(ConnectionLimitsTest, TheTrustedProxysConnectionsCountForTheClientsTheyName) {
+    ServerProcess server(std::map<std::string, std::string>{{"SERVER_CONNECTIONS_PER_ADDRESS", "2"},
+                                                            {"SERVER_TRUSTED_PROXY", "127.0.0.5"}});
+    ASSERT_TRUE(server.Ok()) << server.ReadLog();
+    std::vector<int> held;
+    for (const char* client : {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.1"}) {
+        held.push_back(Connect(server.Port(), "127.0.0.5"));
+        EXPECT_EQ(HealthStatus(held.back(), client), 200) << client;
+    }
+    int extra = Connect(server.Port(), "127.0.0.5");
+    EXPECT_EQ(HealthStatus(extra, "10.0.0.1"), 429) << "a third connection of a client holding the cap";
+    close(extra);
+    EXPECT_EQ(HealthStatus(held.back(), "10.0.0.4"), 200);
+    extra = Connect(server.Port(), "127.0.0.5");
+    EXPECT_EQ(HealthStatus(extra, "10.0.0.1"), 200) << "the moved connection did not give its place back";
+    close(extra);
+    for (int s : held) close(s);
+}
+
 }  // namespace
 }  // namespace tv

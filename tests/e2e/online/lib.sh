@@ -19,7 +19,7 @@ fail() {
     echo "FAIL: $*"
     for log in "$work"/*/tarvona.log; do [ -f "$log" ] && { echo "--- $log"; tail -15 "$log"; }; done
     grep -h "failed:" "$work"/*.out 2>/dev/null | sort -u || true
-    [ -f "$work/server.log" ] && { echo "--- server"; tail -15 "$work/server.log"; }
+    for log in "$work"/*.log; do [ -f "$log" ] && { echo "--- $log"; tail -15 "$log"; }; done
     keep_work=${keep_on_fail:-0}
     exit 1
 }
@@ -64,7 +64,8 @@ make_account() {
 # tests/e2e/online, or an absolute path); its pid in
 # pid_NAME, its data folder $work/NAME (tarvona.log), its event log $work/NAME.jsonl. With an
 # account made by make_account (USER_ID "account") it plays as that account, and "@id_X@" in
-# the script becomes the user id of account X, and "@out@" the client's data folder.
+# the script becomes the user id of account X, and "@out@" the client's data folder. USER_ID
+# "fresh" is a new device that signs in by itself (give SEED).
 start_client() {
     local name=$1 id=$2 script=$3 seed=${4:-$2} token="" text var
     mkdir -p "$work/$name"
@@ -79,7 +80,9 @@ start_client() {
     text=${text//@out@/$work/$name}
     # Returning players: online play comes after the tutorial, and the hub sends a first-run
     # player (back) to the tutorial battle whenever it opens.
-    { echo "set-player $id Player$id $token"; echo "set-progress m_NotFirstTimeInGame 1"; echo "$text"; } > "$work/$name.script"
+    local player="set-player $id Player$id $token"
+    [ "$id" = fresh ] && player="# a fresh device"
+    { echo "$player"; echo "set-progress m_NotFirstTimeInGame 1"; echo "$text"; } > "$work/$name.script"
     "$bin" --headless --autoplay --speed "${speed:-4}" --seed "$seed" --data-dir "$work/$name" \
         --scene "${scene:-ExplorationScene}" --events "$work/$name.jsonl" --script "$work/$name.script" \
         > "$work/$name.out" 2>&1 &
