@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <boost/asio/post.hpp>
-#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include "core/Log.h"
@@ -83,12 +82,14 @@ void TextConnection::Accept(std::unique_ptr<HttpRequest> request) {
 
 void TextConnection::ReadSome() {
     // A waiting read holds only a small buffer; a longer message is read in more steps.
-    size_t room = m_Limits.MaxFrameBytes + 1 - m_Buffer.size();
-    if (m_Buffer.size() == 0) room = std::min<size_t>(room, 128);
+    size_t have = m_Message.size();
+    size_t room = m_Limits.MaxFrameBytes + 1 - have;
+    if (have == 0) room = std::min<size_t>(room, 128);
+    m_Message.resize(have + room);
     // Read into prepared space (the buffer-sequence form): the dynamic-buffer form sizes its
     // read from the frame header and trips over some hostile frame sequences.
-    m_Ws.async_read_some(m_Buffer.prepare(room), [self = shared_from_this()](error_code ec, size_t got) {
-        self->m_Buffer.commit(got);
+    m_Ws.async_read_some(net::buffer(m_Message.data() + have, room), [self = shared_from_this(), have](error_code ec, size_t got) {
+        self->m_Message.resize(have + got);
         self->OnRead(ec);
     });
 }
@@ -99,7 +100,7 @@ void TextConnection::OnRead(error_code ec) {
         Fail(ec, "a read");
         return End();
     }
-    bool tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
+    bool tooLarge = m_Message.size() > m_Limits.MaxFrameBytes;
     if (!tooLarge && !m_Ws.is_message_done()) return ReadSome();
     Heard();
     try {
@@ -116,7 +117,7 @@ void TextConnection::OnRead(error_code ec) {
                 CloseWithNotice("more frames than the rate limit");
             } else {
                 m_InHandler = true;
-                HandleText(boost::beast::buffers_to_string(m_Buffer.data()));
+                HandleText(std::move(m_Message));  // read straight into the frame the rules take
                 m_InHandler = false;
             }
         }
@@ -126,9 +127,9 @@ void TextConnection::OnRead(error_code ec) {
         Abort(nullptr);
         return End();
     }
-    // An idle connection keeps no read buffer (the next read allocates one again).
-    m_Buffer.clear();
-    m_Buffer.shrink_to_fit();
+    // An idle connection keeps no more than the next read's small buffer.
+    m_Message.clear();
+    if (m_Message.capacity() > 128) m_Message.shrink_to_fit();
     if (m_MoveTarget) return FinishMove();
     ReadSome();
 }

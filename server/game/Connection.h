@@ -20,7 +20,6 @@
 #include <unordered_map>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -114,7 +113,7 @@ private:
     ConnectionTracker& m_Tracker;
     std::shared_ptr<void> m_Slot;
     std::unique_ptr<Timer> m_CloseTimer;  // made when a close begins: a waiting connection has none
-    boost::beast::flat_buffer m_Buffer;
+    std::string m_Message;  // the text message being read
     FrameRateLimit m_Rate;
 
     std::mutex m_QueueLock;
