@@ -12,7 +12,8 @@
 // number; receivers count frames that are lost, duplicated, out of order or from anyone but
 // their partner. Reported: relayed frames per second, per server CPU second, and the round
 // trip (a move and the answer to it) p50/p99. With --rate F each client moves F times a
-// second (side 0 opens a round trip every 1/F s) instead of as fast as the server allows.
+// second (side 0 opens a round trip every 1/F s, the pairs spread evenly over that period)
+// instead of as fast as the server allows.
 // idle: N introduced clients stay connected; reported: the server's resident memory per
 // connection.
 //
@@ -192,9 +193,16 @@ public:
         });
     }
 
-    // Side 0 opens every pair's exchange.
-    void Begin() {
-        if (m_Side == 0) SendMove(1);
+    // Side 0 opens every pair's exchange, paced ones `offset` into the first period: real
+    // clients move out of step, and pairs that all moved at the same instant would measure
+    // the wait behind a burst of every pair's frame instead of the relay's round trip.
+    void Begin(Clock::duration offset) {
+        if (m_Side != 0) return;
+        if (offset == Clock::duration::zero()) return SendMove(1);
+        m_Timer.expires_after(offset);
+        m_Timer.async_wait([self = shared_from_this()](boost::system::error_code ec) {
+            if (!ec && self->m_Running) self->SendMove(1);
+        });
     }
     int Side() const { return m_Side; }
 
@@ -371,8 +379,12 @@ int RunRelay(const Options& o, const tcp::endpoint& endpoint, int serverPid) {
         pool.Stop();
         return 1;
     }
-    for (size_t i = 0; i < pool.clients.size(); ++i)
-        net::post(*pool.contexts[pool.clientThread[i]], [c = pool.clients[i]] { c->Begin(); });
+    auto period = o.rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.rate))
+                             : Clock::duration::zero();
+    for (size_t i = 0; i < pool.clients.size(); ++i) {
+        auto offset = period * int64_t(i) / int64_t(pool.clients.size());
+        net::post(*pool.contexts[pool.clientThread[i]], [c = pool.clients[i], offset] { c->Begin(offset); });
+    }
 
     std::this_thread::sleep_for(std::chrono::seconds(1));  // warm-up
     uint64_t received0 = totals.received;

@@ -1,7 +1,8 @@
 #include "Connection.h"
 
+#include <unistd.h>
+
 #include <boost/asio/post.hpp>
-#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include "core/Log.h"
@@ -28,7 +29,7 @@ Socket Rebind(net::io_context& context, net::ip::tcp::socket socket) {
 
 TextConnection::TextConnection(net::io_context& context, net::ip::tcp::socket socket,
                                const ConnectionLimits& limits, ConnectionTracker& tracker)
-    : m_Context(context),
+    : m_Context(&context),
       m_Ws(Rebind(context, std::move(socket))),
       m_Limits(limits),
       m_Tracker(tracker),
@@ -38,10 +39,19 @@ TextConnection::TextConnection(net::io_context& context, net::ip::tcp::socket so
 
 TextConnection::~TextConnection() = default;
 
+template <class F>
+void TextConnection::OnOwnThread(F work) {
+    net::post(Context(), [self = shared_from_this(), work = std::move(work)]() mutable {
+        // Posted before a move: on to the thread that serves the connection now.
+        if (!self->Context().get_executor().running_in_this_thread()) return self->OnOwnThread(std::move(work));
+        work();
+    });
+}
+
 void TextConnection::Start(HttpRequest request) {
     m_Tracker.Add(shared_from_this());
     // The request lives on the heap only until the handshake.
-    net::post(m_Context, [self = shared_from_this(), r = std::make_unique<HttpRequest>(std::move(request))]() mutable {
+    OnOwnThread([self = shared_from_this(), r = std::make_unique<HttpRequest>(std::move(request))]() mutable {
         self->Accept(std::move(r));
     });
 }
@@ -72,12 +82,14 @@ void TextConnection::Accept(std::unique_ptr<HttpRequest> request) {
 
 void TextConnection::ReadSome() {
     // A waiting read holds only a small buffer; a longer message is read in more steps.
-    size_t room = m_Limits.MaxFrameBytes + 1 - m_Buffer.size();
-    if (m_Buffer.size() == 0) room = std::min<size_t>(room, 128);
+    size_t have = m_Message.size();
+    size_t room = m_Limits.MaxFrameBytes + 1 - have;
+    if (have == 0) room = std::min<size_t>(room, 128);
+    m_Message.resize(have + room);
     // Read into prepared space (the buffer-sequence form): the dynamic-buffer form sizes its
     // read from the frame header and trips over some hostile frame sequences.
-    m_Ws.async_read_some(m_Buffer.prepare(room), [self = shared_from_this()](error_code ec, size_t got) {
-        self->m_Buffer.commit(got);
+    m_Ws.async_read_some(net::buffer(m_Message.data() + have, room), [self = shared_from_this(), have](error_code ec, size_t got) {
+        self->m_Message.resize(have + got);
         self->OnRead(ec);
     });
 }
@@ -88,7 +100,7 @@ void TextConnection::OnRead(error_code ec) {
         Fail(ec, "a read");
         return End();
     }
-    bool tooLarge = m_Buffer.size() > m_Limits.MaxFrameBytes;
+    bool tooLarge = m_Message.size() > m_Limits.MaxFrameBytes;
     if (!tooLarge && !m_Ws.is_message_done()) return ReadSome();
     Heard();
     try {
@@ -104,18 +116,69 @@ void TextConnection::OnRead(error_code ec) {
                 ops::Counters().DroppedRate.Add();
                 CloseWithNotice("more frames than the rate limit");
             } else {
-                HandleText(boost::beast::buffers_to_string(m_Buffer.data()));
+                m_InHandler = true;
+                HandleText(std::move(m_Message));  // read straight into the frame the rules take
+                m_InHandler = false;
             }
         }
     } catch (const std::exception& ex) {
+        m_InHandler = false;
         Log::Errorf("Error: a connection ended with {}", ex.what());
         Abort(nullptr);
         return End();
     }
-    // An idle connection keeps no read buffer (the next read allocates one again).
-    m_Buffer.clear();
-    m_Buffer.shrink_to_fit();
+    // An idle connection keeps no more than the next read's small buffer.
+    m_Message.clear();
+    if (m_Message.capacity() > 128) m_Message.shrink_to_fit();
+    if (m_MoveTarget) return FinishMove();
     ReadSome();
+}
+
+bool TextConnection::MoveTo(net::io_context& target) {
+    if (!Context().get_executor().running_in_this_thread() || !m_InHandler) return false;
+    if (m_MoveTarget) {  // a second partner tried in the same message
+        m_MoveTarget = &target;
+        return true;
+    }
+    if (&target == &Context() || !m_Open || m_Ended || m_Draining || m_PingInFlight) return false;
+    std::lock_guard lock(m_QueueLock);
+    if (m_Writing || m_Closing) return false;
+    m_Writing = true;  // held for the move: frames queued meanwhile wait for the new thread
+    m_MoveTarget = &target;
+    return true;
+}
+
+// No operation of the connection is in flight: the socket leaves this thread's reactor for
+// the target's, and reading and writing go on there.
+void TextConnection::FinishMove() {
+    net::io_context* target = std::exchange(m_MoveTarget, nullptr);
+    if (target != &Context()) {
+        error_code ec;
+        auto& socket = m_Ws.next_layer();
+        auto protocol = socket.local_endpoint(ec).protocol();
+        Socket moved(target->get_executor());
+        if (!ec) {
+            auto handle = socket.release(ec);
+            if (ec) {
+                Fail(ec, "a move to another thread");
+                return End();
+            }
+            moved.assign(protocol, handle, ec);
+            if (ec) {
+                ::close(handle);
+                Fail(ec, "a move to another thread");
+                return End();
+            }
+            socket = std::move(moved);
+            m_Context.store(target, std::memory_order_release);
+        }
+        // Without its endpoint the socket is broken already: the next read says so, here.
+    }
+    OnOwnThread([this, self = shared_from_this()] {
+        if (m_Ended) return;
+        WriteNext();
+        ReadSome();
+    });
 }
 
 void TextConnection::End() {
@@ -145,17 +208,19 @@ void TextConnection::Sweep(int64_t nowMs) {
     if (m_Draining) return;
     if (!m_IntroChecked && nowMs - m_OpenedMs >= m_Limits.IntroductionTimeout.count()) {
         m_IntroChecked = true;
-        net::post(m_Context, [self = shared_from_this()] {
+        OnOwnThread([self = shared_from_this()] {
             if (self->m_Open && !self->Introduced()) self->CloseWithNotice("no introduction in time");
         });
     }
     int64_t silent = nowMs - m_LastHeardMs.load(std::memory_order_relaxed);
     if (silent >= m_Limits.IdleTimeout.count()) {
-        net::post(m_Context, [self = shared_from_this()] { self->Abort("it stopped answering pings"); });
+        OnOwnThread([self = shared_from_this()] { self->Abort("it stopped answering pings"); });
     } else if (silent >= m_Limits.IdleTimeout.count() / 2 && !m_Pinged.exchange(true)) {
-        net::post(m_Context, [self = shared_from_this()] {
+        OnOwnThread([self = shared_from_this()] {
             if (!self->m_Open || self->m_Ended || self->m_Draining) return;
+            self->m_PingInFlight = true;
             self->m_Ws.async_ping({}, [self](error_code ec) {
+                self->m_PingInFlight = false;
                 if (ec) self->Fail(ec, "a ping");
             });
         });
@@ -179,32 +244,34 @@ void TextConnection::SendText(std::string frame) {
             m_Writing = true;
         }
     }
-    auto& context = m_Context;
     if (tooSlow) {
-        net::post(context, [self = shared_from_this()] { self->Abort("too slow: its outgoing queue is full"); });
-    } else if (start) {
-        if (context.get_executor().running_in_this_thread())
-            WriteNext();
-        else
-            net::post(context, [self = shared_from_this()] { self->WriteNext(); });
+        OnOwnThread([self = shared_from_this()] { self->Abort("too slow: its outgoing queue is full"); });
+        return;
     }
+    bool here = Context().get_executor().running_in_this_thread();
+    if (!here) ops::Counters().FramesAcrossThreads.Add();
+    if (!start) return;
+    if (here)
+        WriteNext();
+    else
+        OnOwnThread([self = shared_from_this()] { self->WriteNext(); });
 }
 
 void TextConnection::RunOnOwnThread(std::function<void()> work) {
-    net::post(m_Context, [self = shared_from_this(), work = std::move(work)] {
+    OnOwnThread([self = shared_from_this(), work = std::move(work)] {
         if (!self->m_Ended) work();
     });
 }
 
 void TextConnection::RunAfter(std::chrono::milliseconds delay, std::function<void()> work) {
-    net::post(m_Context, [weak = weak_from_this(), delay, work = std::move(work)]() mutable {
+    RunOnOwnThread([weak = weak_from_this(), delay, work = std::move(work)]() mutable {
         auto self = weak.lock();
-        if (!self || self->m_Ended) return;
-        auto timer = std::make_shared<Timer>(self->m_Context.get_executor());
+        if (!self) return;
+        auto timer = std::make_shared<Timer>(self->Context().get_executor());
         timer->expires_after(delay);
-        timer->async_wait([weak, timer, work = std::move(work)](error_code ec) {
-            auto self = weak.lock();
-            if (!ec && self && !self->m_Ended) work();
+        // The timer stays with the thread it was made on; the work goes where the connection is.
+        timer->async_wait([weak, timer, work = std::move(work)](error_code ec) mutable {
+            if (auto self = weak.lock(); !ec && self) self->RunOnOwnThread(std::move(work));
         });
     });
 }
@@ -224,7 +291,7 @@ void TextConnection::CloseWithNotice(std::string reason) {
     }
     m_Draining = true;
     if (!reason.empty()) Log::Infof("Dropping a {} client: {}", Kind(), reason);
-    net::post(m_Ws.get_executor(), [self = shared_from_this(), start] {
+    OnOwnThread([self = shared_from_this(), start] {
         if (self->m_Ended) return;
         if (!self->m_Open) {  // still in the opening handshake: nothing can be sent yet
             self->Abort(nullptr);

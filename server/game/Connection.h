@@ -11,13 +11,15 @@
 //
 // Outgoing frames come from any thread through Send: they join a queue under a small lock,
 // and the connection's own thread writes them one at a time (one write in flight).
+//
+// A connection may move once to another thread (MoveTo), so that the two sides of a match
+// share one: work posted to it follows it to the thread that serves it now.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <unordered_map>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -63,6 +65,13 @@ public:
     void RunAfter(std::chrono::milliseconds delay, std::function<void()> work);
     // The sweep's look at this connection (any thread): pings, idle drop, introduction.
     void Sweep(int64_t nowMs);
+    // Called from HandleText on the connection's own thread: once that returns, the
+    // connection is served by `target`'s thread; frames queued meanwhile go out from there.
+    // False, and nothing changes, while it cannot move (anything else called, an operation
+    // of its own in flight, closing).
+    bool MoveTo(boost::asio::io_context& target);
+    // The context whose thread serves the connection now.
+    boost::asio::io_context& Context() const { return *m_Context.load(std::memory_order_acquire); }
     static int64_t Now();  // steady clock, milliseconds
 
 protected:
@@ -91,15 +100,20 @@ private:
     void Fail(boost::system::error_code ec, const char* what);
     void Abort(const char* why);
     void Heard();  // something arrived: a message, a ping, a pong
+    // Runs `work` on the thread that serves the connection, wherever it has moved to.
+    template <class F>
+    void OnOwnThread(F work);
+    void FinishMove();
 
-    boost::asio::io_context& m_Context;
+    std::atomic<boost::asio::io_context*> m_Context;
+    boost::asio::io_context* m_MoveTarget = nullptr;  // own thread: a move waits for HandleText's return
     // Without permessage-deflate support: it is never negotiated, so none of its state.
     boost::beast::websocket::stream<Socket, false> m_Ws;
     const ConnectionLimits& m_Limits;
     ConnectionTracker& m_Tracker;
     std::shared_ptr<void> m_Slot;
     std::unique_ptr<Timer> m_CloseTimer;  // made when a close begins: a waiting connection has none
-    boost::beast::flat_buffer m_Buffer;
+    std::string m_Message;  // the text message being read
     FrameRateLimit m_Rate;
 
     std::mutex m_QueueLock;
@@ -118,6 +132,8 @@ private:
     std::atomic<bool> m_ClosedOnPurpose{false};  // the client sent a close, or the server dropped it
     bool m_Open = false;   // the opening handshake is done (connection's thread)
     bool m_Ended = false;
+    bool m_InHandler = false;     // own thread: HandleText runs
+    bool m_PingInFlight = false;  // own thread
 };
 
 // Counts live connections so that a shutdown can wait for them to finish, and sweeps them

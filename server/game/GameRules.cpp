@@ -298,8 +298,10 @@ void GameRules::FindMatch(PlayerSession& s) {
         auto waiting = m_State.TakePartnerOrWait(s.Id());
         if (!waiting) return;
         auto partner = Reach(*waiting);
+        if (!partner || partner.get() == &s) continue;
+        s.Out().JoinThreadOf(partner->Out());
         // The one who waited longer moves first; the match lives on the node that paired them.
-        if (partner && partner.get() != &s && StartMatch(partner, self)) return;
+        if (StartMatch(partner, self)) return;
     }
 }
 
@@ -444,6 +446,7 @@ void GameRules::AcceptInvite(PlayerSession& s) {
         std::lock_guard lock(inviter->m_Lock);
         stillInviting = inviter->m_Shared.InvitedFriend == s.Id();
     }
+    if (stillInviting) s.Out().JoinThreadOf(inviter->Out());
     // The inviter has left, invited someone else since, or is already playing.
     if (!stillInviting || !StartMatch(inviter, s.m_Self.lock()))
         s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FriendNotFound));
@@ -478,6 +481,7 @@ void GameRules::FindClan(PlayerSession& s) {
             std::lock_guard lock(opponent->m_Lock);
             opponent->m_Shared.OpposingClan = clan;
         }
+        s.Out().JoinThreadOf(opponent->Out());
         s.Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(opposingClan).ToJson()));
         opponent->Out().Send(MakeFrame(Codes::MSG_Network, Codes::NM_FoundClan, DescribeClan(clan).ToJson()));
         // The clans meet in a battle of the two searchers; the one who waited longer moves

@@ -47,6 +47,11 @@ public:
     virtual void Post(std::function<void()> work) = 0;
     // The same, once `delay` has passed.
     virtual void PostAfter(std::chrono::milliseconds delay, std::function<void()> work) = 0;
+    // While this client's frame is handled, as a match with `partner` forms: serve this client
+    // from the thread that serves the partner, so that the match's frames never cross
+    // threads. False when that cannot be (a partner on another node, say); the match works
+    // across threads then.
+    virtual bool JoinThreadOf(Outbox& /*partner*/) { return false; }
 };
 
 class PlayerSession;

@@ -82,6 +82,10 @@ public:
     void PostAfter(std::chrono::milliseconds delay, std::function<void()> work) override {
         RunAfter(delay, [this, work = std::move(work)]() mutable { Post(std::move(work)); });
     }
+    bool JoinThreadOf(Outbox& partner) override {
+        auto* local = dynamic_cast<GameClientConnection*>(&partner);
+        return local && MoveTo(local->Context());
+    }
 
 protected:
     void HandleText(std::string&& text) override {

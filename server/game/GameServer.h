@@ -2,12 +2,14 @@
 // The WebSocket game server and the presence endpoint of tarvona-server.
 //
 // Threads: one io_context per network thread, each run by exactly one thread (tarvona-server's
-// listener has one per core; a standalone server makes its own). A connection lives on one
-// context for its whole life, so its reads, writes and timers need no strand and never
-// contend. Connections meet only in the rules (pairing, relay), which send to a partner
-// through that partner's queue: a small lock and, when the partner lives on another thread,
-// one post to wake its writer. Strands on one shared io_context would serialise the same
-// work but make every thread contend for one scheduler queue.
+// listener has one per usable CPU; a standalone server makes its own). A connection lives on
+// one context at a time, so its reads, writes and timers need no strand and never contend;
+// when a match forms, the client that asked moves to its partner's context, so that the
+// match's frames stay on one thread. Connections meet only in the rules (pairing, relay),
+// which send to a partner through that partner's queue: a small lock and, when the partner
+// lives on another thread (one that could not move, or a side on another node), one post to
+// wake its writer. Strands on one shared io_context would serialise the same work but make
+// every thread contend for one scheduler queue.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>

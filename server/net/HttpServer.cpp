@@ -30,6 +30,7 @@
 #include "ops/Metrics.h"
 #include "net/Failures.h"
 #include "net/UpgradeHandler.h"
+#include "net/UsableCpus.h"
 
 namespace tv::server {
 
@@ -40,12 +41,6 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-int ThreadCount(int wanted) {
-    if (wanted > 0) return wanted;
-    unsigned n = std::thread::hardware_concurrency();
-    return n ? int(n) : 2;
-}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -96,7 +91,7 @@ struct HttpServer::Impl {
 
     explicit Impl(HttpServerOptions o)
         : options(std::move(o)), connectionsByAddress(options.connectionsPerAddress, std::chrono::seconds(0)) {
-        int n = ThreadCount(options.networkThreads);
+        int n = ThreadsFor(options.networkThreads);
         for (int i = 0; i < n; ++i) {
             contexts.push_back(std::make_unique<asio::io_context>(1));
             guards.push_back(asio::make_work_guard(*contexts.back()));
@@ -104,7 +99,7 @@ struct HttpServer::Impl {
             // descriptors are to be had, rather than on a connection that arrives when none are.
             tcp::socket warm(*contexts.back());
         }
-        pools.push_back(std::make_unique<WorkerPool>(ThreadCount(options.workerThreads), 0));
+        pools.push_back(std::make_unique<WorkerPool>(ThreadsFor(options.workerThreads), 0));
     }
 
     asio::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }

@@ -20,8 +20,9 @@ class UpgradeHandler;
 
 struct HttpServerOptions {
     std::string address = "127.0.0.1";
-    int networkThreads = 0;  // 0: one per core
-    int workerThreads = 0;   // handler threads; 0: one per core
+    // 0: one per CPU the process may use (its affinity and CPU quota, see UsableCpus.h).
+    int networkThreads = 0;
+    int workerThreads = 0;   // handler threads; 0 as above
     size_t bodyLimit = 64 * 1024;  // larger bodies are answered 413
     std::chrono::milliseconds readTimeout{30000};
     std::chrono::milliseconds shutdownGrace{3000};

@@ -14,7 +14,8 @@
 //
 // The stream's executor is one of the server's io_contexts (one per network thread; the
 // listener spreads connections across them round-robin), so a handler that keeps all work
-// of a connection on that executor needs no locks for it. The stream's timeout is cleared
+// of a connection on that executor needs no locks for it. A handler may later move a
+// connection to another of them (the game server does, to put a match's sides together). The stream's timeout is cleared
 // before the hand-over. A path without a handler is answered 404 and closed.
 //
 // The connection still counts against its client address's cap (setting

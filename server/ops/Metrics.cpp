@@ -134,6 +134,7 @@ ServerCounters& Counters() {
             dropped("rate"),
             r.HistogramOf("tarvona_database_round_trip_seconds", "Database work per use of a pooled connection (one or a few round trips)"),
             r.HistogramOf("tarvona_redis_round_trip_seconds", "Redis round trips"),
+            r.CounterOf("tarvona_frames_across_threads_total", "Frames queued for a connection by another thread than its own"),
         };
     }();
     return counters;

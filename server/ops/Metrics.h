@@ -98,6 +98,9 @@ struct ServerCounters {
     Counter& DroppedRate;
     Histogram& DatabaseRoundTrip;
     Histogram& RedisRoundTrip;
+    // Frames queued for a connection by a thread other than its own: each may wake that
+    // thread. Matches whose sides share a thread add none.
+    Counter& FramesAcrossThreads;
 };
 ServerCounters& Counters();
 

@@ -18,6 +18,7 @@
 #include "GameServer.h"
 #include "WsTestClient.h"
 #include "core/Log.h"
+#include "ops/Metrics.h"
 
 using namespace std::chrono_literals;
 using tv::test::WsTestClient;
@@ -242,6 +243,38 @@ TEST_F(GameServerTest, GameFramesReachThePartnerOnlyAndUnchanged) {
     EXPECT_EQ(c->Receive(Quiet), std::nullopt);
     EXPECT_EQ(d->Receive(Quiet), std::nullopt);
     EXPECT_EQ(a->Receive(Quiet), std::nullopt) << "nothing echoes back to the sender";
+}
+
+// Searchers that ask all at once, spread over several threads, are all paired; once a pair
+// has formed, its frames are relayed on the thread that serves both sides.
+TEST_F(GameServerTest, CrowdsOfSearchersAllPairAndTheirFramesStayOnOneThread) {
+    constexpr int kPairs = 12;
+    for (unsigned threads : {2u, 5u}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        Start({}, TestSessions, threads);
+        std::vector<std::unique_ptr<WsTestClient>> clients;
+        for (int i = 0; i < 2 * kPairs; ++i) clients.push_back(Player(std::to_string(500 + i), "P" + std::to_string(i)));
+        for (auto& c : clients) c->Send("n*fm");
+        std::vector<int> partnerOf(clients.size(), -1), side(clients.size(), -1);
+        for (size_t i = 0; i < clients.size(); ++i) {
+            auto name = FoundProfile(clients[i]->Receive())["Nm"];
+            if (name.is_string()) partnerOf[i] = std::stoi(name.get<std::string>().substr(1));
+            auto start = clients[i]->Receive();
+            if (start && start->size() == 6) side[i] = (*start)[5] - '0';
+        }
+        for (size_t i = 0; i < clients.size(); ++i) {
+            ASSERT_GE(partnerOf[i], 0) << "client " << i << " was left without a partner";
+            EXPECT_EQ(partnerOf[size_t(partnerOf[i])], int(i));
+            EXPECT_EQ(side[i] + side[size_t(partnerOf[i])], 1);
+        }
+        auto& across = tv::ops::Counters().FramesAcrossThreads;
+        uint64_t before = across.Value();
+        for (size_t i = 0; i < clients.size(); ++i)
+            if (side[i] == 0) clients[i]->Send("g*ch%" + std::to_string(i) + "x1");
+        for (size_t i = 0; i < clients.size(); ++i)
+            if (side[i] == 1) EXPECT_EQ(clients[i]->Receive(), "g*ch%" + std::to_string(partnerOf[i]) + "x1");
+        EXPECT_EQ(across.Value(), before) << "a relayed frame crossed threads";
+    }
 }
 
 TEST_F(GameServerTest, TurnActionsOutOfTurnAreDropped) {
