@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/Log.h"
@@ -342,6 +344,7 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_RenderGeometry(m_Renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        Submitted(tex);
     };
 
     if (it.round && it.fill == FillMethod::None) {
@@ -400,10 +403,12 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         // instead of scaling the whole piece into a temporary picture first.
         if (upright && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
+            Submitted(tex);
             return;
         }
         SDL_FPoint center{pivotPx.x - dst.x, pivotPx.y - dst.y};
         SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, -double(it.rotation), &center, flip);
+        Submitted(tex);
     };
 
     if (tiled) {
@@ -471,6 +476,7 @@ void DrawBackend::DrawRoundedRect(const DrawItem& it) {
             pts.push_back(BoxPoint(*this, it, {p.x / w, p.y / h}));
         }
     FillConvexSoft(m_Renderer, pts, ToSdl(it.grey ? GreyOf(it.color) : it.color));
+    Submitted(nullptr);
 }
 
 void DrawBackend::DrawCircle(const DrawItem& it) {
@@ -483,6 +489,7 @@ void DrawBackend::DrawCircle(const DrawItem& it) {
         pts.push_back(BoxPoint(*this, it, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}));
     }
     FillConvexSoft(m_Renderer, pts, ToSdl(it.grey ? GreyOf(it.color) : it.color));
+    Submitted(nullptr);
 }
 
 void DrawBackend::DrawLine(const DrawItem& it) {
@@ -522,10 +529,13 @@ void DrawBackend::DrawLine(const DrawItem& it) {
         }
     }
     SDL_RenderGeometry(m_Renderer, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    Submitted(nullptr);
     // Round joins; skipped for see-through lines, where the overlap would show darker.
     if (c.a == 255 && widthPx >= 3)
-        for (size_t i = 1; i + 1 < pts.size(); ++i)
+        for (size_t i = 1; i + 1 < pts.size(); ++i) {
             FillConvexSoft(m_Renderer, CirclePoints(pts[i], widthPx * 0.5f, SegmentsFor(widthPx * 0.5f)), c);
+            Submitted(nullptr);
+        }
 }
 
 DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px, bool bold, Color color, Color outline,
@@ -557,6 +567,7 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
         }
     }
     if (it == m_Text.end()) {
+        const auto start = std::chrono::steady_clock::now();
         TextTexture t;
         t.px = px;
         if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
@@ -570,6 +581,7 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
             }
         }
         it = m_Text.emplace(key, t).first;
+        m_Counters.textMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     it->second.lastUsed = m_Frame;
     return it->second.texture ? &it->second : nullptr;
@@ -616,12 +628,23 @@ void DrawBackend::DrawText(const DrawItem& it) {
             SDL_SetTextureColorMod(t->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t->texture, Byte(color.a));
             SDL_RenderCopyExF(m_Renderer, t->texture, nullptr, &dst, -double(it.rotation), &center, SDL_FLIP_NONE);
+            Submitted(t->texture);
         }
         y += skip;
     }
 }
 
+void DrawBackend::Submitted(SDL_Texture* texture) {
+    ++m_Counters.drawCalls;
+    if (texture) m_DrawnFrom.push_back(texture);
+}
+
 void DrawBackend::EndFrame() {
+    std::sort(m_DrawnFrom.begin(), m_DrawnFrom.end());
+    m_Counters.textures = int(std::unique(m_DrawnFrom.begin(), m_DrawnFrom.end()) - m_DrawnFrom.begin());
+    m_DrawnFrom.clear();
+    m_LastCounters = m_Counters;
+    m_Counters = {};
     m_Sprites.EndFrame();
     ++m_Frame;
     if (m_Frame % 120 != 0) return;

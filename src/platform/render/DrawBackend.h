@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteCache.h"
@@ -54,6 +55,16 @@ public:
 
     SpriteCache& Sprites() { return m_Sprites; }
 
+    // What a frame asked of this thread and of the renderer, for benchmarks.
+    struct FrameCounters {
+        int drawCalls = 0;
+        int textures = 0;    // distinct textures drawn from (set when the frame ends)
+        double buildMs = 0;  // components filling draw lists
+        double textMs = 0;   // text lines rasterised and made textures
+    };
+    FrameCounters& Counters() { return m_Counters; }  // the frame being drawn
+    const FrameCounters& LastFrameCounters() const { return m_LastCounters; }
+
     // The scene last drawn (RenderScene notices a new one by these).
     uint64_t m_SceneSerial = ~uint64_t{0};
     std::string m_SceneName;
@@ -65,6 +76,7 @@ private:
     void DrawLine(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void ApplyClip(const Rect& clip);
+    void Submitted(SDL_Texture* texture);  // one draw call, from `texture` (nullptr: none)
 
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -88,6 +100,8 @@ private:
     std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, Asked> m_TextAsked;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
+    FrameCounters m_Counters, m_LastCounters;
+    std::vector<SDL_Texture*> m_DrawnFrom;  // this frame's, repeats included
 };
 
 }  // namespace tv

@@ -26,6 +26,11 @@ std::vector<size_t> SortForDrawing(const std::vector<DrawSortKey>& keys) {
 namespace {
 
 constexpr double kPrepareTimeoutMs = 10000;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // Counts scene loads, so a backend knows when it draws a new scene (an address may repeat).
 uint64_t SceneSerial() {
@@ -94,7 +99,9 @@ void DrawAll(Scene& scene, DrawBackend& backend) {
             if (seen.empty()) continue;
             backend.SetWorldView(camera->gameObject().Position().xy(), camera->m_Size);
             items.Clear();
+            const auto start = Clock::now();
             for (size_t i : SortForDrawing(keys)) seen[i]->CollectDraw(items);
+            backend.Counters().buildMs += MsSince(start);
             backend.Draw(items);
         }
     }
@@ -107,7 +114,9 @@ void DrawAll(Scene& scene, DrawBackend& backend) {
         Vec2 size = backend.CanvasSize();
         for (auto* canvas : order) {
             items.Clear();
+            const auto start = Clock::now();
             canvas->CollectDraw(items, size);
+            backend.Counters().buildMs += MsSince(start);
             backend.Draw(items);
         }
     }
