@@ -150,7 +150,7 @@ TEST_F(UICanvasTest, CanvasDrawsActiveElementsInHierarchyOrderAndSkipsNestedCanv
     EXPECT_EQ(bg.size, Vec2(1600, 900));
     const DrawItem& icon = list.items[1];
     EXPECT_EQ(icon.kind, DrawItem::Kind::Sprite);
-    EXPECT_EQ(icon.sprite.name, "ui/coin.svg");
+    EXPECT_EQ(icon.sprite.name(), "ui/coin.svg");
     EXPECT_TRUE(icon.grey);
     EXPECT_FLOAT_EQ(icon.slice, 0.25f);
     EXPECT_EQ(icon.size, Vec2(80, 80));

@@ -287,7 +287,7 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
     };
     float rw = boxW, rh = boxH;  // the size the picture is wanted at
     if (!it.sprite.empty()) {
-        const auto& info = SpriteFiles::Find(it.sprite);
+        const auto& info = it.sprite.info();
         if (it.slice > 0 && info.size.x > 0) {
             rw = info.size.x * ppu;
             rh = info.size.y * ppu;
