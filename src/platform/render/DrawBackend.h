@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -87,7 +88,7 @@ private:
     struct Asked {
         uint64_t since = 0, last = 0;
     };
-    TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx);
+    TextTexture* TextLine(std::string_view line, int px, bool bold, Color color, Color outline, int outlinePx);
 
     SDL_Renderer* m_Renderer;
     SpriteCache m_Sprites;
@@ -95,9 +96,11 @@ private:
     Vec2 m_Center;
     float m_PixelsPerUnit = 1;
     Rect m_Clip;
-    // (text, pixel size, bold, rgb, outline rgba, outline px)
-    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, TextTexture> m_Text;
-    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, Asked> m_TextAsked;
+    // (text, pixel size, bold, rgb, outline rgba, outline px); found by a string_view of the
+    // line, so a look-up copies no text
+    using TextKey = std::tuple<std::string, int, bool, uint32_t, uint32_t, int>;
+    std::map<TextKey, TextTexture, std::less<>> m_Text;
+    std::map<TextKey, Asked, std::less<>> m_TextAsked;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
     FrameCounters m_Counters, m_LastCounters;
