@@ -12,11 +12,12 @@
 // of the update to the end of the frame: that is the game's own C++ code, while SDL, its
 // image, font and shaping libraries allocate with malloc and are not counted.
 //
-//   tarvona_scene_bench [--width W] [--height H] [--frames N] [--shots DIR] [SCENE ...]
+//   tarvona_scene_bench [--width W] [--height H] [--frames N] [--shots DIR] [--slow MS] [SCENE ...]
 //
 // With no scene names every scene under assets/scenes is measured, and MainMenu+reward: the
 // hub with two reward pop-ups opened during the sweep. --shots keeps what every 30th frame of
-// the sweep showed, to look at the pictures while the camera moves.
+// the sweep showed, to look at the pictures while the camera moves. --slow lists every
+// frame whose main-thread work passed MS milliseconds, to find where a burst comes from.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,7 +143,7 @@ struct Spread {
 };
 
 int RunOne(const std::string& runName, int width, int height, int sweepFrames, const std::string& dataDir,
-           const std::string& shots) {
+           const std::string& shots, double slowMs) {
     allocs::t_MainThread = true;
     const bool rewards = runName.ends_with(kRewardSuffix);
     const std::string sceneName = rewards ? runName.substr(0, runName.size() - std::strlen(kRewardSuffix)) : runName;
@@ -199,6 +200,9 @@ int RunOne(const std::string& runName, int width, int height, int sweepFrames, c
         draws.values.push_back(counters.drawCalls);
         textures.values.push_back(counters.textures);
         pictureMs = std::max(pictureMs, backend.Sprites().LastFrameWorkMs());
+        if (slowMs > 0 && work.values.back() > slowMs)
+            std::printf("slow %s frame %d: update %.2f build %.2f text %.2f ms, %ld allocations\n", runName.c_str(), i,
+                         updateMs, counters.buildMs, counters.textMs, allocs::g_Count);
         if (!shots.empty() && i % 30 == 0)
             image.SavePng(shots + "/" + sceneName + "-" + std::to_string(i) + ".png");
         peakTexture = std::max(peakTexture, backend.TextureBytes());
@@ -229,6 +233,7 @@ std::vector<std::string> AllScenes() {
 
 int main(int argc, char** argv) {
     int width = 1280, height = 720, frames = 360;
+    double slowMs = 0;
     std::string one, shots;
     std::filesystem::path dataDir = std::filesystem::temp_directory_path() / ("tarvona-scene-bench-" + std::to_string(getpid()));
     std::vector<std::string> scenes;
@@ -237,12 +242,13 @@ int main(int argc, char** argv) {
         if (a == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
         else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
         else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (a == "--slow" && i + 1 < argc) slowMs = std::atof(argv[++i]);
         else if (a == "--one" && i + 1 < argc) one = argv[++i];
         else if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
         else if (a == "--shots" && i + 1 < argc) shots = std::filesystem::absolute(argv[++i]).string();
         else scenes.push_back(a);
     }
-    if (!one.empty()) return RunOne(one, width, height, frames, dataDir.string(), shots);
+    if (!one.empty()) return RunOne(one, width, height, frames, dataDir.string(), shots, slowMs);
 
     std::vector<std::string> workLines;
     if (scenes.empty()) {
@@ -256,12 +262,13 @@ int main(int argc, char** argv) {
         std::string command = "'" + std::string(argv[0]) + "' --one '" + scene + "' --width " + std::to_string(width) +
                               " --height " + std::to_string(height) + " --frames " + std::to_string(frames) +
                               " --data '" + dataDir.string() + "'" + (shots.empty() ? "" : " --shots '" + shots + "'") +
-                              " 2>/dev/null";
+                              (slowMs > 0 ? " --slow " + std::to_string(slowMs) : "") + " 2>/dev/null";
         FILE* child = popen(command.c_str(), "r");
         char buffer[512] = {};
         std::string line;
         while (child && std::fgets(buffer, sizeof buffer, child)) {
             if (std::strncmp(buffer, "work ", 5) == 0) workLines.push_back(buffer + 5);
+            else if (std::strncmp(buffer, "slow ", 5) == 0) std::fputs(buffer + 5, stdout);
             else line = buffer;
         }
         int status = child ? pclose(child) : -1;
