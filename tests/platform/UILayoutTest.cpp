@@ -150,7 +150,7 @@ TEST_F(UICanvasTest, CanvasDrawsActiveElementsInHierarchyOrderAndSkipsNestedCanv
     EXPECT_EQ(bg.size, Vec2(1600, 900));
     const DrawItem& icon = list.items[1];
     EXPECT_EQ(icon.kind, DrawItem::Kind::Sprite);
-    EXPECT_EQ(icon.sprite.name, "ui/coin.svg");
+    EXPECT_EQ(icon.sprite.name(), "ui/coin.svg");
     EXPECT_TRUE(icon.grey);
     EXPECT_FLOAT_EQ(icon.slice, 0.25f);
     EXPECT_EQ(icon.size, Vec2(80, 80));
@@ -326,6 +326,30 @@ TEST_F(UICanvasTest, TextWrapsToItsWidthAndShrinksWhenAsked) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_LT(size, 20.0f);
     EXPECT_NEAR(Measure::TextWidth(lines[0], size), 200.0f, 2.0f);
+}
+
+TEST_F(UICanvasTest, ADrawnTextFollowsEveryChangeOfItsText) {
+    auto* root = scene->CreateObject("screen");
+    root->AddComponent<Canvas>();
+    auto* g = scene->CreateObject("label", root);
+    AddRect(g, {0, 0}, {0, 0}, {0, 0}, {400, 100}, {0, 0});
+    auto* text = g->AddComponent<UIText>();
+    text->SetText("سکه");
+    const DrawItem persian = Draw(root).items.at(0);
+    EXPECT_EQ(persian.hAlign, TextAlign::End);
+
+    // The lines, their joined form and the direction are kept between frames: a new text
+    // replaces all of them in the next frame, and going back shows the first one again.
+    text->SetText("coins\nand gems");
+    const DrawItem english = Draw(root).items.at(0);
+    EXPECT_EQ(english.text, "coins\nand gems");
+    EXPECT_TRUE(english.wrap);
+    EXPECT_EQ(english.hAlign, TextAlign::Start) << "left-to-right text aligns left by default";
+    text->SetText("سکه");
+    const DrawItem again = Draw(root).items.at(0);
+    EXPECT_EQ(again.text, persian.text);
+    EXPECT_FALSE(again.wrap);
+    EXPECT_EQ(again.hAlign, TextAlign::End);
 }
 
 TEST_F(UICanvasTest, ListLayoutStacksRowsAndGridsAndFitsItsContent) {

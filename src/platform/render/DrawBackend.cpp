@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <span>
 
 #include "core/Log.h"
 #include "core/Settings.h"
@@ -30,6 +33,18 @@ Color GreyOf(Color c) {
 
 SDL_Vertex Vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) { return SDL_Vertex{{p.x, p.y}, c, {uv.x, uv.y}}; }
 
+// Buffers of the shapes drawn as geometry, kept from call to call so that drawing a shape
+// allocates nothing once they have grown. `outline` is the caller's, the rest the filler's.
+struct ShapeBuffers {
+    std::vector<Vec2> outline, normals;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+ShapeBuffers& Shapes() {
+    static thread_local ShapeBuffers buffers;
+    return buffers;
+}
+
 // A convex polygon (pixels, either winding) with a one-pixel soft edge, so shapes drawn with
 // geometry look anti-aliased like the rasterised art next to them.
 void FillConvexSoft(SDL_Renderer* r, const std::vector<Vec2>& pts, SDL_Color color) {
@@ -41,7 +56,8 @@ void FillConvexSoft(SDL_Renderer* r, const std::vector<Vec2>& pts, SDL_Color col
         area += a.x * b.y - b.x * a.y;
     }
     float outward = area > 0 ? -1.f : 1.f;
-    std::vector<Vec2> normals(n);
+    auto& [outline, normals, v, idx] = Shapes();
+    normals.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vec2 e = (pts[(i + 1) % n] - pts[i]).Normalized();
         normals[i] = Vec2{e.y, -e.x} * outward;
@@ -51,8 +67,8 @@ void FillConvexSoft(SDL_Renderer* r, const std::vector<Vec2>& pts, SDL_Color col
     centroid = centroid / float(n);
     SDL_Color clear = color;
     clear.a = 0;
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
+    v.clear();
+    idx.clear();
     v.push_back(Vertex(centroid, color));
     for (size_t i = 0; i < n; ++i) {
         Vec2 n1 = normals[(i + n - 1) % n], n2 = normals[i];
@@ -285,7 +301,7 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
     };
     float rw = boxW, rh = boxH;  // the size the picture is wanted at
     if (!it.sprite.empty()) {
-        const auto& info = SpriteFiles::Find(it.sprite);
+        const auto& info = it.sprite.info();
         if (it.slice > 0 && info.size.x > 0) {
             rw = info.size.x * ppu;
             rh = info.size.y * ppu;
@@ -330,23 +346,26 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
 
     // A textured fan: the picture's parts at the box fractions given, flipped as the item is.
     auto fan = [&](const std::vector<Vec2>& fractions) {
-        std::vector<SDL_Vertex> v;
-        v.reserve(fractions.size());
+        auto& v = Shapes().vertices;
+        auto& idx = Shapes().indices;
+        v.clear();
+        idx.clear();
         for (Vec2 f : fractions) {
             Vec2 shown{flipX ? 1 - f.x : f.x, flipY ? 1 - f.y : f.y};
             Vec2 uv = textured ? Vec2{f.x, 1 - f.y} : Vec2{0.5f, 0.5f};
             v.push_back(Vertex(BoxPoint(*this, it, shown), c, uv));
         }
-        std::vector<int> idx;
         for (int i = 1; i + 1 < int(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_RenderGeometry(m_Renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        Submitted(tex);
     };
 
     if (it.round && it.fill == FillMethod::None) {
         constexpr int kSides = 48;
-        std::vector<Vec2> fractions{{0.5f, 0.5f}};
+        auto& fractions = Shapes().outline;
+        fractions.assign(1, {0.5f, 0.5f});
         for (int i = 0; i <= kSides; ++i) {
             float a = float(i) / kSides * 2 * 3.14159265f;
             fractions.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
@@ -358,12 +377,14 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
     if (it.fill == FillMethod::Radial360 && it.fillAmount < 1) {
         // A fan from the middle, clockwise from 12 o'clock.
         float sweep = Mathf::Clamp01(it.fillAmount) * 360.f;
-        std::vector<float> angles{0};
+        float angles[6] = {0};
+        int count = 1;
         for (float corner : {45.f, 135.f, 225.f, 315.f})
-            if (corner < sweep) angles.push_back(corner);
-        angles.push_back(sweep);
-        std::vector<Vec2> fractions{{0.5f, 0.5f}};
-        for (float a : angles) {
+            if (corner < sweep) angles[count++] = corner;
+        angles[count++] = sweep;
+        auto& fractions = Shapes().outline;
+        fractions.assign(1, {0.5f, 0.5f});
+        for (float a : std::span(angles, size_t(count))) {
             Vec2 d{std::sin(a * kDeg2Rad), std::cos(a * kDeg2Rad)};
             float t = 0.5f / std::max(std::fabs(d.x), std::fabs(d.y));
             fractions.push_back(Vec2{0.5f, 0.5f} + d * t);
@@ -400,10 +421,12 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
         // instead of scaling the whole piece into a temporary picture first.
         if (upright && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
+            Submitted(tex);
             return;
         }
         SDL_FPoint center{pivotPx.x - dst.x, pivotPx.y - dst.y};
         SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, -double(it.rotation), &center, flip);
+        Submitted(tex);
     };
 
     if (tiled) {
@@ -462,7 +485,8 @@ void DrawBackend::DrawRoundedRect(const DrawItem& it) {
     if (w <= 0 || h <= 0) return;
     float r = std::min(it.cornerRadius, std::min(w, h) * 0.5f);
     int steps = std::clamp(int(r * m_PixelsPerUnit * 0.5f), 2, 24);
-    std::vector<Vec2> pts;
+    auto& pts = Shapes().outline;
+    pts.clear();
     const Vec2 corners[4] = {{w - r, h - r}, {r, h - r}, {r, r}, {w - r, r}};
     for (int k = 0; k < 4; ++k)
         for (int s = 0; s <= steps; ++s) {
@@ -471,18 +495,21 @@ void DrawBackend::DrawRoundedRect(const DrawItem& it) {
             pts.push_back(BoxPoint(*this, it, {p.x / w, p.y / h}));
         }
     FillConvexSoft(m_Renderer, pts, ToSdl(it.grey ? GreyOf(it.color) : it.color));
+    Submitted(nullptr);
 }
 
 void DrawBackend::DrawCircle(const DrawItem& it) {
     float rx = std::fabs(it.size.x) * 0.5f * m_PixelsPerUnit, ry = std::fabs(it.size.y) * 0.5f * m_PixelsPerUnit;
     if (rx <= 0 || ry <= 0) return;
     int n = SegmentsFor(std::max(rx, ry));
-    std::vector<Vec2> pts;
+    auto& pts = Shapes().outline;
+    pts.clear();
     for (int i = 0; i < n; ++i) {
         float a = 2 * kPi * float(i) / float(n);
         pts.push_back(BoxPoint(*this, it, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}));
     }
     FillConvexSoft(m_Renderer, pts, ToSdl(it.grey ? GreyOf(it.color) : it.color));
+    Submitted(nullptr);
 }
 
 void DrawBackend::DrawLine(const DrawItem& it) {
@@ -522,21 +549,26 @@ void DrawBackend::DrawLine(const DrawItem& it) {
         }
     }
     SDL_RenderGeometry(m_Renderer, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    Submitted(nullptr);
     // Round joins; skipped for see-through lines, where the overlap would show darker.
     if (c.a == 255 && widthPx >= 3)
-        for (size_t i = 1; i + 1 < pts.size(); ++i)
+        for (size_t i = 1; i + 1 < pts.size(); ++i) {
             FillConvexSoft(m_Renderer, CirclePoints(pts[i], widthPx * 0.5f, SegmentsFor(widthPx * 0.5f)), c);
+            Submitted(nullptr);
+        }
 }
 
-DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px, bool bold, Color color, Color outline,
+DrawBackend::TextTexture* DrawBackend::TextLine(std::string_view line, int px, bool bold, Color color, Color outline,
                                                 int outlinePx) {
     Color opaque{color.r, color.g, color.b, 1};
-    auto key = std::make_tuple(line, px, bold, Pack(opaque), Pack(outline), outlinePx);
+    const auto key = std::make_tuple(line, px, bold, Pack(opaque), Pack(outline), outlinePx);
     auto it = m_Text.find(key);
     if (it == m_Text.end() && m_Sprites.Streaming()) {
         // While a zoom changes the size every frame, the line drawn last frame is drawn
         // scaled; the new size is made once it has been asked for a few frames in a row.
-        auto& asked = m_TextAsked[key];
+        auto at = m_TextAsked.find(key);
+        if (at == m_TextAsked.end()) at = m_TextAsked.emplace(TextKey(key), Asked{}).first;
+        auto& asked = at->second;
         if (asked.last + 1 < m_Frame) asked.since = m_Frame;
         asked.last = m_Frame;
         if (m_Frame - asked.since < kTextSettleFrames) {
@@ -557,6 +589,7 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
         }
     }
     if (it == m_Text.end()) {
+        const auto start = std::chrono::steady_clock::now();
         TextTexture t;
         t.px = px;
         if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
@@ -569,7 +602,8 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
                 SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
             }
         }
-        it = m_Text.emplace(key, t).first;
+        it = m_Text.emplace(TextKey(key), t).first;
+        m_Counters.textMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     it->second.lastUsed = m_Frame;
     return it->second.texture ? &it->second : nullptr;
@@ -583,19 +617,13 @@ void DrawBackend::DrawText(const DrawItem& it) {
     Color outline = it.grey ? GreyOf(it.outline) : it.outline;
     int outlinePx = outline.a > 0 ? std::max(1, int(std::lround(px * 0.08f))) : 0;
 
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t nl = it.text.find('\n', start);
-        lines.push_back(it.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    const std::string_view text = it.text;
+    const size_t lineCount = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
     const float skip = float(Fonts::LineSkip(px, it.bold));
     const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
     const Vec2 pivotPx = ToPixels(it.center);
     const float left = pivotPx.x - it.pivot.x * boxW, top = pivotPx.y - (1 - it.pivot.y) * boxH;
-    const float blockH = skip * float(lines.size());
+    const float blockH = skip * float(lineCount);
     // Off the output: nothing to draw, and no text picture to make.
     const Vec2 out = OutputSize();
     const float reach = std::max(boxW, boxH) + blockH;  // generous for long lines and turns
@@ -603,7 +631,10 @@ void DrawBackend::DrawText(const DrawItem& it) {
     float y = it.vAlign == TextAlign::Start ? top
               : it.vAlign == TextAlign::End ? top + boxH - blockH
                                             : top + (boxH - blockH) * 0.5f;
-    for (auto& line : lines) {
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
         if (t) {
             const float k = t->px > 0 ? float(px) / float(t->px) : 1.f;  // a nearby size, scaled
@@ -616,12 +647,23 @@ void DrawBackend::DrawText(const DrawItem& it) {
             SDL_SetTextureColorMod(t->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t->texture, Byte(color.a));
             SDL_RenderCopyExF(m_Renderer, t->texture, nullptr, &dst, -double(it.rotation), &center, SDL_FLIP_NONE);
+            Submitted(t->texture);
         }
         y += skip;
     }
 }
 
+void DrawBackend::Submitted(SDL_Texture* texture) {
+    ++m_Counters.drawCalls;
+    if (texture) m_DrawnFrom.push_back(texture);
+}
+
 void DrawBackend::EndFrame() {
+    std::sort(m_DrawnFrom.begin(), m_DrawnFrom.end());
+    m_Counters.textures = int(std::unique(m_DrawnFrom.begin(), m_DrawnFrom.end()) - m_DrawnFrom.begin());
+    m_DrawnFrom.clear();
+    m_LastCounters = m_Counters;
+    m_Counters = {};
     m_Sprites.EndFrame();
     ++m_Frame;
     if (m_Frame % 120 != 0) return;

@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteCache.h"
@@ -54,6 +56,16 @@ public:
 
     SpriteCache& Sprites() { return m_Sprites; }
 
+    // What a frame asked of this thread and of the renderer, for benchmarks.
+    struct FrameCounters {
+        int drawCalls = 0;
+        int textures = 0;    // distinct textures drawn from (set when the frame ends)
+        double buildMs = 0;  // components filling draw lists
+        double textMs = 0;   // text lines rasterised and made textures
+    };
+    FrameCounters& Counters() { return m_Counters; }  // the frame being drawn
+    const FrameCounters& LastFrameCounters() const { return m_LastCounters; }
+
     // The scene last drawn (RenderScene notices a new one by these).
     uint64_t m_SceneSerial = ~uint64_t{0};
     std::string m_SceneName;
@@ -65,6 +77,7 @@ private:
     void DrawLine(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void ApplyClip(const Rect& clip);
+    void Submitted(SDL_Texture* texture);  // one draw call, from `texture` (nullptr: none)
 
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -75,7 +88,7 @@ private:
     struct Asked {
         uint64_t since = 0, last = 0;
     };
-    TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx);
+    TextTexture* TextLine(std::string_view line, int px, bool bold, Color color, Color outline, int outlinePx);
 
     SDL_Renderer* m_Renderer;
     SpriteCache m_Sprites;
@@ -83,11 +96,15 @@ private:
     Vec2 m_Center;
     float m_PixelsPerUnit = 1;
     Rect m_Clip;
-    // (text, pixel size, bold, rgb, outline rgba, outline px)
-    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, TextTexture> m_Text;
-    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, Asked> m_TextAsked;
+    // (text, pixel size, bold, rgb, outline rgba, outline px); found by a string_view of the
+    // line, so a look-up copies no text
+    using TextKey = std::tuple<std::string, int, bool, uint32_t, uint32_t, int>;
+    std::map<TextKey, TextTexture, std::less<>> m_Text;
+    std::map<TextKey, Asked, std::less<>> m_TextAsked;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
+    FrameCounters m_Counters, m_LastCounters;
+    std::vector<SDL_Texture*> m_DrawnFrom;  // this frame's, repeats included
 };
 
 }  // namespace tv

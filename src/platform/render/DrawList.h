@@ -8,6 +8,7 @@
 
 #include "platform/Fields.h"
 #include "platform/Math.h"
+#include "platform/render/SpriteFiles.h"
 
 namespace tv {
 
@@ -23,7 +24,7 @@ struct DrawItem {
     Vec2 size;                   // full width and height
     Vec2 pivot{0.5f, 0.5f};      // 0..1 inside the box, (0, 0) the lower-left corner
     float rotation = 0;          // degrees, counter-clockwise
-    SpriteRef sprite;            // empty: a plain rectangle of `color`
+    SpriteId sprite;             // empty: a plain rectangle of `color`
     Color color = Color::White();  // tint, multiplied with the picture
     bool flipX = false, flipY = false;
     bool grey = false;           // drawn in shades of grey (locked buttons)

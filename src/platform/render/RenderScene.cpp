@@ -12,20 +12,33 @@
 
 namespace tv {
 
-std::vector<size_t> SortForDrawing(const std::vector<DrawSortKey>& keys) {
-    std::vector<size_t> order(keys.size());
+void SortForDrawing(const std::vector<DrawSortKey>& keys, std::vector<size_t>& order) {
+    order.resize(keys.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    // Ties keep the order given through the index, so no stable sort (and its scratch
+    // buffer, a heap allocation every frame) is needed.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const auto &ka = keys[a], &kb = keys[b];
         if (ka.depth != kb.depth) return ka.depth > kb.depth;
-        return ka.sortingOrder < kb.sortingOrder;
+        if (ka.sortingOrder != kb.sortingOrder) return ka.sortingOrder < kb.sortingOrder;
+        return a < b;
     });
+}
+
+std::vector<size_t> SortForDrawing(const std::vector<DrawSortKey>& keys) {
+    std::vector<size_t> order;
+    SortForDrawing(keys, order);
     return order;
 }
 
 namespace {
 
 constexpr double kPrepareTimeoutMs = 10000;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // Counts scene loads, so a backend knows when it draws a new scene (an address may repeat).
 uint64_t SceneSerial() {
@@ -39,6 +52,24 @@ uint64_t SceneSerial() {
 }
 
 void DrawAll(Scene& scene, DrawBackend& backend);
+
+// A stable sort of a short list in place; std::stable_sort would take a heap buffer.
+template <class T, class Less>
+void SortShortList(std::vector<T>& list, Less less) {
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+}
+
+// What drawing a frame needs, kept from frame to frame so that it allocates only while the
+// scene grows.
+struct FrameLists {
+    std::vector<Camera*> cameras;
+    DrawList items;
+    std::vector<WorldDrawable*> seen;
+    std::vector<DrawSortKey> keys;
+    std::vector<size_t> order;
+    std::vector<CanvasDrawable*> canvases;
+};
 
 }  // namespace
 
@@ -69,19 +100,18 @@ void RenderScene(Scene& scene, DrawBackend& backend) {
 
 namespace {
 void DrawAll(Scene& scene, DrawBackend& backend) {
-    std::vector<Camera*> cameras;
+    static thread_local FrameLists lists;
+    auto& [cameras, items, seen, keys, order, canvasOrder] = lists;
+    cameras.clear();
     if (auto* list = scene.FindService<ComponentList<Camera>>())
         for (auto* c : list->Items())
             if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->m_Depth < b->m_Depth; });
+    SortShortList(cameras, [](Camera* a, Camera* b) { return a->m_Depth < b->m_Depth; });
 
     backend.Clear(cameras.empty() ? Color::FromHex("#7EC8F2") : cameras.front()->m_Background);
 
-    DrawList items;
     if (auto* world = scene.FindService<ComponentList<WorldDrawable>>(); world && !cameras.empty()) {
         const auto& all = world->Items();
-        std::vector<WorldDrawable*> seen;
-        std::vector<DrawSortKey> keys;
         for (Camera* camera : cameras) {
             seen.clear();
             keys.clear();
@@ -94,20 +124,24 @@ void DrawAll(Scene& scene, DrawBackend& backend) {
             if (seen.empty()) continue;
             backend.SetWorldView(camera->gameObject().Position().xy(), camera->m_Size);
             items.Clear();
-            for (size_t i : SortForDrawing(keys)) seen[i]->CollectDraw(items);
+            const auto start = Clock::now();
+            SortForDrawing(keys, order);
+            for (size_t i : order) seen[i]->CollectDraw(items);
+            backend.Counters().buildMs += MsSince(start);
             backend.Draw(items);
         }
     }
 
     if (auto* canvases = scene.FindService<ComponentList<CanvasDrawable>>()) {
-        std::vector<CanvasDrawable*> order(canvases->Items());
-        std::stable_sort(order.begin(), order.end(),
-                         [](CanvasDrawable* a, CanvasDrawable* b) { return a->DrawOrder() < b->DrawOrder(); });
+        canvasOrder.assign(canvases->Items().begin(), canvases->Items().end());
+        SortShortList(canvasOrder, [](CanvasDrawable* a, CanvasDrawable* b) { return a->DrawOrder() < b->DrawOrder(); });
         backend.SetCanvasView();
         Vec2 size = backend.CanvasSize();
-        for (auto* canvas : order) {
+        for (auto* canvas : canvasOrder) {
             items.Clear();
+            const auto start = Clock::now();
             canvas->CollectDraw(items, size);
+            backend.Counters().buildMs += MsSince(start);
             backend.Draw(items);
         }
     }

@@ -15,6 +15,8 @@ struct DrawSortKey {
 // Indices of `keys` in drawing order: farther first, then lower sorting order first, then
 // the order given (the order drawables joined the scene).
 std::vector<size_t> SortForDrawing(const std::vector<DrawSortKey>& keys);
+// The same into `order`, reusing its storage.
+void SortForDrawing(const std::vector<DrawSortKey>& keys, std::vector<size_t>& order);
 
 // Clears with the first camera's background (sky when there is no camera), draws for every
 // enabled camera in rising depth the world drawables of its culling mask, then every canvas

@@ -83,19 +83,21 @@ SpriteCache::Plan SpriteCache::PlanFor(const SpriteFiles::Info& info, float pixe
     return PlanRaster(info.size, pixelW, pixelH, m_Limits.maxPictureBytes);
 }
 
-SpriteCache::Entry* SpriteCache::ReadyAtOrAbove(const std::string& path, bool grey, int step) {
+SpriteCache::Entry* SpriteCache::ReadyAtOrAbove(Key key) {
     // A raster up to two steps larger is still sharp when drawn smaller.
-    for (int s = step; s <= step + 2; ++s)
-        if (auto it = m_Entries.find(Key{path, grey, s}); it != m_Entries.end() && it->second.Ready()) return &it->second;
+    const int step = key.step;
+    for (key.step = step; key.step <= step + 2; ++key.step)
+        if (auto it = m_Entries.find(key); it != m_Entries.end() && it->second.Ready()) return &it->second;
     return nullptr;
 }
 
-SpriteCache::Entry* SpriteCache::NearestReady(const std::string& path, bool grey, int step, int* bestStep) {
+SpriteCache::Entry* SpriteCache::NearestReady(Key key, int* bestStep) {
     Entry* best = nullptr;
     int bestDistance = INT_MAX;
-    for (auto it = m_Entries.lower_bound(Key{path, grey, INT_MIN}); it != m_Entries.end(); ++it) {
-        const auto& [p, g, s] = it->first;
-        if (p != path || g != grey) break;
+    const int step = key.step;
+    key.step = INT_MIN;
+    for (auto it = m_Entries.lower_bound(key); it != m_Entries.end() && it->first.SamePicture(key); ++it) {
+        const int s = it->first.step;
         if (!it->second.Ready()) continue;
         int distance = std::abs(s - step) * 2 - (s > step ? 1 : 0);  // larger wins a tie
         if (distance < bestDistance) bestDistance = distance, best = &it->second, *bestStep = s;
@@ -118,7 +120,7 @@ void SpriteCache::Touch(Entry& e) {
 }
 
 void SpriteCache::Adopt(const Key& key, Entry& e, SDL_Surface* surface) {
-    const std::string& path = std::get<0>(key);
+    const std::string& path = key.picture->path;
     if (e.texture) {  // made meanwhile another way
         if (surface) SDL_FreeSurface(surface);
         return;
@@ -141,16 +143,18 @@ void SpriteCache::Adopt(const Key& key, Entry& e, SDL_Surface* surface) {
     m_Bytes += size_t(e.width) * size_t(e.height) * 4;
     ++m_Count;
     Touch(e);
-    DropOtherSizes(path, std::get<1>(key), e);
+    DropOtherSizes(key, e);
     EnforceBudget();
 }
 
-void SpriteCache::DropOtherSizes(const std::string& path, bool grey, const Entry& keep) {
+void SpriteCache::DropOtherSizes(const Key& key, const Entry& keep) {
     // Once a picture has its new size, the sizes it was drawn at before go (a camera ease
     // leaves one raster behind, not one per step), unless this frame still draws them.
-    for (auto it = m_Entries.lower_bound(Key{path, grey, INT_MIN}); it != m_Entries.end();) {
+    Key first = key;
+    first.step = INT_MIN;
+    for (auto it = m_Entries.lower_bound(first); it != m_Entries.end();) {
         auto next = std::next(it);
-        if (std::get<0>(it->first) != path || std::get<1>(it->first) != grey) break;
+        if (!it->first.SamePicture(key)) break;
         const Entry& e = it->second;
         if (&e != &keep && e.Ready() && e.lastFrame < m_Frame) Drop(it);
         it = next;
@@ -179,8 +183,8 @@ void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e,
     m_Inbox->Push({e.job, &info, plan.width, plan.height, grey, part});
 }
 
-bool SpriteCache::TilesFor(const SpriteRef& sprite, float pixelW, float pixelH, TileGrid& grid) const {
-    const auto& info = SpriteFiles::Find(sprite);
+bool SpriteCache::TilesFor(const SpriteId& sprite, float pixelW, float pixelH, TileGrid& grid) const {
+    const auto& info = sprite.info();
     if (info.path.empty() || !info.svg) return false;
     float need = std::max(pixelW / info.size.x, pixelH / info.size.y);
     // The capped raster serves while it would be stretched by a fifth at most.
@@ -204,11 +208,11 @@ Rect SpriteCache::TilePart(Vec2 size, const TileGrid& grid, int column, int row)
     return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-SpriteCache::Texture SpriteCache::GetTile(const SpriteRef& sprite, const TileGrid& grid, int column, int row, bool grey,
+SpriteCache::Texture SpriteCache::GetTile(const SpriteId& sprite, const TileGrid& grid, int column, int row, bool grey,
                                           bool drawn, bool now) {
-    const auto& info = SpriteFiles::Find(sprite);
+    const auto& info = sprite.info();
     if (info.path.empty()) return {};
-    Key key{info.path + "#" + std::to_string(column) + "," + std::to_string(row), grey, grid.step};
+    const Key key{&info, column * kTileRows + row, grey, grid.step};
     Entry& e = m_Entries[key];
     if (e.Ready()) {
         Touch(e);
@@ -227,15 +231,15 @@ SpriteCache::Texture SpriteCache::GetTile(const SpriteRef& sprite, const TileGri
     return Texture{nullptr, 0, 0, true};
 }
 
-SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
-    const auto& info = SpriteFiles::Find(sprite);
+SpriteCache::Texture SpriteCache::Get(const SpriteId& sprite, float pixelW, float pixelH, bool grey) {
+    const auto& info = sprite.info();
     if (info.path.empty()) return {};
     Plan plan = PlanFor(info, pixelW, pixelH);
-    if (Entry* ready = ReadyAtOrAbove(info.path, grey, plan.step)) {
+    const Key key{&info, kWhole, grey, plan.step};
+    if (Entry* ready = ReadyAtOrAbove(key)) {
         Touch(*ready);
         return Show(*ready);
     }
-    Key key{info.path, grey, plan.step};
     Entry& e = m_Entries[key];
     if (e.failed) return {};
     Ask(e);
@@ -244,7 +248,7 @@ SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, flo
         return Show(e);
     }
     int nearStep = 0;
-    if (Entry* near = NearestReady(info.path, grey, plan.step, &nearStep)) {
+    if (Entry* near = NearestReady(key, &nearStep)) {
         if (Settled(e) || nearStep < plan.step - kMaxStretchSteps) Queue(info, key, e, plan, grey);
         Touch(*near);
         return Show(*near);
@@ -259,26 +263,26 @@ SpriteCache::Texture SpriteCache::Get(const SpriteRef& sprite, float pixelW, flo
     return Texture{nullptr, 0, 0, true};
 }
 
-void SpriteCache::Want(const SpriteRef& sprite, float pixelW, float pixelH, bool grey, bool now) {
-    const auto& info = SpriteFiles::Find(sprite);
+void SpriteCache::Want(const SpriteId& sprite, float pixelW, float pixelH, bool grey, bool now) {
+    const auto& info = sprite.info();
     if (info.path.empty()) return;
     Plan plan = PlanFor(info, pixelW, pixelH);
-    if (Entry* ready = ReadyAtOrAbove(info.path, grey, plan.step)) {
+    const Key key{&info, kWhole, grey, plan.step};
+    if (Entry* ready = ReadyAtOrAbove(key)) {
         Touch(*ready);
         return;
     }
-    Key key{info.path, grey, plan.step};
     Entry& e = m_Entries[key];
     Ask(e);
     int nearStep = 0;
-    Entry* near = NearestReady(info.path, grey, plan.step, &nearStep);
+    Entry* near = NearestReady(key, &nearStep);
     if (now || !near || Settled(e) || nearStep < plan.step - kMaxStretchSteps) Queue(info, key, e, plan, grey, {}, now);
     if (near) Touch(*near);
 }
 
-bool SpriteCache::Holds(const SpriteRef& sprite, float pixelW, float pixelH, bool grey) {
-    const auto& info = SpriteFiles::Find(sprite);
-    return !info.path.empty() && ReadyAtOrAbove(info.path, grey, PlanFor(info, pixelW, pixelH).step) != nullptr;
+bool SpriteCache::Holds(const SpriteId& sprite, float pixelW, float pixelH, bool grey) {
+    const auto& info = sprite.info();
+    return !info.path.empty() && ReadyAtOrAbove(Key{&info, kWhole, grey, PlanFor(info, pixelW, pixelH).step}) != nullptr;
 }
 
 void SpriteCache::Upload(bool limited) {

@@ -27,6 +27,7 @@
 
 #include "platform/Fields.h"
 #include "platform/Math.h"
+#include "platform/render/SpriteFiles.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,9 +35,6 @@ struct SDL_Surface;
 
 namespace tv {
 
-namespace SpriteFiles {
-struct Info;
-}
 class RasterInbox;
 
 class SpriteCache {
@@ -82,18 +80,18 @@ public:
     bool Streaming() const { return m_Streaming; }
 
     // A texture of the picture good for drawing it `pixelW` x `pixelH` pixels large.
-    Texture Get(const SpriteRef& sprite, float pixelW, float pixelH, bool grey);
+    Texture Get(const SpriteId& sprite, float pixelW, float pixelH, bool grey);
     // The picture will soon be drawn at that size (it is just outside the view, or a scene
     // is being prepared): it is rasterised in the background, at once when `now`.
-    void Want(const SpriteRef& sprite, float pixelW, float pixelH, bool grey, bool now = false);
+    void Want(const SpriteId& sprite, float pixelW, float pixelH, bool grey, bool now = false);
 
     // The tiles for drawing the picture that large; false when one raster serves.
-    bool TilesFor(const SpriteRef& sprite, float pixelW, float pixelH, TileGrid& grid) const;
+    bool TilesFor(const SpriteId& sprite, float pixelW, float pixelH, TileGrid& grid) const;
     // Tile (column, row) in the picture's units, from its top-left corner.
     static Rect TilePart(Vec2 pictureSize, const TileGrid& grid, int column, int row);
     // The tile's texture when ready; otherwise it is asked for: rasterised in the background
     // once the size rests (at once when `now`), or here and now without streaming when `drawn`.
-    Texture GetTile(const SpriteRef& sprite, const TileGrid& grid, int column, int row, bool grey, bool drawn, bool now);
+    Texture GetTile(const SpriteId& sprite, const TileGrid& grid, int column, int row, bool grey, bool drawn, bool now);
 
     // Before drawing a frame: finished background rasters become textures (streaming: within
     // the frame's upload time).
@@ -108,7 +106,7 @@ public:
     void Clear();
 
     // A texture that serves the picture at that size is held (tests, tools).
-    bool Holds(const SpriteRef& sprite, float pixelW, float pixelH, bool grey);
+    bool Holds(const SpriteId& sprite, float pixelW, float pixelH, bool grey);
     size_t Count() const { return m_Count; }  // textures held
     size_t Bytes() const { return m_Bytes; }  // their pixels, 4 bytes each
     size_t PendingCount() const { return m_Jobs.size(); }
@@ -120,7 +118,16 @@ public:
     static Plan PlanRaster(Vec2 pictureSize, float pixelW, float pixelH, size_t maxPictureBytes);
 
 private:
-    using Key = std::tuple<std::string, bool, int>;  // path, grey, size step
+    static constexpr int kWhole = -1, kTileRows = 256;
+    // A picture's raster by the picture's record, so a look-up builds no name.
+    struct Key {
+        const SpriteFiles::Info* picture = nullptr;
+        int tile = kWhole;  // column * kTileRows + row of a tiled raster
+        bool grey = false;
+        int step = 0;       // size step
+        auto operator<=>(const Key&) const = default;
+        bool SamePicture(const Key& o) const { return picture == o.picture && tile == o.tile && grey == o.grey; }
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -132,8 +139,8 @@ private:
     };
 
     Plan PlanFor(const SpriteFiles::Info& info, float pixelW, float pixelH) const;
-    Entry* ReadyAtOrAbove(const std::string& path, bool grey, int step);
-    Entry* NearestReady(const std::string& path, bool grey, int step, int* bestStep);
+    Entry* ReadyAtOrAbove(Key key);  // at key.step or up to two steps larger
+    Entry* NearestReady(Key key, int* bestStep);
     void Ask(Entry& e);
     bool Settled(const Entry& e) const;
     void Touch(Entry& e);
@@ -141,7 +148,7 @@ private:
     void Queue(const SpriteFiles::Info& info, const Key& key, Entry& e, const Plan& plan, bool grey, Rect part = {},
                bool urgent = false);
     void Adopt(const Key& key, Entry& e, SDL_Surface* surface);
-    void DropOtherSizes(const std::string& path, bool grey, const Entry& keep);
+    void DropOtherSizes(const Key& key, const Entry& keep);
     void Upload(bool limited);
     void Drop(std::map<Key, Entry>::iterator it);
     void EnforceBudget();

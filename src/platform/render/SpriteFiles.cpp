@@ -107,6 +107,7 @@ const Info& Find(const SpriteRef& sprite) {
     auto it = known.find(sprite.name);
     if (it != known.end()) return it->second;
     Info info;
+    info.name = sprite.name;
     if (!sprite.empty()) {
         info.path = Resolve(sprite.name);
         if (!info.path.empty()) {
@@ -118,7 +119,7 @@ const Info& Find(const SpriteRef& sprite) {
             }
             if (info.size.x <= 0 || info.size.y <= 0) {
                 Log::Errorf("sprite {}: {} has no readable size", sprite.name, info.path);
-                info = Info{};
+                info = Info{sprite.name};
             }
         } else {
             Log::Errorf("sprite {}: no picture at {}", sprite.name,

@@ -154,17 +154,23 @@ bool Canvas::IsNested() const {
 
 std::vector<UIElement> Canvas::Elements(Vec2 canvasSize, bool forDrawing) {
     std::vector<UIElement> out;
-    if (!isActiveAndEnabled()) return out;
+    Elements(canvasSize, forDrawing, out);
+    return out;
+}
+
+void Canvas::Elements(Vec2 canvasSize, bool forDrawing, std::vector<UIElement>& out) {
+    out.clear();
+    if (!isActiveAndEnabled()) return;
     UIElement root = IsNested() ? UI::ComputeElement(gameObject(), canvasSize, forDrawing)
                                 : Root(gameObject(), canvasSize, forDrawing);
     root.canvas = this;
     out.push_back(root);
     Descend(root, forDrawing, out);
-    return out;
 }
 
 void Canvas::CollectDraw(DrawList& out, Vec2 canvasSize) {
-    for (const UIElement& e : Elements(canvasSize, true)) {
+    Elements(canvasSize, true, m_Drawn);
+    for (const UIElement& e : m_Drawn) {
         if (e.tint.a <= 0) continue;
         if (std::fabs(e.toCanvas.a * e.toCanvas.d - e.toCanvas.b * e.toCanvas.c) < 1e-8f) continue;  // scaled to nothing
         if (e.clip.w > 0) {  // wholly clipped away (scrolled out of view)

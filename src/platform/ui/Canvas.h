@@ -66,7 +66,12 @@ public:
     // Its active elements in drawing order, itself first; nested canvases and their
     // elements left out. `forDrawing` includes the squash of pressed buttons.
     std::vector<UIElement> Elements(Vec2 canvasSize, bool forDrawing = false);
+    // The same into `out`, reusing its storage.
+    void Elements(Vec2 canvasSize, bool forDrawing, std::vector<UIElement>& out);
     bool IsNested() const;
+
+private:
+    std::vector<UIElement> m_Drawn;  // the last frame's elements, kept for their storage
 };
 
 // Fades and locks a whole subtree: m_Alpha multiplies every colour below it.

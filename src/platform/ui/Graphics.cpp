@@ -198,7 +198,7 @@ std::vector<std::string> UIText::LayOut(const std::string& text, float width, fl
     return lines;
 }
 
-std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
+const std::vector<std::string>& UIText::DisplayLines(float width, float* fontSize) {
     RefreshKeyed();
     Cache& c = m_Cache;
     const bool rightToLeft = ui::LayoutRightToLeft();
@@ -211,6 +211,8 @@ std::vector<std::string> UIText::DisplayLines(float width, float* fontSize) {
         c.wrap = m_Wrap;
         c.shrink = m_ShrinkToFit;
         c.lines = LayOut(m_Text, width, m_FontSize, m_Wrap, m_ShrinkToFit, &c.finalSize);
+        c.shown = Join(c.lines);
+        c.hasRtl = Text::HasRtl(m_Text);
     }
     if (fontSize) *fontSize = c.finalSize;
     return c.lines;
@@ -222,12 +224,12 @@ void UIText::EmitDraw(DrawList& out, const UIElement& e) {
     Color color = Mul(m_Color, e.tint);
     if (color.a <= 0) return;
     float size = m_FontSize;
-    auto lines = DisplayLines(e.rect.w, &size);
+    const auto& lines = DisplayLines(e.rect.w, &size);
     DrawItem it = e.Box(DrawItem::Kind::Text, e.rect);
-    it.text = Join(lines);
+    it.text = m_Cache.shown;
     it.wrap = lines.size() > 1;
     it.fontSize = size * e.UniformScale();
-    it.hAlign = ResolvedHAlign(e.mirrored);
+    UI::ParseHAlign(m_HAlign, m_Cache.hasRtl, it.hAlign, e.mirrored);
     it.vAlign = ResolvedVAlign();
     it.color = color;
     it.outline = m_Outline;

@@ -62,8 +62,9 @@ public:
 
     void SetText(std::string text) { m_Text = std::move(text); }
     const std::string& text() const { return m_Text; }
-    // The lines as drawn at a width (display order), and the font size they get.
-    std::vector<std::string> DisplayLines(float width, float* fontSize = nullptr);
+    // The lines as drawn at a width (display order), and the font size they get; kept until
+    // the text, the width or a setting changes (the next call may change them).
+    const std::vector<std::string>& DisplayLines(float width, float* fontSize = nullptr);
     // The same for any text with these settings (uncached).
     static std::vector<std::string> LayOut(const std::string& text, float width, float fontSize, bool wrap, bool shrink,
                                            float* finalSize);
@@ -77,6 +78,8 @@ private:
         bool wrap = false, shrink = false;
         bool rightToLeft = true;  // the layout direction it was shaped for
         std::vector<std::string> lines;
+        std::string shown;  // the lines joined, as a draw item carries them
+        bool hasRtl = false;
         float finalSize = 0;
     } m_Cache;
     int m_KeyGeneration = -1;
