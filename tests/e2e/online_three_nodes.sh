@@ -43,7 +43,12 @@ start_node() {
     pids+=("$!")
     printf -v "pid_$1" '%s' "$!"
 }
-metric() { curl -sf "http://127.0.0.1:$(head -1 "$work/$1.port")/metrics" | awk -v m="$2" '$1 == m {print $2}'; }
+# A node that does not answer reads as "down", so that the check after it says which one.
+metric() {
+    local page
+    page=$(curl -sf --max-time 10 "http://127.0.0.1:$(head -1 "$work/$1.port")/metrics") || { echo down; return 0; }
+    awk -v m="$2" '$1 == m {print $2}' <<< "$page"
+}
 nodes=(node1 node2 node3)
 for n in "${nodes[@]}"; do start_node "$n"; done
 for n in "${nodes[@]}"; do
