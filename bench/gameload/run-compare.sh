@@ -7,12 +7,15 @@
 #
 # Loads: the game's pace (PAIRS matches, each client moving 20 times a second) with
 # tarvona-server at its default network thread count and with one thread; and flat out
-# (every move answered at once) with one network thread. Prints each run's JSON line tagged
-# with its relay, then one summary line per load: CPU us per relayed frame of each relay,
-# ours as a ratio to the floor's and to Node's, and relayed frames per CPU-second.
+# (every move answered at once) with one network thread; and CONNECTIONS idle introduced
+# clients (resident memory per connection). Prints each run's JSON line tagged with its
+# relay, then one summary line per load: each relay's CPU us per relayed frame and round
+# trips run by run, and ours against the floor and Node as a ratio of CPU per frame and of
+# frames per CPU-second.
 #
 # Usage: bench/gameload/run-compare.sh [BUILD_DIR]
 #   RELAY_CORES (8,9)  CLIENT_CORES (10-13)  PAIRS (1000)  RUN_SECONDS (10)  REPEATS (1)
+#   CONNECTIONS (10000, idle)
 # `ws` comes from the npm registry into a cache outside the repository
 # (TARVONA_NODE_CACHE, default ~/.cache/tarvona/node-relay); without it Node is left out.
 set -euo pipefail
@@ -26,6 +29,7 @@ client_cores="${CLIENT_CORES:-10-13}"
 pairs="${PAIRS:-1000}"
 seconds="${RUN_SECONDS:-10}"
 repeats="${REPEATS:-1}"
+connections="${CONNECTIONS:-10000}"
 node_cache="${TARVONA_NODE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvona/node-relay}"
 
 work=$(mktemp -d)
@@ -79,12 +83,16 @@ stop_relay() {
 # run_one KIND LOAD: one run of the generator against one relay; prints its tagged JSON line.
 run_one() {
   local kind=$1 name=$2 flat=0 threads=2 args=()
-  [ "$name" = paced ] && args+=(--rate 20) || flat=1
+  case "$name" in
+    paced) args=(relay --pairs "$pairs" --seconds "$seconds" --rate 20) ;;
+    flat) args=(relay --pairs "$pairs" --seconds "$seconds") flat=1 ;;
+    idle) args=(idle --connections "$connections") ;;
+  esac
   [ "$kind" = ours-default ] || threads=1
   start_relay "$kind" "$flat"
   local line
-  line=$(taskset -c "$client_cores" "$load" relay --url "ws://127.0.0.1:$port/" --server-pid "$pid" \
-    --pairs "$pairs" --seconds "$seconds" --server-threads "$threads" --client-threads 4 "${args[@]}" || true)
+  line=$(taskset -c "$client_cores" "$load" "${args[@]}" --url "ws://127.0.0.1:$port/" --server-pid "$pid" \
+    --server-threads "$threads" --client-threads 4 || true)
   stop_relay
   [ -n "$line" ] || line='{"failed":true}'
   echo "{\"relay\":\"$kind\",\"load\":\"$name\",${line#\{}" | tee -a "$work/results"
@@ -93,29 +101,42 @@ run_one() {
 summary() {
   python3 - "$work/results" "$1" <<'EOF'
 import json, sys
-runs = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
 load = sys.argv[2]
-def per_frame(kind):
-    rates = [r["relayed_per_server_cpu_s"] for r in runs
-             if r["relay"] == kind and r["load"] == load and r.get("relayed_per_server_cpu_s")]
-    return 1e6 / (sum(rates) / len(rates)) if rates else None
-out = {"summary": load}
+runs = [r for r in map(json.loads, filter(str.strip, open(sys.argv[1]))) if r["load"] == load]
 kinds = ["ours-default", "ours-1", "floor", "node"]
-us = {k: per_frame(k) for k in kinds}
+out = {"summary": load}
+if load == "idle":
+    for k in kinds:
+        got = [r["bytes_per_connection"] for r in runs if r["relay"] == k and "bytes_per_connection" in r]
+        if got: out[k + "_bytes_per_connection"] = got
+    print(json.dumps(out, separators=(",", ":")))
+    sys.exit()
+# Per relay: CPU us per relayed frame of each run, then their mean.
+us = {}
 for k in kinds:
-    if us[k]: out[k + "_cpu_us_per_frame"] = round(us[k], 2)
-for k in kinds:
-    if us[k]: out[k + "_frames_per_cpu_s"] = round(1e6 / us[k])
+    got = [1e6 / r["relayed_per_server_cpu_s"] for r in runs if r["relay"] == k and r.get("relayed_per_server_cpu_s")]
+    if not got: continue
+    us[k] = sum(got) / len(got)
+    out[k + "_cpu_us_per_frame"] = [round(v, 2) for v in got]
+    out[k + "_rtt_p50_p99_us"] = [[r["rtt_p50_us"], r["rtt_p99_us"]] for r in runs if r["relay"] == k]
+out["faults"] = sum(r.get(f, 0) for r in runs for f in ("lost", "duplicated", "reordered", "misrouted", "failed_clients"))
+# Ours against each yardstick, from the means: CPU per frame (lower is better) and its
+# inverse, frames per CPU-second (higher is better).
 for ours in ["ours-default", "ours-1"]:
     for peer in ["floor", "node"]:
-        if us[ours] and us[peer]: out[ours + "_vs_" + peer] = round(us[ours] / us[peer], 3)
+        if ours in us and peer in us:
+            out[ours + "_cpu_per_frame_vs_" + peer] = round(us[ours] / us[peer], 3)
+            out[ours + "_frames_per_cpu_s_vs_" + peer] = round(us[peer] / us[ours], 3)
 print(json.dumps(out, separators=(",", ":")))
 EOF
 }
 
-for name in paced flat; do
+# Relay file descriptors: 10,000 idle connections need more than a default soft limit.
+ulimit -n "$(ulimit -Hn)"
+for name in paced flat idle; do
   kinds=(ours-1 floor)
   [ "$name" = paced ] && kinds=(ours-default "${kinds[@]}")
+  [ "$name" = idle ] && kinds=(ours-default floor)
   [ "$have_node" = 1 ] && kinds+=(node)
   for _ in $(seq "$repeats"); do
     for kind in "${kinds[@]}"; do run_one "$kind" "$name"; done
