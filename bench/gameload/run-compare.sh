@@ -82,20 +82,21 @@ stop_relay() {
 
 # run_one KIND LOAD: one run of the generator against one relay; prints its tagged JSON line.
 run_one() {
-  local kind=$1 name=$2 flat=0 threads=2 args=()
+  local kind=$1 name=$2 flat=0 args=()
   case "$name" in
     paced) args=(relay --pairs "$pairs" --seconds "$seconds" --rate 20) ;;
     flat) args=(relay --pairs "$pairs" --seconds "$seconds") flat=1 ;;
     idle) args=(idle --connections "$connections") ;;
   esac
-  [ "$kind" = ours-default ] || threads=1
   start_relay "$kind" "$flat"
-  local line
+  # The relay's own thread count (the generator's server_threads only labels its runs).
+  local threads line
+  threads=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
   line=$(taskset -c "$client_cores" "$load" "${args[@]}" --url "ws://127.0.0.1:$port/" --server-pid "$pid" \
-    --server-threads "$threads" --client-threads 4 || true)
+    --client-threads 4 || true)
   stop_relay
   [ -n "$line" ] || line='{"failed":true}'
-  echo "{\"relay\":\"$kind\",\"load\":\"$name\",${line#\{}" | tee -a "$work/results"
+  echo "{\"relay\":\"$kind\",\"load\":\"$name\",\"relay_threads\":${threads:-0},${line#\{}" | tee -a "$work/results"
 }
 
 summary() {
