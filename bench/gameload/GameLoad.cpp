@@ -18,8 +18,13 @@
 // connection.
 //
 // Without --url the server runs in a child process (the real GameServer with its own
-// listener), its threads pinned to the first T cores and the clients to the next C cores;
-// its limits are raised so that the load itself is not dropped as a flood.
+// listener), its threads pinned to the last T cores, the clients floating; its limits are
+// raised so that the load itself is not dropped as a flood.
+//
+// With --url and --server-pid any relay of these frames can be measured the same way:
+// run-compare.sh drives tarvona-server, the one-thread epoll floor (floor/FloorRelay.cpp) and
+// Node's `ws` relay (node/relay.js) in turn with the same load, each pinned to the same cores,
+// and prints our CPU per relayed frame as a ratio to the floor's and to Node's.
 #include <malloc.h>
 #include <sched.h>
 #include <signal.h>
