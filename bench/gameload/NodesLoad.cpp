@@ -475,7 +475,13 @@ int RunNodes(int argc, char** argv) {
     for (size_t i = 0; i < o.serverPids.size(); ++i) cpu.push_back(CpuSeconds(o.serverPids[i]) - cpu0[i]);
     run.running = false;
     if (opener.joinable()) opener.join();
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // frames in flight land
+    // Frames still on their way land (late is not lost): until none has come for a second.
+    auto drainStart = Clock::now();
+    for (uint64_t last = ~0ull; last != run.received && Clock::now() - drainStart < std::chrono::seconds(30);) {
+        last = run.received;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    double drained = std::chrono::duration<double>(Clock::now() - drainStart).count();
     threads.Stop();
 
     int alive = 0;
@@ -525,14 +531,14 @@ int RunNodes(int argc, char** argv) {
     for (const auto& [code, count] : notices)
         noticeText += (noticeText.empty() ? "\"" : ",\"") + code + "\":" + std::to_string(count);
     std::printf("{\"mode\":\"nodes\",\"nodes\":%d,\"pairs\":%d,\"cross_node_pairs\":%d,\"rate_per_client\":%.0f,"
-                "\"seconds\":%.1f,\"frames_per_s\":%.0f,\"server_cpu_s\":[%s],\"rtt_p50_ms\":%.3f,\"rtt_p99_ms\":%.3f,"
+                "\"seconds\":%.1f,\"drain_s\":%.1f,\"frames_per_s\":%.0f,\"server_cpu_s\":[%s],\"rtt_p50_ms\":%.3f,\"rtt_p99_ms\":%.3f,"
                 "\"rtt_samples\":%zu,\"sent\":%llu,\"lost\":%llu,\"lost_before_outage\":%llu,\"lost_during_outage\":%llu,"
                 "\"lost_within_2s_after\":%llu,\"lost_later\":%llu,\"lost_in_pairs_told_to_end\":%llu,"
                 "\"duplicated\":%llu,\"reordered\":%llu,\"misrouted\":%llu,\"failed_clients\":%d,\"notices\":{%s},"
                 "\"redis_down_at_s\":%.3f,\"redis_up_at_s\":%.3f,\"new_pairs_opened\":%zu,\"new_clients_paired\":%d,"
                 "\"new_clients_refused\":%d,\"first_new_pair_after_redis_back_ms\":%.0f,\"notices_from_s\":%.3f,\"notices_to_s\":%.3f,"
                 "\"nodes_alive\":%d}\n",
-                nodes, o.pairs, crossNode, o.rate, elapsed, double(received1 - received0) / elapsed, cpuText.c_str(),
+                nodes, o.pairs, crossNode, o.rate, elapsed, drained, double(received1 - received0) / elapsed, cpuText.c_str(),
                 Percentile(rtts, 0.50), Percentile(rtts, 0.99), rtts.size(), (unsigned long long)sent,
                 (unsigned long long)lost.Total(), (unsigned long long)lost.before, (unsigned long long)lost.during,
                 (unsigned long long)lost.recovering, (unsigned long long)lost.after,

@@ -154,7 +154,7 @@ start_redis
 for i in 1 2 3; do start_node "$i" "${node_cores[$((i - 1))]}"; done
 
 # Three nodes at the game's pace; during the first run the operator's view.
-start_load three-paced-1 20 15 500 1 2 3
+start_load three-paced-1 20 15 100 1 2 3
 wait_exchanging
 sleep 2
 metrics_sample a
