@@ -3,19 +3,21 @@
 //   tarvona_gameload nodes --urls ws://H:P/,ws://H:P/,... [--server-pids P,P,...] [--pairs N]
 //       [--seconds S] [--rate F] [--client-threads C] [--redis-port P] [--new-pair-every-ms M]
 //
-// Client i connects to node i % nodes and asks for a quick match; the shared queue pairs them
-// in arrival order, so most pairs split across nodes. Side 0 sends a chat frame ("g*ch",
-// relayed by the referee without a battle) F times a second, whatever became of the last one,
-// so a lost frame never stalls a pair; side 1 answers each frame at once. F 0: side 0 sends
-// its next frame as soon as the answer to the last one arrives (one frame in flight per pair).
-// Every frame carries its sender's id and the sender's own sequence number (an answer also the
-// number it answers), so a receiver counts frames from anyone but its partner, duplicates and
-// frames out of order; each frame's send time is kept, so a lost frame is told by when it was
-// sent: before, during or after a Redis outage (watched with PING every 20 ms on
-// --redis-port). With --new-pair-every-ms, two more clients (on different nodes) connect and
-// search every M ms for the whole run, repeating their search once a second as the game does;
-// reported is how soon after Redis answers again the first of them is paired.
-// The nodes' processes (--server-pids) must still be alive at the end.
+// Client i connects to node i % nodes and asks for a quick match, one pair searching at a
+// time, so the shared queue pairs client 2k with 2k + 1 across two nodes. Side 0 sends a chat
+// frame ("g*ch", relayed by the referee without a battle) F times a second, whatever became
+// of the last one, so a lost frame never stalls a pair; side 1 answers each frame at once.
+// F 0: side 0 sends its next frame as soon as the answer to the last one arrives (one frame
+// in flight per pair). Every frame carries its sender's id and the sender's own sequence
+// number (an answer also the number it answers), so a receiver counts frames from anyone but
+// its partner, duplicates and frames out of order; each frame's send time is kept, so a lost
+// frame is told by when it was sent: before, during or after a Redis outage (watched with
+// PING every 20 ms on --redis-port), or just before it (still on its way when Redis went).
+// With --new-pair-every-ms, two more clients (on different nodes) connect and search every
+// M ms for the whole run, repeating their search once a second as the game does; reported is
+// how soon after Redis answers again the first of them is paired. The nodes' processes
+// (--server-pids) must still be alive at the end. Client threads sleep when idle (no busy
+// polling as in relay mode): the figures include the clients' wake-ups on a shared machine.
 #include "NodesLoad.h"
 
 #include <arpa/inet.h>
@@ -371,9 +373,12 @@ double Percentile(const std::vector<uint32_t>& sorted, double p) {
 // Lost frames of pairs still playing by when they were sent, against the outage Redis had (if
 // any); apart from them, those of pairs that the server told to end.
 struct Losses {
-    uint64_t before = 0, during = 0, recovering = 0, after = 0, inEndedPairs = 0;
-    uint64_t Total() const { return before + during + recovering + after + inEndedPairs; }
+    uint64_t before = 0, inFlight = 0, during = 0, recovering = 0, after = 0, inEndedPairs = 0;
+    uint64_t Total() const { return before + inFlight + during + recovering + after + inEndedPairs; }
 };
+// Sent this long before Redis was seen gone: still on the way (a node's queue, Redis) when it
+// went, and so lost with it; the watch itself notices an outage up to 20 ms late.
+constexpr int64_t kInFlightNs = 250'000'000;
 constexpr int64_t kRecoveryNs = 2'000'000'000;  // after Redis answers, while the nodes find it again
 
 Losses CountLosses(const std::vector<std::shared_ptr<NodeClient>>& clients, int64_t downAt, int64_t upAt,
@@ -396,7 +401,8 @@ Losses CountLosses(const std::vector<std::shared_ptr<NodeClient>>& clients, int6
                 losses.inEndedPairs++;
                 continue;
             }
-            if (downAt == kNever || at < downAt) losses.before++;
+            if (downAt == kNever || at < downAt - kInFlightNs) losses.before++;
+            else if (at < downAt) losses.inFlight++;
             else if (upAt == kNever || at < upAt) losses.during++;
             else if (at < upAt + kRecoveryNs) losses.recovering++;
             else losses.after++;
@@ -532,7 +538,7 @@ int RunNodes(int argc, char** argv) {
         noticeText += (noticeText.empty() ? "\"" : ",\"") + code + "\":" + std::to_string(count);
     std::printf("{\"mode\":\"nodes\",\"nodes\":%d,\"pairs\":%d,\"cross_node_pairs\":%d,\"rate_per_client\":%.0f,"
                 "\"seconds\":%.1f,\"drain_s\":%.1f,\"frames_per_s\":%.0f,\"server_cpu_s\":[%s],\"rtt_p50_ms\":%.3f,\"rtt_p99_ms\":%.3f,"
-                "\"rtt_samples\":%zu,\"sent\":%llu,\"lost\":%llu,\"lost_before_outage\":%llu,\"lost_during_outage\":%llu,"
+                "\"rtt_samples\":%zu,\"sent\":%llu,\"lost\":%llu,\"lost_before_outage\":%llu,\"lost_in_flight_as_redis_went\":%llu,\"lost_during_outage\":%llu,"
                 "\"lost_within_2s_after\":%llu,\"lost_later\":%llu,\"lost_in_pairs_told_to_end\":%llu,"
                 "\"duplicated\":%llu,\"reordered\":%llu,\"misrouted\":%llu,\"failed_clients\":%d,\"notices\":{%s},"
                 "\"redis_down_at_s\":%.3f,\"redis_up_at_s\":%.3f,\"new_pairs_opened\":%zu,\"new_clients_paired\":%d,"
@@ -540,7 +546,7 @@ int RunNodes(int argc, char** argv) {
                 "\"nodes_alive\":%d}\n",
                 nodes, o.pairs, crossNode, o.rate, elapsed, drained, double(received1 - received0) / elapsed, cpuText.c_str(),
                 Percentile(rtts, 0.50), Percentile(rtts, 0.99), rtts.size(), (unsigned long long)sent,
-                (unsigned long long)lost.Total(), (unsigned long long)lost.before, (unsigned long long)lost.during,
+                (unsigned long long)lost.Total(), (unsigned long long)lost.before, (unsigned long long)lost.inFlight, (unsigned long long)lost.during,
                 (unsigned long long)lost.recovering, (unsigned long long)lost.after,
                 (unsigned long long)lost.inEndedPairs, (unsigned long long)duplicated, (unsigned long long)reordered,
                 (unsigned long long)misrouted, failed, noticeText.c_str(), Seconds(downAt), Seconds(upAt),
