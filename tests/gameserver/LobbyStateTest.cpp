@@ -261,6 +261,27 @@ TEST_F(RedisNodesTest, WithoutRedisANodeIsUnavailableAndComesBackWithItsPlayers)
     EXPECT_GT(node->NewSessionId(), s) << "ids still grow, though the counter started again";
 }
 
+TEST_F(RedisNodesTest, BackFromAnOutageANodeGivesTheOthersAnExpiryToRefreshBeforeCallingThemGone) {
+    tv::test::RedisServer redis;
+    ASSERT_TRUE(redis.Start()) << redis.Reason();
+    auto node = RedisNode("survivor", redis);
+    redis.Cli("SET tv:node:other 1 PX 60000");
+    EXPECT_TRUE(node->NodeAlive("other"));
+    redis.Stop();
+    auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (node->Available() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(node->Available());
+
+    ASSERT_TRUE(redis.Start()) << redis.Reason();  // empty: the other node's key is gone
+    deadline = std::chrono::steady_clock::now() + 5s;
+    while (!node->Available() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(node->Available());
+    EXPECT_TRUE(node->NodeAlive("other")) << "it has had no beat yet to put its key back";
+    deadline = std::chrono::steady_clock::now() + 10s;  // the node expiry is 3 s
+    while (node->NodeAlive("other") && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(node->NodeAlive("other")) << "a node that never refreshes is gone once the expiry has passed";
+}
+
 TEST_F(RedisNodesTest, NodesShareLoginLockoutsAndCountAloneWhileRedisIsAway) {
     tv::server::RedisClient client(*tv::server::RedisAddress::Parse(SharedRedis().Url()), 200ms);
     bool reachable = true;
