@@ -446,7 +446,8 @@ int main(int argc, char** argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr, "usage: tarvona_gameload relay|idle [--pairs N] [--connections N] [--seconds S] "
-                             "[--rate F] [--realtime] [--server-threads T] [--client-threads C] [--url ws://HOST:PORT/ --server-pid PID]\n");
+                             "[--rate F] [--realtime] [--server-threads T] [--client-threads C] [--url ws://HOST:PORT/ --server-pid PID]\n"
+                             "       tarvona_gameload nodes --urls ws://HOST:PORT/,... (tarvona_gameload nodes --help)\n");
         return 2;
     }
     tv::gameload::RaiseFileLimit();
