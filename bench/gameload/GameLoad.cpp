@@ -2,6 +2,7 @@
 //
 //   tarvona_gameload relay [--pairs N] [--seconds S] [--rate F] [--server-threads T] [--client-threads C]
 //   tarvona_gameload idle  [--connections N] [--server-threads T]
+//   tarvona_gameload nodes ...   (several running nodes on one Redis: NodesLoad.cpp)
 //   ... [--url ws://HOST:PORT/ --server-pid PID]   (an already running server instead)
 //   ... [--realtime]   (SCHED_FIFO threads: latency figures on a machine busy with other work)
 //
@@ -54,11 +55,16 @@
 
 #include "GameServer.h"
 #include "ClanStore.h"
+#include "NodesLoad.h"
+#include "ProcessFigures.h"
 
 namespace net = boost::asio;
 namespace websocket = boost::beast::websocket;
 using net::ip::tcp;
 using Clock = std::chrono::steady_clock;
+
+using tv::gameload::CpuSeconds;
+using tv::gameload::ResidentKiB;
 
 namespace {
 
@@ -91,38 +97,6 @@ void PinToCores(int first, int count) {
     CPU_ZERO(&set);
     for (int i = 0; i < count; ++i) CPU_SET((first + i) % cores, &set);
     sched_setaffinity(0, sizeof set, &set);
-}
-
-void RaiseFileLimit() {
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
-}
-
-long ResidentKiB(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-double CpuSeconds(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::vector<std::string> fields;
-    size_t at = close + 2;
-    while (at < text.size()) {
-        size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        fields.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    if (fields.size() < 13) return 0;  // utime and stime are fields 14 and 15 of the line
-    return double(std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str())) / double(sysconf(_SC_CLK_TCK));
 }
 
 // The embedded server: a child process running the real GameServer.
@@ -485,13 +459,15 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "nodes") return tv::gameload::RunNodes(argc - 1, argv + 1);
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr, "usage: tarvona_gameload relay|idle [--pairs N] [--connections N] [--seconds S] "
-                             "[--rate F] [--realtime] [--server-threads T] [--client-threads C] [--url ws://HOST:PORT/ --server-pid PID]\n");
+                             "[--rate F] [--realtime] [--server-threads T] [--client-threads C] [--url ws://HOST:PORT/ --server-pid PID]\n"
+                             "       tarvona_gameload nodes --urls ws://HOST:PORT/,... (tarvona_gameload nodes --help)\n");
         return 2;
     }
-    RaiseFileLimit();
+    tv::gameload::RaiseFileLimit();
     signal(SIGPIPE, SIG_IGN);
     int port = o.port, serverPid = o.serverPid, child = 0;
     if (port == 0) {

@@ -95,29 +95,63 @@ RedisReply RedisClient::Send(redisContext& c, const std::vector<std::string>& ar
     return Convert(*reply);
 }
 
-RedisReply RedisClient::Command(const std::vector<std::string>& args) {
-    Context c;
+RedisClient::Context RedisClient::Lease() {
     {
         std::lock_guard lock(m_Lock);
         if (!m_Idle.empty()) {
-            c = std::move(m_Idle.back());
+            Context c = std::move(m_Idle.back());
             m_Idle.pop_back();
+            return c;
         }
     }
-    if (!c) c = Connect();
+    return Connect();
+}
+
+void RedisClient::Return(Context c) {
+    std::lock_guard lock(m_Lock);
+    m_Idle.push_back(std::move(c));
+}
+
+RedisReply RedisClient::Command(const std::vector<std::string>& args) {
+    Context c = Lease();
     RedisReply reply;
     try {
         reply = Send(*c, args);
     } catch (const RedisUnreachable&) {
         throw;  // the connection goes with `c`
     } catch (const RedisError&) {
-        std::lock_guard lock(m_Lock);
-        m_Idle.push_back(std::move(c));
+        Return(std::move(c));
         throw;
     }
-    std::lock_guard lock(m_Lock);
-    m_Idle.push_back(std::move(c));
+    Return(std::move(c));
     return reply;
+}
+
+void RedisClient::Pipeline(const std::vector<std::vector<std::string>>& commands) {
+    if (commands.empty()) return;
+    Context c = Lease();
+    std::vector<const char*> argv;
+    std::vector<size_t> lengths;
+    for (const auto& args : commands) {
+        argv.clear();
+        lengths.clear();
+        for (const auto& a : args) {
+            argv.push_back(a.data());
+            lengths.push_back(a.size());
+        }
+        if (redisAppendCommandArgv(c.get(), int(argv.size()), argv.data(), lengths.data()) != REDIS_OK)
+            throw RedisUnreachable(c->errstr[0] ? c->errstr : "cannot queue a command");
+    }
+    ops::ScopedTimer timer(ops::Counters().RedisRoundTrip);
+    std::string error;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        void* raw = nullptr;
+        if (redisGetReply(c.get(), &raw) != REDIS_OK || !raw) throw RedisUnreachable(c->errstr[0] ? c->errstr : "no answer");
+        std::unique_ptr<redisReply, void (*)(void*)> reply(static_cast<redisReply*>(raw), freeReplyObject);
+        if (reply->type == REDIS_REPLY_ERROR && error.empty()) error.assign(reply->str, reply->len);
+    }
+    Return(std::move(c));
+    if (!error.empty()) throw RedisError(error);
 }
 
 RedisReply RedisClient::Run(RedisScript& script, const std::vector<std::string>& keys,

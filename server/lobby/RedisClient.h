@@ -63,6 +63,9 @@ public:
     RedisClient& operator=(const RedisClient&) = delete;
 
     RedisReply Command(const std::vector<std::string>& args);
+    // Sends every command before reading any reply (one round trip for all, in order, on one
+    // connection). An error reply to any of them throws RedisError once all are read.
+    void Pipeline(const std::vector<std::vector<std::string>>& commands);
     RedisReply Run(RedisScript& script, const std::vector<std::string>& keys, const std::vector<std::string>& args);
     const RedisAddress& Address() const { return m_Address; }
 
@@ -73,6 +76,8 @@ private:
     using Context = std::unique_ptr<redisContext, ContextDeleter>;
     Context Connect();
     RedisReply Send(redisContext& c, const std::vector<std::string>& args);
+    Context Lease();
+    void Return(Context c);
 
     RedisAddress m_Address;
     std::chrono::milliseconds m_Timeout;

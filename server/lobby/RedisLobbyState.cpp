@@ -312,6 +312,7 @@ void RedisLobbyState::Beat() {
             RefillSessionIds();
             // Reachable before the players go back: whoever joins m_Own after the copy below
             // has begun publishes itself, whoever joined before is in the copy.
+            if (m_DownLogged.load()) m_ReachedAt = std::chrono::steady_clock::now();  // after an outage
             m_Reachable = true;
             std::lock_guard lock(m_OwnLock);
             for (const auto& [id, player] : m_Own) Publish(player);
@@ -410,6 +411,9 @@ void RedisLobbyState::SetInMatch(SessionId session, bool inMatch) {
 
 bool RedisLobbyState::NodeAlive(std::string_view node) {
     if (node == m_Options.NodeId) return true;
+    // Every key may have expired while Redis was away (or gone with it): each node needs a
+    // beat to put its own back before its absence means anything.
+    if (std::chrono::steady_clock::now() - m_ReachedAt.load() < m_Options.NodeExpiry) return true;
     auto reply = Try([&] { return m_Client.Command({"EXISTS", "tv:node:" + std::string(node)}); });
     return !reply || reply->Integer > 0;
 }

@@ -79,6 +79,9 @@ private:
     std::atomic<bool> m_Reachable{false};
     std::atomic<bool> m_DownLogged{false};  // the current outage has had its log line
     std::atomic<size_t> m_NodesAlive{0};
+    // When this node last found Redis again after an outage: until a node expiry has passed
+    // since, another node's missing liveness key only means it has not refreshed it yet.
+    std::atomic<std::chrono::steady_clock::time_point> m_ReachedAt{};
 
     // This node's own players and held matches, to put back after Redis has lost them.
     std::mutex m_OwnLock;

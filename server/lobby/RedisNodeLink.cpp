@@ -3,7 +3,9 @@
 #include <hiredis/hiredis.h>
 #include <poll.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Log.h"
 
@@ -15,6 +17,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 constexpr auto kTickEvery = std::chrono::milliseconds(500);
 constexpr int kPollMs = 50;
+constexpr size_t kMaxBatch = 1024;
 }  // namespace
 
 RedisNodeLink::RedisNodeLink(RedisAddress address, std::chrono::milliseconds timeout, std::string node)
@@ -59,21 +62,26 @@ void RedisNodeLink::PublishLoop() {
     std::unique_lock lock(m_QueueLock);
     while (!m_Stopping) {
         m_QueueWake.wait(lock, [&] { return m_Stopping || !m_Queue.empty(); });
-        while (!m_Queue.empty() && !m_Stopping) {
-            auto [channel, text] = std::move(m_Queue.front());
+        if (m_Stopping) break;
+        // Whatever has queued goes out in one pipelined round trip: a round trip per message
+        // caps a node at what one connection's latency allows, far below its relay rate.
+        std::vector<std::vector<std::string>> batch;
+        while (!m_Queue.empty() && batch.size() < kMaxBatch) {
+            auto& [channel, text] = m_Queue.front();
+            batch.push_back({"PUBLISH", std::move(channel), std::move(text)});
             m_Queue.pop_front();
-            lock.unlock();
-            try {
-                m_Publisher.Command({"PUBLISH", channel, text});
-                failing = false;
-            } catch (const RedisError& e) {
-                // One line per outage, not one per frame.
-                if (!std::exchange(failing, true))
-                    Log::Errorf("Error: node {} loses its messages to other nodes until Redis answers: {}", m_Node,
-                                e.what());
-            }
-            lock.lock();
         }
+        lock.unlock();
+        try {
+            m_Publisher.Pipeline(batch);
+            failing = false;
+        } catch (const RedisError& e) {
+            // One line per outage, not one per frame.
+            if (!std::exchange(failing, true))
+                Log::Errorf("Error: node {} loses its messages to other nodes until Redis answers: {}", m_Node,
+                            e.what());
+        }
+        lock.lock();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "RedisServer.h"
 #include "lobby/RedisLobbyState.h"
 #include "lobby/RedisLoginThrottle.h"
+#include "lobby/RedisNodeLink.h"
 
 using namespace std::chrono_literals;
 using tv::game::LobbyState;
@@ -280,6 +281,27 @@ TEST_F(RedisNodesTest, WithoutRedisANodeIsUnavailableAndComesBackWithItsPlayers)
     EXPECT_GT(node->NewSessionId(), s) << "ids still grow, though the counter started again";
 }
 
+TEST_F(RedisNodesTest, BackFromAnOutageANodeGivesTheOthersAnExpiryToRefreshBeforeCallingThemGone) {
+    tv::test::RedisServer redis;
+    ASSERT_TRUE(redis.Start()) << redis.Reason();
+    auto node = RedisNode("survivor", redis);
+    redis.Cli("SET tv:node:other 1 PX 60000");
+    EXPECT_TRUE(node->NodeAlive("other"));
+    redis.Stop();
+    auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (node->Available() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(node->Available());
+
+    ASSERT_TRUE(redis.Start()) << redis.Reason();  // empty: the other node's key is gone
+    deadline = std::chrono::steady_clock::now() + 5s;
+    while (!node->Available() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(node->Available());
+    EXPECT_TRUE(node->NodeAlive("other")) << "it has had no beat yet to put its key back";
+    deadline = std::chrono::steady_clock::now() + 10s;  // the node expiry is 3 s
+    while (node->NodeAlive("other") && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(node->NodeAlive("other")) << "a node that never refreshes is gone once the expiry has passed";
+}
+
 TEST_F(RedisNodesTest, NodesShareLoginLockoutsAndCountAloneWhileRedisIsAway) {
     tv::server::RedisClient client(*tv::server::RedisAddress::Parse(SharedRedis().Url()), 200ms);
     bool reachable = true;
@@ -304,6 +326,64 @@ TEST_F(RedisNodesTest, NodesShareLoginLockoutsAndCountAloneWhileRedisIsAway) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(a->Reserve("offline@example.com"));
     EXPECT_FALSE(a->Reserve("offline@example.com")) << "counted on the node while Redis is away";
     EXPECT_TRUE(b->Reserve("offline@example.com")) << "each node alone";
+}
+
+TEST_F(RedisNodesTest, APipelineRunsEveryCommandAndReadsEveryReplyThoughOneFails) {
+    tv::server::RedisClient client(*tv::server::RedisAddress::Parse(SharedRedis().Url()), 500ms);
+    EXPECT_THROW(client.Pipeline({{"SET", "tv:t:a", "text"}, {"INCR", "tv:t:a"}, {"SET", "tv:t:b", "after"}}),
+                 tv::server::RedisError);
+    EXPECT_EQ(client.Command({"GET", "tv:t:b"}).Text, "after") << "the command after the failing one ran";
+    EXPECT_EQ(client.Command({"GET", "tv:t:a"}).Text, "text") << "and no reply was left behind for the next command";
+}
+
+TEST_F(RedisNodesTest, ABurstOfMessagesToAnotherNodeArrivesWholeAndInOrderPerSender) {
+    auto address = *tv::server::RedisAddress::Parse(SharedRedis().Url());
+    tv::server::RedisNodeLink sender(address, 500ms, "burst-from"), receiver(address, 500ms, "burst-to");
+    constexpr int kThreads = 3, kEach = 4000;
+    std::mutex lock;
+    std::vector<int> next(kThreads, 0);  // the number each sender's next message must carry
+    int outOfOrder = 0, probes = 0;
+    receiver.Listen(
+        [&](tv::game::NodeMessage m) {
+            std::lock_guard guard(lock);
+            if (m.Body == "probe") return void(++probes);
+            size_t colon = m.Body.find(':');
+            int thread = std::stoi(m.Body.substr(0, colon)), seq = std::stoi(m.Body.substr(colon + 1));
+            if (seq != next[size_t(thread)]) ++outOfOrder;
+            next[size_t(thread)] = seq + 1;
+        },
+        [] {});
+    // A node that is not listening yet loses what is sent to it: wait until it hears.
+    auto heard = [&] {
+        std::lock_guard guard(lock);
+        return probes > 0;
+    };
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!heard() && std::chrono::steady_clock::now() < deadline) {
+        sender.Send("burst-to", {tv::game::NodeMessage::Kind::ToClient, 1, 2, {}, "probe"});
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(heard());
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                sender.Send("burst-to", {tv::game::NodeMessage::Kind::ToClient, 1, 2, {}, std::to_string(t) + ":" + std::to_string(i)});
+        });
+    for (auto& thread : threads) thread.join();
+    auto arrived = [&] {
+        std::lock_guard guard(lock);
+        for (int n : next)
+            if (n < kEach) return false;
+        return true;
+    };
+    deadline = std::chrono::steady_clock::now() + 20s;
+    while (!arrived() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    receiver.Listen({}, {});
+    std::lock_guard guard(lock);
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[size_t(t)], kEach) << "sender " << t << ": messages lost";
+    EXPECT_EQ(outOfOrder, 0);
 }
 
 }  // namespace
