@@ -46,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoadFrames.h"
 #include "ProcessFigures.h"
 
 namespace tv::gameload {
@@ -134,9 +135,7 @@ public:
             self->m_Ws.auto_fragment(false);
             self->m_Ws.async_handshake("127.0.0.1", "/", [self](boost::system::error_code ec) {
                 if (ec) return self->Fail();
-                self->Write("p*gpd%{\"Nm\":\"load" + self->m_Id + "\",\"Em\":\"\",\"ID\":\"" + self->m_Id +
-                            "\",\"Lv\":1,\"Ch\":[0,1,2],\"ChL\":[0,0,0],\"ChS\":[0,0,0],\"ChW\":[0,0,0],"
-                            "\"Im\":0,\"AP\":[],\"CN\":\"\"}");
+                self->Write(IntroductionFrame(self->m_Id));
                 self->Read();
             });
         });
