@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "core/Log.h"
 #include "core/Settings.h"
@@ -557,6 +559,7 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
         }
     }
     if (it == m_Text.end()) {
+        const auto start = std::chrono::steady_clock::now();
         TextTexture t;
         t.px = px;
         if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
@@ -570,6 +573,8 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
             }
         }
         it = m_Text.emplace(key, t).first;
+        ++m_TextLines;
+        m_TextMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     it->second.lastUsed = m_Frame;
     return it->second.texture ? &it->second : nullptr;
@@ -624,6 +629,8 @@ void DrawBackend::DrawText(const DrawItem& it) {
 void DrawBackend::EndFrame() {
     m_Sprites.EndFrame();
     ++m_Frame;
+    m_LastTextLines = std::exchange(m_TextLines, 0);
+    m_LastTextMs = std::exchange(m_TextMs, 0.0);
     if (m_Frame % 120 != 0) return;
     for (auto it = m_Text.begin(); it != m_Text.end();) {
         if (m_Frame - it->second.lastUsed > 240) {

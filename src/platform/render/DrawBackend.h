@@ -49,6 +49,10 @@ public:
     // A scene began being drawn; pictures its first frame does not use are let go after it.
     void ReleaseUnusedSince(uint64_t frame);
     size_t TextureBytes() const;  // sprites and text lines
+    // Text lines rasterised on the drawing thread in the last finished frame, and the
+    // milliseconds that took (rasterising and making textures).
+    int LastFrameTextLines() const { return m_LastTextLines; }
+    double LastFrameTextMs() const { return m_LastTextMs; }
     // After the renderer lost its textures (device reset), or to free memory.
     void ReleaseTextures();
 
@@ -88,6 +92,8 @@ private:
     std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, Asked> m_TextAsked;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
+    int m_TextLines = 0, m_LastTextLines = 0;
+    double m_TextMs = 0, m_LastTextMs = 0;
 };
 
 }  // namespace tv
