@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "SceneFixture.h"
+#include "platform/render/RenderScene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/DrawBackend.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
@@ -115,6 +120,52 @@ TEST(RenderText, MeasuresScaleWithTheFontSize) {
     EXPECT_GT(Measure::LineHeight(32), 32);
     EXPECT_FLOAT_EQ(Measure::TextWidth("", 32), 0);
     EXPECT_FLOAT_EQ(Measure::TextWidth("12\n1234", 32), Measure::TextWidth("1234", 32)) << "the widest line";
+}
+
+// A label whose element grows in under a scale tween is rasterised once, at the size the tween
+// ends at, and drawn scaled from that picture on the way (not left out, not made per step).
+class TextTweenTest : public test::SceneFixture {};
+
+TEST_F(TextTweenTest, GrowingLabelIsRasterisedOnceAtItsRestSize) {
+    ASSERT_TRUE(Fonts::Ready());
+    GameObject* root = scene->CreateObject("canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<RectTransform>();
+    GameObject* label = scene->CreateObject("label");
+    label->SetParent(root);
+    auto* rt = label->AddComponent<RectTransform>();
+    rt->m_SizeDelta = {600, 120};
+    auto* text = label->AddComponent<UIText>();
+    text->m_Text = "1234";
+    text->m_FontSize = 64;
+    text->m_Color = Color::Black();
+    Step();
+
+    OffscreenImage image(640, 360);
+    DrawBackend& backend = image.Backend();
+    backend.Sprites().SetStreaming(true);  // as in a window
+    auto inkAt = [&](float scale, bool tweening) {
+        label->localScale = {scale, scale};
+        label->restScale = tweening ? Vec2{1, 1} : Vec2{};
+        Step();
+        RenderScene(*scene, backend);
+        backend.EndFrame();
+        int ink = 0;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x) ink += image.Pixel(x, y).r < 0.2f;
+        return ink;
+    };
+    int made = 0, halfInk = 0;
+    for (int i = 1; i <= 24; ++i) {
+        int ink = inkAt(float(i) / 24.f, true);
+        made += backend.LastFrameTextLines();
+        if (i == 12) halfInk = ink;
+    }
+    const int restInk = inkAt(1, false);
+    made += backend.LastFrameTextLines();
+    EXPECT_EQ(made, 1);
+    EXPECT_GT(halfInk, restInk / 8) << "drawn on the way, at about a quarter of the ink";
+    EXPECT_LT(halfInk, restInk / 2);
 }
 
 }  // namespace

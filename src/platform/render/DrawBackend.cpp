@@ -583,7 +583,10 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
 void DrawBackend::DrawText(const DrawItem& it) {
     if (it.text.empty() || it.color.a <= 0) return;
     const float ppu = m_PixelsPerUnit;
-    int px = std::clamp(int(std::lround(it.fontSize * ppu)), 1, 1024);
+    // Rasterised at the size it settles at; while a scale tween runs, that picture is drawn scaled.
+    const int drawnPx = std::clamp(int(std::lround(it.fontSize * ppu)), 1, 1024);
+    const int px = it.restFontSize > 0 ? std::clamp(int(std::lround(it.restFontSize * ppu)), 1, 1024) : drawnPx;
+    const float drawScale = px == drawnPx ? 1.f : it.fontSize * ppu / float(px);
     Color color = it.grey ? GreyOf(it.color) : it.color;
     Color outline = it.grey ? GreyOf(it.outline) : it.outline;
     int outlinePx = outline.a > 0 ? std::max(1, int(std::lround(px * 0.08f))) : 0;
@@ -596,7 +599,7 @@ void DrawBackend::DrawText(const DrawItem& it) {
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    const float skip = float(Fonts::LineSkip(px, it.bold));
+    const float skip = float(Fonts::LineSkip(px, it.bold)) * drawScale;
     const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
     const Vec2 pivotPx = ToPixels(it.center);
     const float left = pivotPx.x - it.pivot.x * boxW, top = pivotPx.y - (1 - it.pivot.y) * boxH;
@@ -611,8 +614,9 @@ void DrawBackend::DrawText(const DrawItem& it) {
     for (auto& line : lines) {
         TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
         if (t) {
-            const float k = t->px > 0 ? float(px) / float(t->px) : 1.f;  // a nearby size, scaled
-            float w = float(t->width) * k, h = float(t->height) * k, o = float(outlinePx);
+            // A nearby size (a zoom), or the settled size during a scale tween, scaled.
+            const float k = (t->px > 0 ? float(px) / float(t->px) : 1.f) * drawScale;
+            float w = float(t->width) * k, h = float(t->height) * k, o = float(outlinePx) * drawScale;
             float x = it.hAlign == TextAlign::Start ? left - o
                       : it.hAlign == TextAlign::End ? left + boxW - w + o
                                                     : left + (boxW - w) * 0.5f;

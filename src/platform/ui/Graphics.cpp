@@ -227,6 +227,7 @@ void UIText::EmitDraw(DrawList& out, const UIElement& e) {
     it.text = Join(lines);
     it.wrap = lines.size() > 1;
     it.fontSize = size * e.UniformScale();
+    it.restFontSize = it.fontSize * e.restScaleRatio;
     it.hAlign = ResolvedHAlign(e.mirrored);
     it.vAlign = ResolvedVAlign();
     it.color = color;
