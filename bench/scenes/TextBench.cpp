@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     };
     auto settle = [&](int n) {
         for (int i = 0; i < n; ++i) frame(nullptr);
-        backend.Sprites().FinishPending(10000, true);
+        backend.FinishPending(10000, true);
     };
 
     std::printf("%dx%d; text rasterised on the drawing thread, per frame, ms\n", width, height);

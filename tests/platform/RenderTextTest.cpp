@@ -122,50 +122,70 @@ TEST(RenderText, MeasuresScaleWithTheFontSize) {
     EXPECT_FLOAT_EQ(Measure::TextWidth("12\n1234", 32), Measure::TextWidth("1234", 32)) << "the widest line";
 }
 
-// A label whose element grows in under a scale tween is rasterised once, at the size the tween
-// ends at, and drawn scaled from that picture on the way (not left out, not made per step).
-class TextTweenTest : public test::SceneFixture {};
-
-TEST_F(TextTweenTest, GrowingLabelIsRasterisedOnceAtItsRestSize) {
-    ASSERT_TRUE(Fonts::Ready());
-    GameObject* root = scene->CreateObject("canvas");
-    root->AddComponent<Canvas>();
-    root->AddComponent<RectTransform>();
-    GameObject* label = scene->CreateObject("label");
-    label->SetParent(root);
-    auto* rt = label->AddComponent<RectTransform>();
-    rt->m_SizeDelta = {600, 120};
-    auto* text = label->AddComponent<UIText>();
-    text->m_Text = "1234";
-    text->m_FontSize = 64;
-    text->m_Color = Color::Black();
-    Step();
-
-    OffscreenImage image(640, 360);
-    DrawBackend& backend = image.Backend();
-    backend.Sprites().SetStreaming(true);  // as in a window
-    auto inkAt = [&](float scale, bool tweening) {
-        label->localScale = {scale, scale};
-        label->restScale = tweening ? Vec2{1, 1} : Vec2{};
+// A label on a canvas drawn as a window draws it (pictures streamed), with its dark pixels
+// counted after each frame.
+class LabelRenderTest : public test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        ASSERT_TRUE(Fonts::Ready());
+        GameObject* root = scene->CreateObject("canvas");
+        root->AddComponent<Canvas>();
+        root->AddComponent<RectTransform>();
+        label = scene->CreateObject("label");
+        label->SetParent(root);
+        label->AddComponent<RectTransform>()->m_SizeDelta = {600, 120};
+        text = label->AddComponent<UIText>();
+        text->m_Text = "1234";
+        text->m_FontSize = 64;
+        text->m_Color = Color::Black();
+        backend().Sprites().SetStreaming(true);
         Step();
-        RenderScene(*scene, backend);
-        backend.EndFrame();
+    }
+    DrawBackend& backend() { return image.Backend(); }
+    int Frame() {
+        Step();
+        RenderScene(*scene, backend());
+        backend().EndFrame();
         int ink = 0;
         for (int y = 0; y < 360; ++y)
             for (int x = 0; x < 640; ++x) ink += image.Pixel(x, y).r < 0.2f;
         return ink;
-    };
+    }
+    OffscreenImage image{640, 360};
+    GameObject* label = nullptr;
+    UIText* text = nullptr;
+};
+
+// A label whose element grows in under a scale tween is rasterised once, at the size the tween
+// ends at, and drawn scaled from that picture on the way (not left out, not made per step).
+TEST_F(LabelRenderTest, GrowingLabelIsRasterisedOnceAtItsRestSize) {
     int made = 0, halfInk = 0;
     for (int i = 1; i <= 24; ++i) {
-        int ink = inkAt(float(i) / 24.f, true);
-        made += backend.LastFrameTextLines();
+        label->localScale = {float(i) / 24.f, float(i) / 24.f};
+        label->restScale = {1, 1};
+        int ink = Frame();
+        made += backend().LastFrameTextLines();
         if (i == 12) halfInk = ink;
     }
-    const int restInk = inkAt(1, false);
-    made += backend.LastFrameTextLines();
+    label->localScale = {1, 1};
+    label->restScale = {};
+    const int restInk = Frame();
+    made += backend().LastFrameTextLines();
     EXPECT_EQ(made, 1);
     EXPECT_GT(halfInk, restInk / 8) << "drawn on the way, at about a quarter of the ink";
     EXPECT_LT(halfInk, restInk / 2);
+}
+
+// A scene's first frame waits for its texts as for its pictures; later, a new line is made on
+// the picture threads: the frame that asks for it does not wait, a later one shows it.
+TEST_F(LabelRenderTest, NewLinesArePreparedOffTheDrawingThread) {
+    const int first = Frame();
+    EXPECT_GT(first, 100) << "the first frame shows the text";
+    text->m_Text = "5678";
+    EXPECT_EQ(Frame(), 0) << "not made on the drawing thread";
+    backend().FinishPending(5000, true);
+    EXPECT_GT(Frame(), 100);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/PictureRaster.h"
 #include "platform/render/SpriteFiles.h"
 
 namespace tv {
@@ -87,7 +88,8 @@ int SegmentsFor(float radiusPx) { return std::clamp(int(radiusPx * 0.8f), 12, 12
 
 // ---------------------------------------------------------------- backend
 
-DrawBackend::DrawBackend(SDL_Renderer* renderer) : m_Renderer(renderer), m_Sprites(renderer) {
+DrawBackend::DrawBackend(SDL_Renderer* renderer)
+    : m_Renderer(renderer), m_Sprites(renderer), m_TextInbox(RasterInbox::Create()) {
     if (Settings::Has("texture_budget_mb")) {
         SpriteCache::Limits limits = m_Sprites.GetLimits();
         limits.budgetBytes = size_t(std::max(16, Settings::GetInt("texture_budget_mb", 160))) << 20;
@@ -104,25 +106,43 @@ DrawBackend::DrawBackend(SDL_Renderer* renderer) : m_Renderer(renderer), m_Sprit
 
 DrawBackend::~DrawBackend() {
     ReleaseTextures();
+    m_TextInbox->Close();
     if (m_White) SDL_DestroyTexture(m_White);
 }
 
 void DrawBackend::ReleaseTextures() {
     m_Sprites.Clear();
+    m_TextInbox->CancelQueued();
     for (auto& [key, t] : m_Text)
         if (t.texture) SDL_DestroyTexture(t.texture);
     m_Text.clear();
+    m_TextJobs.clear();  // lines still on their way are freed when they arrive
+}
+
+void DrawBackend::DropText(std::map<TextKey, TextTexture>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    m_Text.erase(it);
+}
+
+void DrawBackend::BeginFrame() {
+    m_Sprites.BeginFrame();
+    UploadText();
+}
+
+void DrawBackend::FinishPending(double timeoutMs, bool all) {
+    const auto start = std::chrono::steady_clock::now();
+    m_Sprites.FinishPending(timeoutMs, all);
+    const double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_TextInbox->WaitIdle(std::max(0.0, timeoutMs - spent));
+    UploadText();
 }
 
 void DrawBackend::ReleaseUnusedSince(uint64_t frame) {
     m_Sprites.ReleaseUnusedSince(frame);
     for (auto it = m_Text.begin(); it != m_Text.end();) {
-        if (it->second.lastUsed + 1 < m_Frame) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = m_Text.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (it->second.lastUsed + 1 < m_Frame) DropText(it);
+        it = next;
     }
     for (auto it = m_TextAsked.begin(); it != m_TextAsked.end();) {
         if (it->second.last + 2 < m_Frame) it = m_TextAsked.erase(it);
@@ -194,6 +214,8 @@ void DrawBackend::Draw(const DrawItem& item) {
     if (m_Preparing) {
         if (item.kind == DrawItem::Kind::Sprite || (item.kind == DrawItem::Kind::Rect && item.cornerRadius <= 0))
             DrawSprite(item);
+        else if (item.kind == DrawItem::Kind::Text)
+            DrawText(item);
         return;
     }
     ApplyClip(item.clip);
@@ -530,54 +552,99 @@ void DrawBackend::DrawLine(const DrawItem& it) {
             FillConvexSoft(m_Renderer, CirclePoints(pts[i], widthPx * 0.5f, SegmentsFor(widthPx * 0.5f)), c);
 }
 
+DrawBackend::TextTexture* DrawBackend::NearbySize(const TextKey& key) {
+    // The line at a size within a step of this one, drawn last frame: drawn scaled meanwhile.
+    const auto& [line, px, bold, rgb, outline, outlinePx] = key;
+    const int lo = int(std::floor(float(px) * 0.8f)), hi = int(std::ceil(float(px) * 1.25f));
+    TextTexture* best = nullptr;
+    for (auto n = m_Text.lower_bound(std::make_tuple(line, lo, false, 0u, 0u, 0));
+         n != m_Text.end() && std::get<0>(n->first) == line && std::get<1>(n->first) <= hi; ++n) {
+        const auto& k = n->first;
+        if (std::get<2>(k) != bold || std::get<3>(k) != rgb || std::get<4>(k) != outline) continue;
+        if (!n->second.texture || n->second.lastUsed + 1 < m_Frame) continue;
+        if (!best || std::abs(std::get<1>(k) - px) < std::abs(best->px - px)) best = &n->second;
+    }
+    if (best) best->lastUsed = m_Frame;
+    return best;
+}
+
+void DrawBackend::AdoptText(TextTexture& t, SDL_Surface* surface) {
+    if (!surface) return;  // nothing to show (blank), or no font
+    t.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+    t.width = surface->w;
+    t.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    }
+    ++m_TextLines;
+}
+
+void DrawBackend::UploadText() {
+    auto done = m_TextInbox->TakeDone();
+    if (done.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& [id, surface] : done) {
+        auto job = m_TextJobs.find(id);
+        auto it = job == m_TextJobs.end() ? m_Text.end() : m_Text.find(job->second);
+        if (job != m_TextJobs.end()) m_TextJobs.erase(job);
+        if (it == m_Text.end() || it->second.job != id) {  // let go meanwhile
+            if (surface) SDL_FreeSurface(surface);
+            continue;
+        }
+        it->second.job = 0;
+        AdoptText(it->second, surface);
+    }
+    m_TextMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px, bool bold, Color color, Color outline,
                                                 int outlinePx) {
     Color opaque{color.r, color.g, color.b, 1};
-    auto key = std::make_tuple(line, px, bold, Pack(opaque), Pack(outline), outlinePx);
+    TextKey key{line, px, bold, Pack(opaque), Pack(outline), outlinePx};
     auto it = m_Text.find(key);
-    if (it == m_Text.end() && m_Sprites.Streaming()) {
-        // While a zoom changes the size every frame, the line drawn last frame is drawn
-        // scaled; the new size is made once it has been asked for a few frames in a row.
-        auto& asked = m_TextAsked[key];
-        if (asked.last + 1 < m_Frame) asked.since = m_Frame;
-        asked.last = m_Frame;
-        if (m_Frame - asked.since < kTextSettleFrames) {
-            const int lo = int(std::floor(float(px) * 0.8f)), hi = int(std::ceil(float(px) * 1.25f));
-            TextTexture* best = nullptr;
-            for (auto n = m_Text.lower_bound(std::make_tuple(line, lo, false, 0u, 0u, 0));
-                 n != m_Text.end() && std::get<0>(n->first) == line && std::get<1>(n->first) <= hi; ++n) {
-                const auto& k = n->first;
-                if (std::get<2>(k) != bold || std::get<3>(k) != std::get<3>(key) || std::get<4>(k) != std::get<4>(key))
-                    continue;
-                if (!n->second.texture || n->second.lastUsed + 1 < m_Frame) continue;
-                if (!best || std::abs(std::get<1>(k) - px) < std::abs(best->px - px)) best = &n->second;
-            }
-            if (best) {
-                best->lastUsed = m_Frame;
-                return best;
-            }
-        }
+    if (it != m_Text.end() && it->second.job == 0) {
+        it->second.lastUsed = m_Frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    if (!m_Sprites.Streaming() && !m_Preparing) {  // made here and now
+        const auto start = std::chrono::steady_clock::now();
+        TextTexture& t = m_Text[key];
+        t.px = px;
+        t.lastUsed = m_Frame;
+        t.job = 0;  // one asked for while streaming is not waited for
+        AdoptText(t, Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx));
+        m_TextMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return t.texture ? &t : nullptr;
     }
     if (it == m_Text.end()) {
-        const auto start = std::chrono::steady_clock::now();
-        TextTexture t;
-        t.px = px;
-        if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
-            t.texture = SDL_CreateTextureFromSurface(m_Renderer, s);
-            t.width = s->w;
-            t.height = s->h;
-            SDL_FreeSurface(s);
-            if (t.texture) {
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-            }
+        bool settling = false;
+        if (!m_Preparing) {
+            // While a zoom changes the size every frame, the line drawn last frame is drawn
+            // scaled; the new size is made once it has been asked for a few frames in a row.
+            auto& asked = m_TextAsked[key];
+            if (asked.last + 1 < m_Frame) asked.since = m_Frame;
+            asked.last = m_Frame;
+            settling = m_Frame - asked.since < kTextSettleFrames;
         }
-        it = m_Text.emplace(key, t).first;
-        ++m_TextLines;
-        m_TextMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (settling)
+            if (TextTexture* near = NearbySize(key)) return near;
+        // Rasterised on the picture threads; the drawing thread only makes the texture.
+        TextTexture& t = m_Text[key];
+        t.px = px;
+        t.job = ++m_NextTextJob;
+        m_TextJobs.emplace(t.job, key);
+        RasterInbox::Job job;
+        job.id = t.job;
+        job.make = [line, px, bold, opaque, outline, outlinePx] {
+            return Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx);
+        };
+        m_TextInbox->Push(job);
+        it = m_Text.find(key);
     }
-    it->second.lastUsed = m_Frame;
-    return it->second.texture ? &it->second : nullptr;
+    it->second.lastUsed = m_Frame;  // still on its way
+    return NearbySize(key);
 }
 
 void DrawBackend::DrawText(const DrawItem& it) {
@@ -613,7 +680,7 @@ void DrawBackend::DrawText(const DrawItem& it) {
                                             : top + (boxH - blockH) * 0.5f;
     for (auto& line : lines) {
         TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
-        if (t) {
+        if (t && !m_Preparing) {
             // A nearby size (a zoom), or the settled size during a scale tween, scaled.
             const float k = (t->px > 0 ? float(px) / float(t->px) : 1.f) * drawScale;
             float w = float(t->width) * k, h = float(t->height) * k, o = float(outlinePx) * drawScale;
@@ -637,12 +704,9 @@ void DrawBackend::EndFrame() {
     m_LastTextMs = std::exchange(m_TextMs, 0.0);
     if (m_Frame % 120 != 0) return;
     for (auto it = m_Text.begin(); it != m_Text.end();) {
-        if (m_Frame - it->second.lastUsed > 240) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = m_Text.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (m_Frame - it->second.lastUsed > 240) DropText(it);
+        it = next;
     }
 }
 

@@ -2,19 +2,27 @@
 // Executes draw lists on one SDL renderer (a window's or an off-screen software one). Each
 // backend owns its textures: sprites rasterised at the size they are drawn at, text lines,
 // a grey variant for `grey` items. Units become pixels through the current view.
+//
+// While streaming (a window) or preparing a scene, a text line not made yet is rasterised on
+// the picture threads; meanwhile a nearby size of it is drawn, or nothing. Otherwise
+// (screenshots, tools) it is made at once.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteCache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace tv {
+
+class RasterInbox;
 
 class DrawBackend {
 public:
@@ -40,7 +48,10 @@ public:
     void Draw(const DrawItem& item);
 
     // Once a frame, before drawing: finished background rasters become textures.
-    void BeginFrame() { m_Sprites.BeginFrame(); }
+    void BeginFrame();
+    // Waits (at most `timeoutMs`) for the text lines on their way and the pictures asked for
+    // while preparing (or all of them).
+    void FinishPending(double timeoutMs, bool all = false);
     // Once a frame: text pictures that were not used for a while are let go.
     void EndFrame();
     // Preparing: draws only ask for the pictures they need (rasterised in the background),
@@ -75,11 +86,17 @@ private:
         int width = 0, height = 0;
         int px = 0;  // the font size it was made at
         uint64_t lastUsed = 0;
+        uint64_t job = 0;  // being rasterised in the background, 0 when not
     };
     struct Asked {
         uint64_t since = 0, last = 0;
     };
+    using TextKey = std::tuple<std::string, int, bool, uint32_t, uint32_t, int>;
     TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx);
+    TextTexture* NearbySize(const TextKey& key);
+    void AdoptText(TextTexture& t, SDL_Surface* surface);
+    void UploadText();
+    void DropText(std::map<TextKey, TextTexture>::iterator it);
 
     SDL_Renderer* m_Renderer;
     SpriteCache m_Sprites;
@@ -88,8 +105,11 @@ private:
     float m_PixelsPerUnit = 1;
     Rect m_Clip;
     // (text, pixel size, bold, rgb, outline rgba, outline px)
-    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, TextTexture> m_Text;
-    std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, Asked> m_TextAsked;
+    std::map<TextKey, TextTexture> m_Text;
+    std::map<TextKey, Asked> m_TextAsked;
+    std::shared_ptr<RasterInbox> m_TextInbox;
+    std::unordered_map<uint64_t, TextKey> m_TextJobs;
+    uint64_t m_NextTextJob = 0;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
     int m_TextLines = 0, m_LastTextLines = 0;
