@@ -188,5 +188,43 @@ TEST_F(LabelRenderTest, NewLinesArePreparedOffTheDrawingThread) {
     EXPECT_GT(Frame(), 100);
 }
 
+// A clock's label takes every value from one strip of digit glyphs: no picture per value,
+// and the digits look as the line drawn whole does (same ink, same place).
+TEST_F(LabelRenderTest, ClockDigitsComeFromOneStrip) {
+    text->m_Outline = Color::White();
+    struct Case {
+        const char* digits;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {"Latin", {"12:34", "12:33", "9", "10:00"}},
+        {"Persian", {"\u06F1\u06F2:\u06F3\u06F4", "\u06F5\u06F9", "\u06F0"}},
+    };
+    for (const auto& c : cases) {
+        text->m_DigitStrip = false;
+        std::vector<int> whole;
+        for (auto& v : c.values) {
+            text->m_Text = v;
+            Frame();
+            backend().FinishPending(5000, true);
+            whole.push_back(Frame());
+        }
+        text->m_DigitStrip = true;
+        int made = 0;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            text->m_Text = c.values[i];
+            int ink = Frame();
+            made += backend().LastFrameTextLines();
+            if (i == 0) {
+                backend().FinishPending(5000, true);
+                ink = Frame();
+                made += backend().LastFrameTextLines();
+            }
+            EXPECT_NEAR(float(ink), float(whole[i]), 0.06f * float(whole[i])) << c.digits << " " << c.values[i];
+        }
+        EXPECT_EQ(made, 1) << c.digits << ": one strip for every value";
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "core/Log.h"
@@ -83,6 +85,72 @@ std::vector<Vec2> CirclePoints(Vec2 c, float radius, int segments) {
 }
 
 int SegmentsFor(float radiusPx) { return std::clamp(int(radiusPx * 0.8f), 12, 128); }
+
+// The digit strip's glyphs, in cell order: 0 to 9, then ':'.
+constexpr size_t kStripGlyphs = 11;
+const char* StripGlyph(bool persian, size_t i) {
+    static const char* const latin[kStripGlyphs] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":"};
+    static const char* const farsi[kStripGlyphs] = {"\u06F0", "\u06F1", "\u06F2", "\u06F3", "\u06F4", "\u06F5",
+                                                    "\u06F6", "\u06F7", "\u06F8", "\u06F9", ":"};
+    return persian ? farsi[i] : latin[i];
+}
+
+// The strip cells of a line made only of strip glyphs (Latin or Persian digits, not mixed,
+// and ':'); false for any other line, or one longer than `cells`.
+bool StripCells(std::string_view line, std::array<uint8_t, 16>& cells, size_t& count, bool& persian) {
+    count = 0;
+    bool latin = false;
+    persian = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (count == cells.size()) return false;
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= '0' && c <= '9') {
+            latin = true;
+            cells[count++] = uint8_t(c - '0');
+        } else if (c == ':') {
+            cells[count++] = 10;
+        } else if (c == 0xDB && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) >= 0xB0 &&
+                   static_cast<unsigned char>(line[i + 1]) <= 0xB9) {  // U+06F0 to U+06F9
+            persian = true;
+            cells[count++] = uint8_t(static_cast<unsigned char>(line[++i]) - 0xB0);
+        } else {
+            return false;
+        }
+    }
+    return count > 0 && !(latin && persian);
+}
+
+// Every strip glyph in its cell. With an outline, the top row holds each glyph's outline
+// filled in and the second its fill, so the fills go over all the outlines as in a line
+// drawn whole; without one, a single row of fills.
+SDL_Surface* MakeDigitStrip(bool persian, int px, bool bold, Color color, Color outline, int outlinePx, int cell) {
+    SDL_Surface* glyphs[2][kStripGlyphs] = {};
+    const bool outlined = outline.a > 0 && outlinePx > 0;
+    int rowH = 0;
+    for (size_t i = 0; i < kStripGlyphs; ++i) {
+        glyphs[0][i] = Fonts::RenderLine(StripGlyph(persian, i), px, bold, outlined ? outline : color, outline, outlinePx);
+        if (outlined) glyphs[1][i] = Fonts::RenderLine(StripGlyph(persian, i), px, bold, color, Color::Clear(), 0);
+        if (glyphs[0][i]) rowH = std::max(rowH, glyphs[0][i]->h);
+    }
+    SDL_Surface* strip = rowH > 0 ? SDL_CreateRGBSurfaceWithFormat(0, cell * int(kStripGlyphs), rowH * (outlined ? 2 : 1),
+                                                                   32, SDL_PIXELFORMAT_ARGB8888)
+                                  : nullptr;
+    if (strip) SDL_FillRect(strip, nullptr, 0);
+    for (int row = 0; row < 2; ++row)
+        for (size_t i = 0; i < kStripGlyphs; ++i) {
+            SDL_Surface* g = glyphs[row][i];
+            if (!g) continue;
+            if (strip) {
+                const int o = row == 1 ? outlinePx : 0;  // where a line puts the fill
+                SDL_Rect from{0, 0, std::min(g->w, cell - o), std::min(g->h, rowH - o)};
+                SDL_Rect to{int(i) * cell + o, row * rowH + o, from.w, from.h};
+                SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(g, &from, strip, &to);
+            }
+            SDL_FreeSurface(g);
+        }
+    return strip;
+}
 
 }  // namespace
 
@@ -599,10 +667,8 @@ void DrawBackend::UploadText() {
     m_TextMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px, bool bold, Color color, Color outline,
-                                                int outlinePx) {
-    Color opaque{color.r, color.g, color.b, 1};
-    TextKey key{line, px, bold, Pack(opaque), Pack(outline), outlinePx};
+DrawBackend::TextTexture* DrawBackend::TextPicture(const TextKey& key, const TextTexture& fresh,
+                                                   std::function<SDL_Surface*()> make, bool allowNearby) {
     auto it = m_Text.find(key);
     if (it != m_Text.end() && it->second.job == 0) {
         it->second.lastUsed = m_Frame;
@@ -611,40 +677,72 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
     if (!m_Sprites.Streaming() && !m_Preparing) {  // made here and now
         const auto start = std::chrono::steady_clock::now();
         TextTexture& t = m_Text[key];
-        t.px = px;
+        t = fresh;
         t.lastUsed = m_Frame;
-        t.job = 0;  // one asked for while streaming is not waited for
-        AdoptText(t, Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx));
+        AdoptText(t, make());
         m_TextMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return t.texture ? &t : nullptr;
     }
     if (it == m_Text.end()) {
-        bool settling = false;
-        if (!m_Preparing) {
+        if (allowNearby && !m_Preparing) {
             // While a zoom changes the size every frame, the line drawn last frame is drawn
             // scaled; the new size is made once it has been asked for a few frames in a row.
             auto& asked = m_TextAsked[key];
             if (asked.last + 1 < m_Frame) asked.since = m_Frame;
             asked.last = m_Frame;
-            settling = m_Frame - asked.since < kTextSettleFrames;
+            if (m_Frame - asked.since < kTextSettleFrames)
+                if (TextTexture* near = NearbySize(key)) return near;
         }
-        if (settling)
-            if (TextTexture* near = NearbySize(key)) return near;
         // Rasterised on the picture threads; the drawing thread only makes the texture.
         TextTexture& t = m_Text[key];
-        t.px = px;
+        t = fresh;
         t.job = ++m_NextTextJob;
         m_TextJobs.emplace(t.job, key);
         RasterInbox::Job job;
         job.id = t.job;
-        job.make = [line, px, bold, opaque, outline, outlinePx] {
-            return Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx);
-        };
+        job.make = std::move(make);
         m_TextInbox->Push(job);
         it = m_Text.find(key);
     }
     it->second.lastUsed = m_Frame;  // still on its way
-    return NearbySize(key);
+    return allowNearby ? NearbySize(key) : nullptr;
+}
+
+DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px, bool bold, Color color, Color outline,
+                                                int outlinePx) {
+    Color opaque{color.r, color.g, color.b, 1};
+    TextTexture fresh;
+    fresh.px = px;
+    return TextPicture(TextKey{line, px, bold, Pack(opaque), Pack(outline), outlinePx}, fresh,
+                       [line, px, bold, opaque, outline, outlinePx] {
+                           return Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx);
+                       },
+                       true);
+}
+
+DrawBackend::TextTexture* DrawBackend::DigitStrip(bool persian, int px, bool bold, Color color, Color outline,
+                                                  int outlinePx) {
+    Color opaque{color.r, color.g, color.b, 1};
+    // Named so that no line of text can be the same key.
+    TextKey key{persian ? "\x1F" "digits-fa" : "\x1F" "digits-latin", px, bold, Pack(opaque), Pack(outline), outlinePx};
+    if (auto it = m_Text.find(key); it != m_Text.end() && it->second.job == 0) {
+        it->second.lastUsed = m_Frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    TextTexture fresh;
+    fresh.px = px;
+    int widest = 0;
+    for (size_t i = 0; i < kStripGlyphs; ++i) {
+        fresh.advance[i] = Fonts::LineWidth(StripGlyph(persian, i), px, bold);
+        widest = std::max(widest, fresh.advance[i]);
+    }
+    // Room for a glyph reaching past its advance, and for its outline on both sides.
+    fresh.cell = widest + 2 * outlinePx + px / 3;
+    return TextPicture(key, fresh,
+                       [persian, px, bold, opaque, outline, outlinePx, cell = fresh.cell] {
+                           return MakeDigitStrip(persian, px, bold, opaque, outline, outlinePx, cell);
+                       },
+                       false);
 }
 
 void DrawBackend::DrawText(const DrawItem& it) {
@@ -679,6 +777,37 @@ void DrawBackend::DrawText(const DrawItem& it) {
               : it.vAlign == TextAlign::End ? top + boxH - blockH
                                             : top + (boxH - blockH) * 0.5f;
     for (auto& line : lines) {
+        std::array<uint8_t, 16> cells;
+        size_t count = 0;
+        bool persian = false;
+        if (it.digitStrip && StripCells(line, cells, count, persian)) {
+            TextTexture* s = DigitStrip(persian, px, it.bold, color, outline, outlinePx);
+            if (s && !m_Preparing) {
+                const bool outlined = outline.a > 0 && outlinePx > 0;
+                const float k = drawScale, rowH = float(s->height) / (outlined ? 2.f : 1.f);
+                int advance = 0;
+                for (size_t i = 0; i < count; ++i) advance += s->advance[cells[i]];
+                const float w = float(advance + 2 * outlinePx) * k, h = rowH * k, o = float(outlinePx) * k;
+                const float x = std::round(it.hAlign == TextAlign::Start ? left - o
+                                           : it.hAlign == TextAlign::End ? left + boxW - w + o
+                                                                         : left + (boxW - w) * 0.5f);
+                const float top = std::round(y + (skip - h) * 0.5f);
+                SDL_SetTextureColorMod(s->texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(s->texture, Byte(color.a));
+                for (int row = 0; row < (outlined ? 2 : 1); ++row) {
+                    int pen = 0;
+                    for (size_t i = 0; i < count; ++i) {
+                        SDL_Rect src{int(cells[i]) * s->cell, int(float(row) * rowH), s->cell, int(rowH)};
+                        SDL_FRect dst{x + float(pen) * k, top, float(s->cell) * k, h};
+                        SDL_FPoint center{pivotPx.x - dst.x, pivotPx.y - dst.y};
+                        SDL_RenderCopyExF(m_Renderer, s->texture, &src, &dst, -double(it.rotation), &center, SDL_FLIP_NONE);
+                        pen += s->advance[cells[i]];
+                    }
+                }
+            }
+            y += skip;
+            continue;
+        }
         TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
         if (t && !m_Preparing) {
             // A nearby size (a zoom), or the settled size during a scale tween, scaled.

@@ -6,6 +6,8 @@
 // While streaming (a window) or preparing a scene, a text line not made yet is rasterised on
 // the picture threads; meanwhile a nearby size of it is drawn, or nothing. Otherwise
 // (screenshots, tools) it is made at once.
+#include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -87,12 +89,20 @@ private:
         int px = 0;  // the font size it was made at
         uint64_t lastUsed = 0;
         uint64_t job = 0;  // being rasterised in the background, 0 when not
+        // A digit strip: cells `cell` pixels wide, each glyph's advance.
+        int cell = 0;
+        std::array<int, 11> advance{};
     };
     struct Asked {
         uint64_t since = 0, last = 0;
     };
     using TextKey = std::tuple<std::string, int, bool, uint32_t, uint32_t, int>;
     TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx);
+    TextTexture* DigitStrip(bool persian, int px, bool bold, Color color, Color outline, int outlinePx);
+    // A made entry, or one on its way (a new entry asked for from `make`), or nullptr when
+    // it is still to come.
+    TextTexture* TextPicture(const TextKey& key, const TextTexture& fresh, std::function<SDL_Surface*()> make,
+                             bool allowNearby);
     TextTexture* NearbySize(const TextKey& key);
     void AdoptText(TextTexture& t, SDL_Surface* surface);
     void UploadText();

@@ -140,6 +140,7 @@ void UIText::Reflect(FieldVisitor& v) {
     v.Field("m_ShrinkToFit", m_ShrinkToFit);
     v.Field("m_Outline", m_Outline);
     v.Field("m_Bold", m_Bold);
+    v.Field("m_DigitStrip", m_DigitStrip);
     v.Field("m_RaycastTarget", m_RaycastTarget);
 }
 
@@ -234,6 +235,7 @@ void UIText::EmitDraw(DrawList& out, const UIElement& e) {
     it.outline = m_Outline;
     it.outline.a *= e.tint.a;
     it.bold = m_Bold;
+    it.digitStrip = m_DigitStrip;
     out.Add(std::move(it));
 }
 
