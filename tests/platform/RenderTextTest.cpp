@@ -178,14 +178,22 @@ TEST_F(LabelRenderTest, GrowingLabelIsRasterisedOnceAtItsRestSize) {
 }
 
 // A scene's first frame waits for its texts as for its pictures; later, a new line is made on
-// the picture threads: the frame that asks for it does not wait, a later one shows it.
+// the picture threads: the frame that asks for it does not wait but still shows the old text
+// there, a later one shows the new. A new text where nothing was shown shows once it arrives.
 TEST_F(LabelRenderTest, NewLinesArePreparedOffTheDrawingThread) {
     const int first = Frame();
     EXPECT_GT(first, 100) << "the first frame shows the text";
     text->m_Text = "5678";
-    EXPECT_EQ(Frame(), 0) << "not made on the drawing thread";
+    EXPECT_EQ(Frame(), first) << "the old text stays while the new one is made elsewhere";
     backend().FinishPending(5000, true);
-    EXPECT_GT(Frame(), 100);
+    const int second = Frame();
+    EXPECT_GT(second, 100);
+    EXPECT_NE(second, first) << "the new text";
+    label->localPosition = {0, 100, 0};
+    text->m_Text = "90";
+    EXPECT_EQ(Frame(), 0) << "nothing was shown at the new place";
+    backend().FinishPending(5000, true);
+    EXPECT_GT(Frame(), 50);
 }
 
 // A clock's label takes every value from one strip of digit glyphs: no picture per value,

@@ -709,15 +709,28 @@ DrawBackend::TextTexture* DrawBackend::TextPicture(const TextKey& key, const Tex
 }
 
 DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px, bool bold, Color color, Color outline,
-                                                int outlinePx) {
+                                                int outlinePx, uint64_t place) {
     Color opaque{color.r, color.g, color.b, 1};
     TextTexture fresh;
     fresh.px = px;
-    return TextPicture(TextKey{line, px, bold, Pack(opaque), Pack(outline), outlinePx}, fresh,
-                       [line, px, bold, opaque, outline, outlinePx] {
-                           return Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx);
-                       },
-                       true);
+    TextKey key{line, px, bold, Pack(opaque), Pack(outline), outlinePx};
+    TextTexture* t = TextPicture(key, fresh,
+                                 [line, px, bold, opaque, outline, outlinePx] {
+                                     return Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx);
+                                 },
+                                 true);
+    Shown& shown = m_TextShownAt[place];
+    if (t) {
+        if (auto exact = m_Text.find(key); exact != m_Text.end() && &exact->second == t && shown.key != key) shown.key = key;
+    } else if (shown.frame + 1 >= m_Frame) {
+        // On its way: what was drawn here last frame stays on show meanwhile (a counter).
+        if (auto old = m_Text.find(shown.key); old != m_Text.end() && old->second.texture) {
+            t = &old->second;
+            t->lastUsed = m_Frame;
+        }
+    }
+    if (t) shown.frame = m_Frame;
+    return t;
 }
 
 DrawBackend::TextTexture* DrawBackend::DigitStrip(bool persian, int px, bool bold, Color color, Color outline,
@@ -776,7 +789,9 @@ void DrawBackend::DrawText(const DrawItem& it) {
     float y = it.vAlign == TextAlign::Start ? top
               : it.vAlign == TextAlign::End ? top + boxH - blockH
                                             : top + (boxH - blockH) * 0.5f;
+    uint64_t lineIndex = 0;
     for (auto& line : lines) {
+        ++lineIndex;
         std::array<uint8_t, 16> cells;
         size_t count = 0;
         bool persian = false;
@@ -808,7 +823,11 @@ void DrawBackend::DrawText(const DrawItem& it) {
             y += skip;
             continue;
         }
-        TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
+        // Where this line is drawn, so a new text there shows the old one until it arrives.
+        const uint64_t place = (uint64_t(uint32_t(std::lround(pivotPx.x))) * 0x9E3779B97F4A7C15ull) ^
+                               (uint64_t(uint32_t(std::lround(pivotPx.y))) << 32) ^ (lineIndex << 20) ^ uint64_t(px) ^
+                               (uint64_t(Pack(color)) * 0xC2B2AE3D27D4EB4Full);
+        TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx, place);
         if (t && !m_Preparing) {
             // A nearby size (a zoom), or the settled size during a scale tween, scaled.
             const float k = (t->px > 0 ? float(px) / float(t->px) : 1.f) * drawScale;
@@ -837,6 +856,7 @@ void DrawBackend::EndFrame() {
         if (m_Frame - it->second.lastUsed > 240) DropText(it);
         it = next;
     }
+    std::erase_if(m_TextShownAt, [this](const auto& entry) { return entry.second.frame + 120 < m_Frame; });
 }
 
 }  // namespace tv

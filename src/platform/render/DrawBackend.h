@@ -97,7 +97,8 @@ private:
         uint64_t since = 0, last = 0;
     };
     using TextKey = std::tuple<std::string, int, bool, uint32_t, uint32_t, int>;
-    TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx);
+    TextTexture* TextLine(const std::string& line, int px, bool bold, Color color, Color outline, int outlinePx,
+                          uint64_t place);
     TextTexture* DigitStrip(bool persian, int px, bool bold, Color color, Color outline, int outlinePx);
     // A made entry, or one on its way (a new entry asked for from `make`), or nullptr when
     // it is still to come.
@@ -119,6 +120,12 @@ private:
     std::map<TextKey, Asked> m_TextAsked;
     std::shared_ptr<RasterInbox> m_TextInbox;
     std::unordered_map<uint64_t, TextKey> m_TextJobs;
+    // The line last drawn at each place (position, line, size, colour), and when.
+    struct Shown {
+        TextKey key;
+        uint64_t frame = 0;
+    };
+    std::unordered_map<uint64_t, Shown> m_TextShownAt;
     uint64_t m_NextTextJob = 0;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
