@@ -116,7 +116,7 @@ bool AvatarSystem::Render() {
     backend.SetPreparing(true);
     backend.Draw(list);
     backend.SetPreparing(false);
-    backend.Sprites().FinishPending(kRasterTimeoutMs);
+    backend.FinishPending(kRasterTimeoutMs);
     backend.Clear(Color::Clear());
     backend.Draw(list);
     backend.EndFrame();

@@ -117,6 +117,9 @@ public:
     Vec3 localPosition;
     float localRotation = 0;  // degrees, counter-clockwise
     Vec2 localScale{1, 1};
+    // While a tween animates localScale: the scale it settles at, so texts are rasterised
+    // once for that size and drawn scaled meanwhile. (0, 0) when nothing animates it.
+    Vec2 restScale{0, 0};
 
     Scene& scene() const { return *m_Scene; }
 

@@ -40,8 +40,14 @@ void UIAnimation::StartPose() {
     switch (AnimType) {
         case AnimationTypes::SlideInRight: g.localPosition = InitPosition + Vec3(UIAnim::kSlideDistance, 0, 0); break;
         case AnimationTypes::SlideInLeft: g.localPosition = InitPosition - Vec3(UIAnim::kSlideDistance, 0, 0); break;
-        case AnimationTypes::Grow: g.localScale = {0, 0}; break;
-        case AnimationTypes::Spin: g.localScale = {0, InitScale.y}; break;  // edge-on
+        case AnimationTypes::Grow:
+            g.localScale = {0, 0};
+            g.restScale = InitScale;
+            break;
+        case AnimationTypes::Spin:
+            g.localScale = {0, InitScale.y};  // edge-on
+            g.restScale = InitScale;
+            break;
         default: break;
     }
 }
@@ -60,6 +66,7 @@ void UIAnimation::Update() {
         Play = false;
     }
     Apply(UIAnim::Ease(AnimCurve, Timer));
+    if (!Play) gameObject().restScale = {};
 }
 
 void UIAnimation::Apply(float e) {
@@ -112,7 +119,10 @@ void UIAnimationLoop::Update() {
     timer += Speed * 2 * Time::deltaTime;
     float s = std::sin(timer);
     switch (AnimType) {
-        case UIAnimationLoopTypes::Scale: gameObject().localScale = InitScale * (1 + Radius * s); break;
+        case UIAnimationLoopTypes::Scale:
+            gameObject().localScale = InitScale * (1 + Radius * s);
+            gameObject().restScale = InitScale;
+            break;
         case UIAnimationLoopTypes::Alpha:
             if (UIImage) {
                 Color c = InitColor;
@@ -128,6 +138,7 @@ void UIAnimationLoop::Update() {
 void UIAnimationLoop::ResetUIAnim() {
     if (!m_HasRest) return;
     gameObject().localScale = InitScale;
+    gameObject().restScale = {};
     gameObject().localRotation = InitRotation;
     if (UIImage) UIImage->m_Color = InitColor;
 }
@@ -160,6 +171,7 @@ void UIAnimation_GrowIn::Start() {
 Sequence UIAnimation_GrowIn::Co_Grow() {
     float p = 0;
     gameObject().localScale = {0, 0};
+    gameObject().restScale = {1, 1};
     while (p < 1) {
         float s = UIAnim::Ease(m_UIData->m_AnimInCurve_2, p);
         gameObject().localScale = {s, s};
@@ -167,6 +179,7 @@ Sequence UIAnimation_GrowIn::Co_Grow() {
         p += m_AnimSpeed * Time::deltaTime;
     }
     gameObject().localScale = {1, 1};
+    gameObject().restScale = {};
 }
 
 void UIAnimation_MoveIn::Reflect(FieldVisitor& v) {
@@ -234,6 +247,7 @@ void UIAnim_StartGrow::StartGrow() {
 Sequence UIAnim_StartGrow::Co_Grow() {
     float p = 0;
     gameObject().localScale = {0, 0};
+    gameObject().restScale = {1, 1};
     while (p < 1) {
         co_await NextFrame();
         p += kRate * Time::deltaTime;
@@ -241,6 +255,7 @@ Sequence UIAnim_StartGrow::Co_Grow() {
         gameObject().localScale = {s, s};
     }
     gameObject().localScale = {1, 1};
+    gameObject().restScale = {};
 }
 
 // ---- timed loops ----
@@ -285,6 +300,7 @@ void UiAnim_Loop_ScaleA::Apply(float p) {
     if (m_Type == 0 || m_Type == 2) s.x += m_Radius * std::sin(a);
     if (m_Type == 1 || m_Type == 2) s.y += m_Radius * std::cos(a);
     gameObject().localScale = s;
+    gameObject().restScale = {1, 1};
 }
 
 void UIAnimLoop_RotateA::Apply(float p) {
@@ -309,6 +325,7 @@ void UIAnimation_Shake_B::Reflect(FieldVisitor& v) {
 void UIAnimation_Shake_B::Update() {
     float s = 1 + m_Radius * std::sin(m_Speed * Time::time);
     gameObject().localScale = {s, s};
+    gameObject().restScale = {1, 1};
 }
 
 void UIAnimation_Spin::Reflect(FieldVisitor& v) { v.Field("m_Speed", m_Speed); }
@@ -528,6 +545,9 @@ void BaseScriptAnim::Resize(GameObject* t, float startSize, float endSize, float
     RunnerOf(*t)->Run(TweenRunner::Scale, time, [t, startSize, endSize](float p) {
         float s = startSize + (endSize - startSize) * p;
         t->localScale = {s, s};
+        // Shrinking away, the start is the size worth rasterising texts for.
+        const float rest = endSize != 0 ? endSize : startSize;
+        t->restScale = p < 1 ? Vec2{rest, rest} : Vec2{};
     });
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "SceneFixture.h"
+#include "platform/render/RenderScene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/DrawBackend.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
@@ -115,6 +120,118 @@ TEST(RenderText, MeasuresScaleWithTheFontSize) {
     EXPECT_GT(Measure::LineHeight(32), 32);
     EXPECT_FLOAT_EQ(Measure::TextWidth("", 32), 0);
     EXPECT_FLOAT_EQ(Measure::TextWidth("12\n1234", 32), Measure::TextWidth("1234", 32)) << "the widest line";
+}
+
+// A label on a canvas drawn as a window draws it (pictures streamed), with its dark pixels
+// counted after each frame.
+class LabelRenderTest : public test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        ASSERT_TRUE(Fonts::Ready());
+        GameObject* root = scene->CreateObject("canvas");
+        root->AddComponent<Canvas>();
+        root->AddComponent<RectTransform>();
+        label = scene->CreateObject("label");
+        label->SetParent(root);
+        label->AddComponent<RectTransform>()->m_SizeDelta = {600, 120};
+        text = label->AddComponent<UIText>();
+        text->m_Text = "1234";
+        text->m_FontSize = 64;
+        text->m_Color = Color::Black();
+        backend().Sprites().SetStreaming(true);
+        Step();
+    }
+    DrawBackend& backend() { return image.Backend(); }
+    int Frame() {
+        Step();
+        RenderScene(*scene, backend());
+        backend().EndFrame();
+        int ink = 0;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x) ink += image.Pixel(x, y).r < 0.2f;
+        return ink;
+    }
+    OffscreenImage image{640, 360};
+    GameObject* label = nullptr;
+    UIText* text = nullptr;
+};
+
+// A label whose element grows in under a scale tween is rasterised once, at the size the tween
+// ends at, and drawn scaled from that picture on the way (not left out, not made per step).
+TEST_F(LabelRenderTest, GrowingLabelIsRasterisedOnceAtItsRestSize) {
+    int made = 0, halfInk = 0;
+    for (int i = 1; i <= 24; ++i) {
+        label->localScale = {float(i) / 24.f, float(i) / 24.f};
+        label->restScale = {1, 1};
+        int ink = Frame();
+        made += backend().LastFrameCounters().textLines;
+        if (i == 12) halfInk = ink;
+    }
+    label->localScale = {1, 1};
+    label->restScale = {};
+    const int restInk = Frame();
+    made += backend().LastFrameCounters().textLines;
+    EXPECT_EQ(made, 1);
+    EXPECT_GT(halfInk, restInk / 8) << "drawn on the way, at about a quarter of the ink";
+    EXPECT_LT(halfInk, restInk / 2);
+}
+
+// A scene's first frame waits for its texts as for its pictures; later, a new line is made on
+// the picture threads: the frame that asks for it does not wait but still shows the old text
+// there, a later one shows the new. A new text where nothing was shown shows once it arrives.
+TEST_F(LabelRenderTest, NewLinesArePreparedOffTheDrawingThread) {
+    const int first = Frame();
+    EXPECT_GT(first, 100) << "the first frame shows the text";
+    text->m_Text = "5678";
+    EXPECT_EQ(Frame(), first) << "the old text stays while the new one is made elsewhere";
+    backend().FinishPending(5000, true);
+    const int second = Frame();
+    EXPECT_GT(second, 100);
+    EXPECT_NE(second, first) << "the new text";
+    label->localPosition = {0, 100, 0};
+    text->m_Text = "90";
+    EXPECT_EQ(Frame(), 0) << "nothing was shown at the new place";
+    backend().FinishPending(5000, true);
+    EXPECT_GT(Frame(), 50);
+}
+
+// A clock's label takes every value from one strip of digit glyphs: no picture per value,
+// and the digits look as the line drawn whole does (same ink, same place).
+TEST_F(LabelRenderTest, ClockDigitsComeFromOneStrip) {
+    text->m_Outline = Color::White();
+    struct Case {
+        const char* digits;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {"Latin", {"12:34", "12:33", "9", "10:00"}},
+        {"Persian", {"\u06F1\u06F2:\u06F3\u06F4", "\u06F5\u06F9", "\u06F0"}},
+    };
+    for (const auto& c : cases) {
+        text->m_DigitStrip = false;
+        std::vector<int> whole;
+        for (auto& v : c.values) {
+            text->m_Text = v;
+            Frame();
+            backend().FinishPending(5000, true);
+            whole.push_back(Frame());
+        }
+        text->m_DigitStrip = true;
+        int made = 0;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            text->m_Text = c.values[i];
+            int ink = Frame();
+            made += backend().LastFrameCounters().textLines;
+            if (i == 0) {
+                backend().FinishPending(5000, true);
+                ink = Frame();
+                made += backend().LastFrameCounters().textLines;
+            }
+            EXPECT_NEAR(float(ink), float(whole[i]), 0.06f * float(whole[i])) << c.digits << " " << c.values[i];
+        }
+        EXPECT_EQ(made, 1) << c.digits << ": one strip for every value";
+    }
 }
 
 }  // namespace

@@ -135,6 +135,36 @@ TEST_F(UIAnimationTest, TimedMotionsEndAtRest) {
     }
 }
 
+// A scale tween names the scale it settles at while it runs (texts are rasterised for that
+// size) and stops naming it at rest, so nothing later is drawn for a stale size.
+TEST_F(UIAnimationTest, ScaleTweensNameTheirRestOnlyWhileRunning) {
+    scene->CreateObject("anim")->AddComponent<BaseScriptAnim>();
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> start;
+        Vec2 rest;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"entrance grow", [](GameObject* g) { g->AddComponent<UIAnimation>()->AnimType = AnimationTypes::Grow; }, {1, 1}, 0.6f},
+        {"GrowIn", [](GameObject* g) { g->AddComponent<UIAnimation_GrowIn>(); }, {1, 1}, 0.6f},
+        {"StartGrow", [](GameObject* g) { g->AddComponent<UIAnim_StartGrow>(); }, {1, 1}, 0.3f},
+        {"Resize to 2", [](GameObject* g) { BaseScriptAnim::Resize(g, 1, 2, 0.5f); }, {2, 2}, 0.6f},
+        {"Shrink keeps the size it leaves", [](GameObject* g) { BaseScriptAnim::Shrink(g, 0.5f); }, {1, 1}, 0.6f},
+    };
+    for (const auto& c : cases) {
+        GameObject* g = Element();
+        Step();
+        c.start(g);
+        Step(2);
+        EXPECT_EQ(g->restScale, c.rest) << c.what << " while running";
+        StepSeconds(c.seconds);
+        EXPECT_EQ(g->restScale, Vec2(0, 0)) << c.what << " at rest";
+        scene->Destroy(g);
+        Step();
+    }
+}
+
 TEST_F(UIAnimationTest, StartOffsetWaitsForItsDelay) {
     GameObject* g = Element({0, 0, 0});
     auto* m = g->AddComponent<UIAnim_Start>();

@@ -183,7 +183,7 @@ def exit_prompt():
 
 def game_ui():
     timer = obj("timer-panel", rt((0.5, 1), (0, -150), (112, 112), pivot=(0.5, 1)), image("timer.svg"),
-                children=[obj("text-timer", rt((0.5, 0.5), (0, -6), (90, 70)), text("16", 48, color=BROWN, outline=None))],
+                children=[obj("text-timer", rt((0.5, 0.5), (0, -6), (90, 70)), text("16", 48, color=BROWN, outline=None, m_DigitStrip=True))],
                 active=False)
     pause = button("btn-pause", "BtnPause", "btn_round.svg", rt((0.5, 1), (0, -18), (112, 112), pivot=(0.5, 1)), slice_=0,
                    kids=[obj("img-pause", rt((0.5, 0.5), (0, 4), (62, 62)), image("icon_pause.svg"))])

@@ -256,7 +256,7 @@ def cup_screen(i, cup):
         obj("time-panel", rt((0.5, 0.5), (0, 22), (330, 110)), image("battle_ui/panel_hud.svg", slice_=0.3, raycast=True),
             {"type": "TimePanel", "m_TimeText": "text-time", "m_HoursForUnlock": cup["m_NewSeasonHours"], "m_Cup": i},
             children=[lbl("text-time-caption", "فصل تازه تا", 26, rt((0.5, 1), (0, -10), (300, 40), pivot=(0.5, 1))),
-                      lbl("text-time", "06:00:00", 38, rt((0.5, 0), (0, 14), (300, 54), pivot=(0.5, 0)), color=GOLD),
+                      lbl("text-time", "06:00:00", 38, rt((0.5, 0), (0, 14), (300, 54), pivot=(0.5, 0)), color=GOLD, m_DigitStrip=True),
                       button("btn-time-close", "BtnClose", "ui/button_close.svg", rt((1, 1), (16, 16), (56, 56), pivot=(1, 1)))],
             active=False)])
     ui = {"type": "CupScreen", "m_Cup": i, "m_TableContent": "table-content", "m_RowTemplate": "LeagueTableRow",

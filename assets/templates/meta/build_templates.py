@@ -135,7 +135,7 @@ def free_coin_button(y):
             # While the offer waits its countdown covers the caption, inside the screen's edge
             # and clear of the wheel below.
             obj("img-time-bar-freecoin", rt((0, 0), (-14, 16), (200, 48), pivot=(0, 0.5)), image("battle_ui/reward_pill.svg", slice_=0.4),
-                children=[lbl("txt-time-freecoin", "", 26, rt((0.5, 0.5), (0, 2), (184, 40)))], active=False)]
+                children=[lbl("txt-time-freecoin", "", 26, rt((0.5, 0.5), (0, 2), (184, 40)), m_DigitStrip=True)], active=False)]
     return button("btn-freecoin", "Btn_FreeCoin", "offer_back.svg", rt((0, 1), (24, y), (150, 150), pivot=(0, 1)), kids=kids,
                   extra=[{"type": "UiAnim_Loop_ScaleA"}])
 
@@ -677,7 +677,7 @@ def simulated_video_ui():
         obj("video-progress-back", rt((0.5, 0), (0, 40), (900, 36), pivot=(0.5, 0)), image("battle_ui/bar_back.svg", slice_=0.45), children=[
             obj("video-progress", stretch((10, 10)), image("battle_ui/bar_fill_gold.svg", slice_=0.45, m_FillMethod=1, m_FillOrigin=1))])])
     count = obj("video-count-back", rt((0, 1), (30, -30), (110, 110), pivot=(0, 1)), image("battle_ui/timer.svg"),
-                children=[lbl("text-video-count", "5", 48, stretch((20, 20), (0, -6)), color=BROWN, outline=None)])
+                children=[lbl("text-video-count", "5", 48, stretch((20, 20), (0, -6)), color=BROWN, outline=None, m_DigitStrip=True)])
     done = obj("video-done", rt((0.5, 0), (0, 30), (760, 100), pivot=(0.5, 0)), image("battle_ui/reward_pill.svg", slice_=0.4),
                children=[lbl("text-video-done", "جایزه‌ات آماده است! ویدئو را ببند.", 40, stretch((20, 10)))], active=False)
     ad_tag = obj("ad-tag", rt((1, 1), (-150, -40), (150, 60), pivot=(1, 1)), image("battle_ui/reward_pill.svg", slice_=0.4),

@@ -182,7 +182,7 @@ def in_game_ui():
     ])
     board["components"][0] = keep_direction(board["components"][0])  # its sides are the pitch's
     clock = obj("clock", rt((0.5, 1), (0, -136), (220, 84), pivot=(0.5, 1)), image("clock.svg"), children=[
-        obj("text-time", rt((0, 0.5), (140, 2), (120, 64)), text("60", 50, color=CREAM, outline=INK)),
+        obj("text-time", rt((0, 0.5), (140, 2), (120, 64)), text("60", 50, color=CREAM, outline=INK, m_DigitStrip=True)),
     ])
     me = obj("controlled-player", rt((0, 1), (24, -14), (330, 110), pivot=(0, 1)), children=[
         face("img-controlled", "face_frame_home.svg", (55, 0), 106, anchor=(0, 0.5)),

@@ -4,13 +4,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/PictureRaster.h"
 #include "platform/render/SpriteFiles.h"
 
 namespace tv {
@@ -97,11 +101,78 @@ std::vector<Vec2> CirclePoints(Vec2 c, float radius, int segments) {
 
 int SegmentsFor(float radiusPx) { return std::clamp(int(radiusPx * 0.8f), 12, 128); }
 
+// The digit strip's glyphs, in cell order: 0 to 9, then ':'.
+constexpr size_t kStripGlyphs = 11;
+const char* StripGlyph(bool persian, size_t i) {
+    static const char* const latin[kStripGlyphs] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":"};
+    static const char* const farsi[kStripGlyphs] = {"\u06F0", "\u06F1", "\u06F2", "\u06F3", "\u06F4", "\u06F5",
+                                                    "\u06F6", "\u06F7", "\u06F8", "\u06F9", ":"};
+    return persian ? farsi[i] : latin[i];
+}
+
+// The strip cells of a line made only of strip glyphs (Latin or Persian digits, not mixed,
+// and ':'); false for any other line, or one longer than `cells`.
+bool StripCells(std::string_view line, std::array<uint8_t, 16>& cells, size_t& count, bool& persian) {
+    count = 0;
+    bool latin = false;
+    persian = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (count == cells.size()) return false;
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= '0' && c <= '9') {
+            latin = true;
+            cells[count++] = uint8_t(c - '0');
+        } else if (c == ':') {
+            cells[count++] = 10;
+        } else if (c == 0xDB && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) >= 0xB0 &&
+                   static_cast<unsigned char>(line[i + 1]) <= 0xB9) {  // U+06F0 to U+06F9
+            persian = true;
+            cells[count++] = uint8_t(static_cast<unsigned char>(line[++i]) - 0xB0);
+        } else {
+            return false;
+        }
+    }
+    return count > 0 && !(latin && persian);
+}
+
+// Every strip glyph in its cell. With an outline, the top row holds each glyph's outline
+// filled in and the second its fill, so the fills go over all the outlines as in a line
+// drawn whole; without one, a single row of fills.
+SDL_Surface* MakeDigitStrip(bool persian, int px, bool bold, Color color, Color outline, int outlinePx, int cell) {
+    SDL_Surface* glyphs[2][kStripGlyphs] = {};
+    const bool outlined = outline.a > 0 && outlinePx > 0;
+    int rowH = 0;
+    for (size_t i = 0; i < kStripGlyphs; ++i) {
+        glyphs[0][i] = Fonts::RenderLine(StripGlyph(persian, i), px, bold, outlined ? outline : color, outline, outlinePx);
+        if (outlined) glyphs[1][i] = Fonts::RenderLine(StripGlyph(persian, i), px, bold, color, Color::Clear(), 0);
+        if (glyphs[0][i]) rowH = std::max(rowH, glyphs[0][i]->h);
+    }
+    SDL_Surface* strip = rowH > 0 ? SDL_CreateRGBSurfaceWithFormat(0, cell * int(kStripGlyphs), rowH * (outlined ? 2 : 1),
+                                                                   32, SDL_PIXELFORMAT_ARGB8888)
+                                  : nullptr;
+    if (strip) SDL_FillRect(strip, nullptr, 0);
+    for (int row = 0; row < 2; ++row)
+        for (size_t i = 0; i < kStripGlyphs; ++i) {
+            SDL_Surface* g = glyphs[row][i];
+            if (!g) continue;
+            if (strip) {
+                const int o = row == 1 ? outlinePx : 0;  // where a line puts the fill
+                SDL_Rect from{0, 0, std::min(g->w, cell - o), std::min(g->h, rowH - o)};
+                SDL_Rect to{int(i) * cell + o, row * rowH + o, from.w, from.h};
+                SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(g, &from, strip, &to);
+            }
+            SDL_FreeSurface(g);
+        }
+    return strip;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- backend
 
-DrawBackend::DrawBackend(SDL_Renderer* renderer) : m_Renderer(renderer), m_Sprites(renderer) {
+DrawBackend::DrawBackend(SDL_Renderer* renderer)
+    : m_Renderer(renderer), m_Sprites(renderer), m_TextInbox(RasterInbox::Create()) {
     if (Settings::Has("texture_budget_mb")) {
         SpriteCache::Limits limits = m_Sprites.GetLimits();
         limits.budgetBytes = size_t(std::max(16, Settings::GetInt("texture_budget_mb", 160))) << 20;
@@ -118,25 +189,43 @@ DrawBackend::DrawBackend(SDL_Renderer* renderer) : m_Renderer(renderer), m_Sprit
 
 DrawBackend::~DrawBackend() {
     ReleaseTextures();
+    m_TextInbox->Close();
     if (m_White) SDL_DestroyTexture(m_White);
 }
 
 void DrawBackend::ReleaseTextures() {
     m_Sprites.Clear();
+    m_TextInbox->CancelQueued();
     for (auto& [key, t] : m_Text)
         if (t.texture) SDL_DestroyTexture(t.texture);
     m_Text.clear();
+    m_TextJobs.clear();  // lines still on their way are freed when they arrive
+}
+
+void DrawBackend::DropText(TextMap::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    m_Text.erase(it);
+}
+
+void DrawBackend::BeginFrame() {
+    m_Sprites.BeginFrame();
+    UploadText();
+}
+
+void DrawBackend::FinishPending(double timeoutMs, bool all) {
+    const auto start = std::chrono::steady_clock::now();
+    m_Sprites.FinishPending(timeoutMs, all);
+    const double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_TextInbox->WaitIdle(std::max(0.0, timeoutMs - spent));
+    UploadText();
 }
 
 void DrawBackend::ReleaseUnusedSince(uint64_t frame) {
     m_Sprites.ReleaseUnusedSince(frame);
     for (auto it = m_Text.begin(); it != m_Text.end();) {
-        if (it->second.lastUsed + 1 < m_Frame) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = m_Text.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (it->second.lastUsed + 1 < m_Frame) DropText(it);
+        it = next;
     }
     for (auto it = m_TextAsked.begin(); it != m_TextAsked.end();) {
         if (it->second.last + 2 < m_Frame) it = m_TextAsked.erase(it);
@@ -208,6 +297,8 @@ void DrawBackend::Draw(const DrawItem& item) {
     if (m_Preparing) {
         if (item.kind == DrawItem::Kind::Sprite || (item.kind == DrawItem::Kind::Rect && item.cornerRadius <= 0))
             DrawSprite(item);
+        else if (item.kind == DrawItem::Kind::Text)
+            DrawText(item);
         return;
     }
     ApplyClip(item.clip);
@@ -558,68 +649,168 @@ void DrawBackend::DrawLine(const DrawItem& it) {
         }
 }
 
-DrawBackend::TextTexture* DrawBackend::TextLine(std::string_view line, int px, bool bold, Color color, Color outline,
-                                                int outlinePx) {
-    Color opaque{color.r, color.g, color.b, 1};
-    const auto key = std::make_tuple(line, px, bold, Pack(opaque), Pack(outline), outlinePx);
-    auto it = m_Text.find(key);
-    if (it == m_Text.end() && m_Sprites.Streaming()) {
-        // While a zoom changes the size every frame, the line drawn last frame is drawn
-        // scaled; the new size is made once it has been asked for a few frames in a row.
-        auto at = m_TextAsked.find(key);
-        if (at == m_TextAsked.end()) at = m_TextAsked.emplace(TextKey(key), Asked{}).first;
-        auto& asked = at->second;
-        if (asked.last + 1 < m_Frame) asked.since = m_Frame;
-        asked.last = m_Frame;
-        if (m_Frame - asked.since < kTextSettleFrames) {
-            const int lo = int(std::floor(float(px) * 0.8f)), hi = int(std::ceil(float(px) * 1.25f));
-            TextTexture* best = nullptr;
-            for (auto n = m_Text.lower_bound(std::make_tuple(line, lo, false, 0u, 0u, 0));
-                 n != m_Text.end() && std::get<0>(n->first) == line && std::get<1>(n->first) <= hi; ++n) {
-                const auto& k = n->first;
-                if (std::get<2>(k) != bold || std::get<3>(k) != std::get<3>(key) || std::get<4>(k) != std::get<4>(key))
-                    continue;
-                if (!n->second.texture || n->second.lastUsed + 1 < m_Frame) continue;
-                if (!best || std::abs(std::get<1>(k) - px) < std::abs(best->px - px)) best = &n->second;
-            }
-            if (best) {
-                best->lastUsed = m_Frame;
-                return best;
-            }
+DrawBackend::TextTexture* DrawBackend::NearbySize(const TextView& key) {
+    // The line at a size within a step of this one, drawn last frame: drawn scaled meanwhile.
+    const auto& [line, px, bold, rgb, outline, outlinePx] = key;
+    const int lo = int(std::floor(float(px) * 0.8f)), hi = int(std::ceil(float(px) * 1.25f));
+    TextTexture* best = nullptr;
+    for (auto n = m_Text.lower_bound(std::make_tuple(line, lo, false, 0u, 0u, 0));
+         n != m_Text.end() && std::get<0>(n->first) == line && std::get<1>(n->first) <= hi; ++n) {
+        const auto& k = n->first;
+        if (std::get<2>(k) != bold || std::get<3>(k) != rgb || std::get<4>(k) != outline) continue;
+        if (!n->second.texture || n->second.lastUsed + 1 < m_Frame) continue;
+        if (!best || std::abs(std::get<1>(k) - px) < std::abs(best->px - px)) best = &n->second;
+    }
+    if (best) best->lastUsed = m_Frame;
+    return best;
+}
+
+void DrawBackend::AdoptText(TextTexture& t, SDL_Surface* surface) {
+    if (!surface) return;  // nothing to show (blank), or no font
+    t.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+    t.width = surface->w;
+    t.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    }
+    ++m_Counters.textLines;
+}
+
+void DrawBackend::UploadText() {
+    auto done = m_TextInbox->TakeDone();
+    if (done.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& [id, surface] : done) {
+        auto job = m_TextJobs.find(id);
+        auto it = job == m_TextJobs.end() ? m_Text.end() : m_Text.find(job->second);
+        if (job != m_TextJobs.end()) m_TextJobs.erase(job);
+        if (it == m_Text.end() || it->second.job != id) {  // let go meanwhile
+            if (surface) SDL_FreeSurface(surface);
+            continue;
         }
+        it->second.job = 0;
+        AdoptText(it->second, surface);
+    }
+    m_Counters.textMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+DrawBackend::TextTexture* DrawBackend::TextPicture(const TextView& key, const TextTexture& fresh,
+                                                   std::function<SDL_Surface*()> make, bool allowNearby) {
+    auto it = m_Text.find(key);
+    if (!m_Sprites.Streaming() && !m_Preparing) {  // made here and now
+        const auto start = std::chrono::steady_clock::now();
+        if (it == m_Text.end()) it = m_Text.emplace(TextKey(key), fresh).first;
+        TextTexture& t = it->second;
+        t = fresh;
+        t.lastUsed = m_Frame;
+        AdoptText(t, make());
+        m_Counters.textMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return t.texture ? &t : nullptr;
     }
     if (it == m_Text.end()) {
-        const auto start = std::chrono::steady_clock::now();
-        TextTexture t;
-        t.px = px;
-        if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
-            t.texture = SDL_CreateTextureFromSurface(m_Renderer, s);
-            t.width = s->w;
-            t.height = s->h;
-            SDL_FreeSurface(s);
-            if (t.texture) {
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-            }
+        if (allowNearby && !m_Preparing) {
+            // While a zoom changes the size every frame, the line drawn last frame is drawn
+            // scaled; the new size is made once it has been asked for a few frames in a row.
+            auto at = m_TextAsked.find(key);
+            if (at == m_TextAsked.end()) at = m_TextAsked.emplace(TextKey(key), Asked{}).first;
+            auto& asked = at->second;
+            if (asked.last + 1 < m_Frame) asked.since = m_Frame;
+            asked.last = m_Frame;
+            if (m_Frame - asked.since < kTextSettleFrames)
+                if (TextTexture* near = NearbySize(key)) return near;
         }
-        it = m_Text.emplace(TextKey(key), t).first;
-        m_Counters.textMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // Rasterised on the picture threads; the drawing thread only makes the texture.
+        it = m_Text.emplace(TextKey(key), fresh).first;
+        TextTexture& t = it->second;
+        t.job = ++m_NextTextJob;
+        m_TextJobs.emplace(t.job, it->first);
+        RasterInbox::Job job;
+        job.id = t.job;
+        job.make = std::move(make);
+        m_TextInbox->Push(job);
     }
+    it->second.lastUsed = m_Frame;  // still on its way
+    return allowNearby ? NearbySize(key) : nullptr;
+}
+
+DrawBackend::TextTexture* DrawBackend::MadeText(const TextView& key, bool& made) {
+    auto it = m_Text.find(key);
+    made = it != m_Text.end() && it->second.job == 0;
+    if (!made) return nullptr;
     it->second.lastUsed = m_Frame;
     return it->second.texture ? &it->second : nullptr;
+}
+
+DrawBackend::TextTexture* DrawBackend::TextLine(std::string_view line, int px, bool bold, Color color, Color outline,
+                                                int outlinePx, uint64_t place) {
+    Color opaque{color.r, color.g, color.b, 1};
+    const TextView key{line, px, bold, Pack(opaque), Pack(outline), outlinePx};
+    // A line already made is found without copying its text or building its maker.
+    bool made = false;
+    TextTexture* t = MadeText(key, made);
+    if (!made) {
+        TextTexture fresh;
+        fresh.px = px;
+        t = TextPicture(key, fresh,
+                        [line = std::string(line), px, bold, opaque, outline, outlinePx] {
+                            return Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx);
+                        },
+                        true);
+    }
+    Shown& shown = m_TextShownAt[place];
+    if (t) {
+        if (auto exact = m_Text.find(key); exact != m_Text.end() && &exact->second == t && shown.key != key)
+            shown.key = TextKey(key);
+    } else if (shown.frame + 1 >= m_Frame) {
+        // On its way: what was drawn here last frame stays on show meanwhile (a counter).
+        if (auto old = m_Text.find(shown.key); old != m_Text.end() && old->second.texture) {
+            t = &old->second;
+            t->lastUsed = m_Frame;
+        }
+    }
+    if (t) shown.frame = m_Frame;
+    return t;
+}
+
+DrawBackend::TextTexture* DrawBackend::DigitStrip(bool persian, int px, bool bold, Color color, Color outline,
+                                                  int outlinePx) {
+    Color opaque{color.r, color.g, color.b, 1};
+    // Named so that no line of text can be the same key.
+    const TextView key{persian ? "\x1F" "digits-fa" : "\x1F" "digits-latin", px, bold, Pack(opaque), Pack(outline), outlinePx};
+    bool made = false;
+    if (TextTexture* t = MadeText(key, made); made) return t;
+    TextTexture fresh;
+    fresh.px = px;
+    int widest = 0;
+    for (size_t i = 0; i < kStripGlyphs; ++i) {
+        fresh.advance[i] = Fonts::LineWidth(StripGlyph(persian, i), px, bold);
+        widest = std::max(widest, fresh.advance[i]);
+    }
+    // Room for a glyph reaching past its advance, and for its outline on both sides.
+    fresh.cell = widest + 2 * outlinePx + px / 3;
+    return TextPicture(key, fresh,
+                       [persian, px, bold, opaque, outline, outlinePx, cell = fresh.cell] {
+                           return MakeDigitStrip(persian, px, bold, opaque, outline, outlinePx, cell);
+                       },
+                       false);
 }
 
 void DrawBackend::DrawText(const DrawItem& it) {
     if (it.text.empty() || it.color.a <= 0) return;
     const float ppu = m_PixelsPerUnit;
-    int px = std::clamp(int(std::lround(it.fontSize * ppu)), 1, 1024);
+    // Rasterised at the size it settles at; while a scale tween runs, that picture is drawn scaled.
+    const int drawnPx = std::clamp(int(std::lround(it.fontSize * ppu)), 1, 1024);
+    const int px = it.restFontSize > 0 ? std::clamp(int(std::lround(it.restFontSize * ppu)), 1, 1024) : drawnPx;
+    const float drawScale = px == drawnPx ? 1.f : it.fontSize * ppu / float(px);
     Color color = it.grey ? GreyOf(it.color) : it.color;
     Color outline = it.grey ? GreyOf(it.outline) : it.outline;
     int outlinePx = outline.a > 0 ? std::max(1, int(std::lround(px * 0.08f))) : 0;
 
     const std::string_view text = it.text;
     const size_t lineCount = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    const float skip = float(Fonts::LineSkip(px, it.bold));
+    const float skip = float(Fonts::LineSkip(px, it.bold)) * drawScale;
     const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
     const Vec2 pivotPx = ToPixels(it.center);
     const float left = pivotPx.x - it.pivot.x * boxW, top = pivotPx.y - (1 - it.pivot.y) * boxH;
@@ -631,14 +822,53 @@ void DrawBackend::DrawText(const DrawItem& it) {
     float y = it.vAlign == TextAlign::Start ? top
               : it.vAlign == TextAlign::End ? top + boxH - blockH
                                             : top + (boxH - blockH) * 0.5f;
+    uint64_t lineIndex = 0;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx);
-        if (t) {
-            const float k = t->px > 0 ? float(px) / float(t->px) : 1.f;  // a nearby size, scaled
-            float w = float(t->width) * k, h = float(t->height) * k, o = float(outlinePx);
+        ++lineIndex;
+        std::array<uint8_t, 16> cells;
+        size_t count = 0;
+        bool persian = false;
+        if (it.digitStrip && StripCells(line, cells, count, persian)) {
+            TextTexture* s = DigitStrip(persian, px, it.bold, color, outline, outlinePx);
+            if (s && !m_Preparing) {
+                const bool outlined = outline.a > 0 && outlinePx > 0;
+                const float k = drawScale, rowH = float(s->height) / (outlined ? 2.f : 1.f);
+                int advance = 0;
+                for (size_t i = 0; i < count; ++i) advance += s->advance[cells[i]];
+                const float w = float(advance + 2 * outlinePx) * k, h = rowH * k, o = float(outlinePx) * k;
+                const float x = std::round(it.hAlign == TextAlign::Start ? left - o
+                                           : it.hAlign == TextAlign::End ? left + boxW - w + o
+                                                                         : left + (boxW - w) * 0.5f);
+                const float top = std::round(y + (skip - h) * 0.5f);
+                SDL_SetTextureColorMod(s->texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(s->texture, Byte(color.a));
+                for (int row = 0; row < (outlined ? 2 : 1); ++row) {
+                    int pen = 0;
+                    for (size_t i = 0; i < count; ++i) {
+                        SDL_Rect src{int(cells[i]) * s->cell, int(float(row) * rowH), s->cell, int(rowH)};
+                        SDL_FRect dst{x + float(pen) * k, top, float(s->cell) * k, h};
+                        SDL_FPoint center{pivotPx.x - dst.x, pivotPx.y - dst.y};
+                        SDL_RenderCopyExF(m_Renderer, s->texture, &src, &dst, -double(it.rotation), &center, SDL_FLIP_NONE);
+                        Submitted(s->texture);
+                        pen += s->advance[cells[i]];
+                    }
+                }
+            }
+            y += skip;
+            continue;
+        }
+        // Where this line is drawn, so a new text there shows the old one until it arrives.
+        const uint64_t place = (uint64_t(uint32_t(std::lround(pivotPx.x))) * 0x9E3779B97F4A7C15ull) ^
+                               (uint64_t(uint32_t(std::lround(pivotPx.y))) << 32) ^ (lineIndex << 20) ^ uint64_t(px) ^
+                               (uint64_t(Pack(color)) * 0xC2B2AE3D27D4EB4Full);
+        TextTexture* t = line.empty() ? nullptr : TextLine(line, px, it.bold, color, outline, outlinePx, place);
+        if (t && !m_Preparing) {
+            // A nearby size (a zoom), or the settled size during a scale tween, scaled.
+            const float k = (t->px > 0 ? float(px) / float(t->px) : 1.f) * drawScale;
+            float w = float(t->width) * k, h = float(t->height) * k, o = float(outlinePx) * drawScale;
             float x = it.hAlign == TextAlign::Start ? left - o
                       : it.hAlign == TextAlign::End ? left + boxW - w + o
                                                     : left + (boxW - w) * 0.5f;
@@ -668,13 +898,11 @@ void DrawBackend::EndFrame() {
     ++m_Frame;
     if (m_Frame % 120 != 0) return;
     for (auto it = m_Text.begin(); it != m_Text.end();) {
-        if (m_Frame - it->second.lastUsed > 240) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = m_Text.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (m_Frame - it->second.lastUsed > 240) DropText(it);
+        it = next;
     }
+    std::erase_if(m_TextShownAt, [this](const auto& entry) { return entry.second.frame + 120 < m_Frame; });
 }
 
 }  // namespace tv

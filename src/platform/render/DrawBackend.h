@@ -2,21 +2,31 @@
 // Executes draw lists on one SDL renderer (a window's or an off-screen software one). Each
 // backend owns its textures: sprites rasterised at the size they are drawn at, text lines,
 // a grey variant for `grey` items. Units become pixels through the current view.
+//
+// While streaming (a window) or preparing a scene, a text line not made yet is rasterised on
+// the picture threads; meanwhile a nearby size of it is drawn, or nothing. Otherwise
+// (screenshots, tools) it is made at once.
+#include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteCache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace tv {
+
+class RasterInbox;
 
 class DrawBackend {
 public:
@@ -42,7 +52,10 @@ public:
     void Draw(const DrawItem& item);
 
     // Once a frame, before drawing: finished background rasters become textures.
-    void BeginFrame() { m_Sprites.BeginFrame(); }
+    void BeginFrame();
+    // Waits (at most `timeoutMs`) for the text lines on their way and the pictures asked for
+    // while preparing (or all of them).
+    void FinishPending(double timeoutMs, bool all = false);
     // Once a frame: text pictures that were not used for a while are let go.
     void EndFrame();
     // Preparing: draws only ask for the pictures they need (rasterised in the background),
@@ -61,7 +74,8 @@ public:
         int drawCalls = 0;
         int textures = 0;    // distinct textures drawn from (set when the frame ends)
         double buildMs = 0;  // components filling draw lists
-        double textMs = 0;   // text lines rasterised and made textures
+        double textMs = 0;   // text lines rasterised here and made textures
+        int textLines = 0;   // text lines rasterised here (not on the picture threads)
     };
     FrameCounters& Counters() { return m_Counters; }  // the frame being drawn
     const FrameCounters& LastFrameCounters() const { return m_LastCounters; }
@@ -84,11 +98,32 @@ private:
         int width = 0, height = 0;
         int px = 0;  // the font size it was made at
         uint64_t lastUsed = 0;
+        uint64_t job = 0;  // being rasterised in the background, 0 when not
+        // A digit strip: cells `cell` pixels wide, each glyph's advance.
+        int cell = 0;
+        std::array<int, 11> advance{};
     };
     struct Asked {
         uint64_t since = 0, last = 0;
     };
-    TextTexture* TextLine(std::string_view line, int px, bool bold, Color color, Color outline, int outlinePx);
+    // (text, pixel size, bold, rgb, outline rgba, outline px); looked up by a view of the
+    // line, so a look-up copies no text
+    using TextKey = std::tuple<std::string, int, bool, uint32_t, uint32_t, int>;
+    using TextView = std::tuple<std::string_view, int, bool, uint32_t, uint32_t, int>;
+    using TextMap = std::map<TextKey, TextTexture, std::less<>>;
+    TextTexture* TextLine(std::string_view line, int px, bool bold, Color color, Color outline, int outlinePx,
+                          uint64_t place);
+    TextTexture* DigitStrip(bool persian, int px, bool bold, Color color, Color outline, int outlinePx);
+    // A made entry, or one on its way (a new entry asked for from `make`), or nullptr when
+    // it is still to come.
+    // A finished entry (`made`), found without building anything.
+    TextTexture* MadeText(const TextView& key, bool& made);
+    TextTexture* TextPicture(const TextView& key, const TextTexture& fresh, std::function<SDL_Surface*()> make,
+                             bool allowNearby);
+    TextTexture* NearbySize(const TextView& key);
+    void AdoptText(TextTexture& t, SDL_Surface* surface);
+    void UploadText();
+    void DropText(TextMap::iterator it);
 
     SDL_Renderer* m_Renderer;
     SpriteCache m_Sprites;
@@ -96,11 +131,17 @@ private:
     Vec2 m_Center;
     float m_PixelsPerUnit = 1;
     Rect m_Clip;
-    // (text, pixel size, bold, rgb, outline rgba, outline px); found by a string_view of the
-    // line, so a look-up copies no text
-    using TextKey = std::tuple<std::string, int, bool, uint32_t, uint32_t, int>;
-    std::map<TextKey, TextTexture, std::less<>> m_Text;
+    TextMap m_Text;
     std::map<TextKey, Asked, std::less<>> m_TextAsked;
+    std::shared_ptr<RasterInbox> m_TextInbox;
+    std::unordered_map<uint64_t, TextKey> m_TextJobs;
+    // The line last drawn at each place (position, line, size, colour), and when.
+    struct Shown {
+        TextKey key;
+        uint64_t frame = 0;
+    };
+    std::unordered_map<uint64_t, Shown> m_TextShownAt;
+    uint64_t m_NextTextJob = 0;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
     FrameCounters m_Counters, m_LastCounters;

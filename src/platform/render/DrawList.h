@@ -42,6 +42,10 @@ struct DrawItem {
     bool wrap = false;           // already wrapped by the caller: lines separated by '\n'
     Color outline = Color::Clear();  // a dark edge for text over pictures
     bool bold = false;
+    bool digitStrip = false;     // a counter (a clock): lines of digits and ':' only are drawn
+                                 // glyph by glyph from one picture of those glyphs
+    float restFontSize = 0;      // the size it settles at when a scale tween runs (rasterised
+                                 // at that size and drawn scaled meanwhile); 0: fontSize
 
     // Circle: an ellipse filling the box. Line: a polyline.
     std::vector<Vec2> points;

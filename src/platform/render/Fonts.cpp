@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "core/Log.h"
@@ -35,11 +36,15 @@ std::vector<std::string> FindFiles(bool bold) {
     return found;
 }
 
+// Lines are measured on the drawing thread and rasterised on the picture threads too: the
+// files are found once, every thread opens fonts of its own (a FreeType face is used by one
+// thread at a time), and opening one is serialised (faces share one FreeType library).
 struct State {
-    bool initTried = false, ok = false;
+    std::once_flag init;
+    bool ok = false;
     std::vector<std::string> files[2];
-    // (bold, font index, pixel size, outline) -> open font
-    std::map<std::tuple<bool, int, int, int>, TTF_Font*> fonts;
+    std::mutex openMutex;
+    std::mutex providerMutex;
     // per (bold, code point): chain index that provides it, -1 for none
     std::map<std::pair<bool, char32_t>, int> provider;
 };
@@ -48,17 +53,26 @@ State& state() {
     return s;
 }
 
+// (bold, font index, pixel size, outline) -> this thread's open font
+using FontMap = std::map<std::tuple<bool, int, int, int>, TTF_Font*>;
+FontMap& ThreadFonts() {
+    thread_local FontMap fonts;
+    return fonts;
+}
+
 TTF_Font* Open(bool bold, int index, int px, int outline) {
     auto& s = state();
+    auto& fonts = ThreadFonts();
     auto key = std::make_tuple(bold, index, px, outline);
-    if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    std::lock_guard lock(s.openMutex);
     TTF_Font* font = TTF_OpenFont(s.files[bold][size_t(index)].c_str(), px);
     if (!font) {
         Log::Errorf("font {} could not be opened: {}", s.files[bold][size_t(index)], TTF_GetError());
     } else if (outline > 0) {
         TTF_SetFontOutline(font, outline);
     }
-    s.fonts[key] = font;
+    fonts[key] = font;
     return font;
 }
 
@@ -85,10 +99,14 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& out, size_t& len) {
 int Provider(bool bold, char32_t c) {
     auto& s = state();
     auto key = std::make_pair(bold, c);
-    if (auto it = s.provider.find(key); it != s.provider.end()) return it->second;
+    {
+        std::lock_guard lock(s.providerMutex);
+        if (auto it = s.provider.find(key); it != s.provider.end()) return it->second;
+    }
     int found = -1;
     for (int i = 0; i < int(s.files[bold].size()) && found < 0; ++i)
         if (TTF_Font* probe = Open(bold, i, 16, 0); probe && TTF_GlyphIsProvided32(probe, c)) found = i;
+    std::lock_guard lock(s.providerMutex);
     s.provider[key] = found;
     return found;
 }
@@ -134,19 +152,19 @@ SDL_Surface* RenderRun(TTF_Font* font, const std::string& text, SDL_Color color)
 
 bool Ready() {
     auto& s = state();
-    if (s.initTried) return s.ok;
-    s.initTried = true;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Errorf("text: SDL_ttf failed to start: {}", TTF_GetError());
-        return false;
-    }
-    s.files[0] = FindFiles(false);
-    s.files[1] = FindFiles(true);
-    if (s.files[1].empty()) s.files[1] = s.files[0];
-    s.ok = !s.files[0].empty();
-    if (!s.ok) Log::Error("text: no font found (install fonts-noto-core or run scripts/install-deps)");
-    else if (s.files[0][0].find("Vazirmatn") == std::string::npos)
-        Log::Infof("text: Vazirmatn not in the font cache, using {}", s.files[0][0]);
+    std::call_once(s.init, [&s] {
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            Log::Errorf("text: SDL_ttf failed to start: {}", TTF_GetError());
+            return;
+        }
+        s.files[0] = FindFiles(false);
+        s.files[1] = FindFiles(true);
+        if (s.files[1].empty()) s.files[1] = s.files[0];
+        s.ok = !s.files[0].empty();
+        if (!s.ok) Log::Error("text: no font found (install fonts-noto-core or run scripts/install-deps)");
+        else if (s.files[0][0].find("Vazirmatn") == std::string::npos)
+            Log::Infof("text: Vazirmatn not in the font cache, using {}", s.files[0][0]);
+    });
     return s.ok;
 }
 

@@ -2,7 +2,7 @@
 // The UI fonts and the text pictures made with them. A chain of fonts (Vazirmatn, then Noto
 // Sans Arabic, then DejaVu Sans) is tried per code point, so a line mixing Persian letters,
 // Latin digits and symbols never shows a missing-glyph box while one of them has the glyph.
-// Everything here works without a window (SDL_ttf needs no video).
+// Everything here works without a window (SDL_ttf needs no video), on any thread.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -273,7 +273,7 @@ private:
             inbox.m_Queue.pop_front();
             ++inbox.m_Running;
         }
-        SDL_Surface* surface = RasterisePicture(*job.info, job.width, job.height, job.grey, job.part);
+        SDL_Surface* surface = job.make ? job.make() : RasterisePicture(*job.info, job.width, job.height, job.grey, job.part);
         {
             std::lock_guard lock(inbox.m_Mutex);
             --inbox.m_Running;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +30,7 @@ SDL_Surface* RasterisePicture(const SpriteFiles::Info& info, int width, int heig
 // The SVG text showing only `part` of the picture (units from its top-left corner).
 std::string SvgPart(const std::string& svgText, Vec2 pictureSize, Rect part);
 
-// Raster jobs of one owner (a sprite cache) and the surfaces they produced. Jobs run on a
+// Raster jobs of one owner (a sprite cache, a renderer's text lines) and the surfaces they produced. Jobs run on a
 // few shared threads; jobs dropped by CancelQueued() never run, and surfaces that arrive
 // after Close() are freed.
 class RasterInbox : public std::enable_shared_from_this<RasterInbox> {
@@ -40,6 +41,7 @@ public:
         int width = 0, height = 0;
         bool grey = false;
         Rect part;  // w == 0: the whole picture
+        std::function<SDL_Surface*()> make;  // set: other pixels instead of a picture (a text line)
     };
     struct Done {
         uint64_t id = 0;

@@ -90,7 +90,7 @@ void RenderScene(Scene& scene, DrawBackend& backend) {
     backend.SetPreparing(true);
     DrawAll(scene, backend);
     backend.SetPreparing(false);
-    backend.Sprites().FinishPending(kPrepareTimeoutMs);
+    backend.FinishPending(kPrepareTimeoutMs);
     DrawAll(scene, backend);
     backend.ReleaseUnusedSince(firstFrame);
     Log::Infof("Pictures ready: {} textures, {} KB, in {} ms", backend.Sprites().Count(),

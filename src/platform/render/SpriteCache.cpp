@@ -180,7 +180,7 @@ void SpriteCache::Queue(const SpriteFiles::Info& info, const Key& key, Entry& e,
     e.job = ++m_NextJob;
     if (urgent) m_Urgent.insert(e.job);
     m_Jobs.emplace(e.job, key);
-    m_Inbox->Push({e.job, &info, plan.width, plan.height, grey, part});
+    m_Inbox->Push({e.job, &info, plan.width, plan.height, grey, part, {}});
 }
 
 bool SpriteCache::TilesFor(const SpriteId& sprite, float pixelW, float pixelH, TileGrid& grid) const {

@@ -29,6 +29,9 @@ void Place(UIElement& e, const GameObject& g, Rect r, Vec2 pivot, const Affine2&
     Vec2 scale = g.localScale;
     if (forDrawing)
         if (auto* s = g.GetComponent<Selectable>(); s && s->enabled()) scale *= s->DrawScale();
+    const Vec2 rest = g.restScale.x != 0 || g.restScale.y != 0 ? g.restScale : g.localScale;
+    if (const float now = std::sqrt(std::fabs(scale.x * scale.y)); now > 1e-6f)
+        e.restScaleRatio *= std::sqrt(std::fabs(rest.x * rest.y)) / now;
     Vec2 at{r.x + r.w * pivot.x, r.y + r.h * pivot.y};
     Affine2 local = Affine2::Translate(at) * Affine2::Rotate(g.localRotation) * Affine2::Scale(scale) * Affine2::Translate(-at);
     e.toCanvas = parentToCanvas * local;
@@ -78,6 +81,7 @@ UIElement Child(const UIElement& parent, GameObject& g, bool forDrawing) {
     e.interactable = parent.interactable;
     e.blocksRaycasts = parent.blocksRaycasts;
     e.mirrored = parent.mirrored;
+    e.restScaleRatio = parent.restScaleRatio;
     e.clip = parent.clipsChildren ? UI::IntersectClip(parent.clip, parent.Bounds()) : parent.clip;
     auto* rt = g.GetComponent<RectTransform>();
     Rect r = rt ? rt->Layout(parent.rect) : parent.rect;

@@ -30,6 +30,8 @@ struct UIElement {
     // Its layout units run right to left on the canvas (a left-to-right language): toCanvas
     // holds the mirror, and drawing keeps pictures and texts upright.
     bool mirrored = false;
+    // Its scale at rest (scale tweens and button presses over) over its scale now.
+    float restScaleRatio = 1;
 
     Rect Bounds() const { return toCanvas.Bounds(rect); }
     Vec2 Center() const { return toCanvas.Apply(rect.Center()); }

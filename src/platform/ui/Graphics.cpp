@@ -140,6 +140,7 @@ void UIText::Reflect(FieldVisitor& v) {
     v.Field("m_ShrinkToFit", m_ShrinkToFit);
     v.Field("m_Outline", m_Outline);
     v.Field("m_Bold", m_Bold);
+    v.Field("m_DigitStrip", m_DigitStrip);
     v.Field("m_RaycastTarget", m_RaycastTarget);
 }
 
@@ -229,12 +230,14 @@ void UIText::EmitDraw(DrawList& out, const UIElement& e) {
     it.text = m_Cache.shown;
     it.wrap = lines.size() > 1;
     it.fontSize = size * e.UniformScale();
+    it.restFontSize = it.fontSize * e.restScaleRatio;
     UI::ParseHAlign(m_HAlign, m_Cache.hasRtl, it.hAlign, e.mirrored);
     it.vAlign = ResolvedVAlign();
     it.color = color;
     it.outline = m_Outline;
     it.outline.a *= e.tint.a;
     it.bold = m_Bold;
+    it.digitStrip = m_DigitStrip;
     out.Add(std::move(it));
 }
 

@@ -52,6 +52,9 @@ public:
     bool m_ShrinkToFit = false;   // one line: a smaller size instead of overflowing the width
     Color m_Outline = Color::Clear();
     bool m_Bold = false;
+    // Changes often (a clock, a countdown): its digits come from one picture of the digits
+    // instead of a new picture per value.
+    bool m_DigitStrip = false;
     bool m_RaycastTarget = false;
 
     void Reflect(FieldVisitor& v) override;

@@ -126,9 +126,11 @@ void SoccerInGameUI::Update() {
             m_GameTime->m_Color = m_TimeRedColor;
             float s = 1 + 0.1f * std::sin(10 * Time::time);
             m_GameTime->gameObject().localScale = {s, s};
+            m_GameTime->gameObject().restScale = {1, 1};
         } else {
             m_GameTime->m_Color = m_TimeColor;
             m_GameTime->gameObject().localScale = {1, 1};
+            m_GameTime->gameObject().restScale = {};
         }
     }
     UpdatePowerButtons();
