@@ -144,12 +144,14 @@ void DrawBackend::SetWorldView(Vec2 center, float halfHeight) {
     Vec2 out = OutputSize();
     m_Center = center;
     m_PixelsPerUnit = halfHeight > 0 ? out.y / (2 * halfHeight) : 1;
+    m_Signature.Add(m_Center), m_Signature.Add(m_PixelsPerUnit);
 }
 
 void DrawBackend::SetCanvasView() {
     Vec2 out = OutputSize();
     m_PixelsPerUnit = out.y > 0 ? out.y / kCanvasHeight : 1;
     m_Center = CanvasSize() * 0.5f;
+    m_Signature.Add(m_Center), m_Signature.Add(m_PixelsPerUnit);
 }
 
 Vec2 DrawBackend::CanvasSize() const {
@@ -166,6 +168,7 @@ void DrawBackend::Clear(Color color) {
     if (m_Preparing) return;
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     m_Clip = Rect{};
+    m_Signature.Add(color);
     SDL_SetRenderDrawColor(m_Renderer, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(m_Renderer);
 }
@@ -194,6 +197,7 @@ void DrawBackend::Draw(const DrawItem& item) {
             DrawSprite(item);
         return;
     }
+    m_Signature.Add(item);
     ApplyClip(item.clip);
     switch (item.kind) {
         case DrawItem::Kind::Sprite: DrawSprite(item); break;
@@ -559,6 +563,7 @@ DrawBackend::TextTexture* DrawBackend::TextLine(const std::string& line, int px,
     if (it == m_Text.end()) {
         TextTexture t;
         t.px = px;
+        m_MadeText = true;
         if (SDL_Surface* s = Fonts::RenderLine(line, px, bold, opaque, outline, outlinePx)) {
             t.texture = SDL_CreateTextureFromSurface(m_Renderer, s);
             t.width = s->w;
@@ -622,6 +627,13 @@ void DrawBackend::DrawText(const DrawItem& it) {
 }
 
 void DrawBackend::EndFrame() {
+    // A picture on its way lands in a later frame, and one that landed shows in this one.
+    const bool pending = m_Sprites.PendingCount() > 0;
+    m_FrameChanged = m_Signature.Value() != m_LastSignature || m_MadeText || pending || m_WasPending;
+    m_LastSignature = m_Signature.Value();
+    m_Signature.Reset();
+    m_MadeText = false;
+    m_WasPending = pending;
     m_Sprites.EndFrame();
     ++m_Frame;
     if (m_Frame % 120 != 0) return;

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/DrawSignature.h"
 #include "platform/render/SpriteCache.h"
 
 struct SDL_Renderer;
@@ -43,6 +44,9 @@ public:
     void BeginFrame() { m_Sprites.BeginFrame(); }
     // Once a frame: text pictures that were not used for a while are let go.
     void EndFrame();
+    // Whether the frame last ended showed anything the one before did not: an item that
+    // moved or changed, a view that moved, a picture that arrived or is still on its way.
+    bool FrameChanged() const { return m_FrameChanged; }
     // Preparing: draws only ask for the pictures they need (rasterised in the background),
     // nothing reaches the output.
     void SetPreparing(bool on) { m_Preparing = on; }
@@ -88,6 +92,9 @@ private:
     std::map<std::tuple<std::string, int, bool, uint32_t, uint32_t, int>, Asked> m_TextAsked;
     uint64_t m_Frame = 0;
     bool m_Preparing = false;
+    DrawSignature m_Signature;
+    uint64_t m_LastSignature = 0;
+    bool m_FrameChanged = true, m_MadeText = false, m_WasPending = false;
 };
 
 }  // namespace tv

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "core/Log.h"
 #include "platform/Input.h"
@@ -20,6 +22,9 @@ struct Window::Impl {
     std::unique_ptr<DrawBackend> backend;
     bool ownsVideo = false;
     bool closed = false;
+    bool vsync = false;
+    bool hadInput = false;  // in this frame's events
+    std::optional<SDL_Event> early;  // the event that ended a wait, read with the next frame's
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> our small touch id
     int outW = 0, outH = 0, winW = 0, winH = 0;
 
@@ -80,6 +85,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         impl->ownsVideo = true;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Drawn in software, the window's pixels go to the display as they are (X11 shared
+    // memory): SDL would otherwise upload them to an OpenGL texture every frame, which
+    // without a GPU is Mesa's software GL with a thread per core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width > 0 ? width : 1280, height > 0 ? height : 720, SDL_WINDOW_RESIZABLE);
     if (!impl->window) {
@@ -97,6 +106,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
+    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Infof("window: {}x{} with the {} renderer", width, height, info.name ? info.name : "?");
     impl->backend = std::make_unique<DrawBackend>(impl->renderer);
     impl->backend->Sprites().SetStreaming(true);
@@ -108,8 +118,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 
 bool Window::PumpEvents() {
     Impl& w = *m_Impl;
+    w.hadInput = false;
+    auto next = [&w](SDL_Event& e) {
+        if (!w.early) return SDL_PollEvent(&e) == 1;
+        e = *w.early;
+        w.early.reset();
+        return true;
+    };
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (next(e)) {
+        if ((e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) || e.type == SDL_WINDOWEVENT) w.hadInput = true;
         switch (e.type) {
             case SDL_QUIT: w.closed = true; break;
             case SDL_WINDOWEVENT:
@@ -187,6 +205,37 @@ bool Window::SaveLastFrame(const std::string& pngPath) {
     if (!ok) Log::Errorf("window: cannot save {}: {}", pngPath, SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
+}
+
+bool Window::FrameChanged() const { return m_Impl->hadInput || m_Impl->backend->FrameChanged(); }
+
+float Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(m_Impl->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return float(mode.refresh_rate);
+}
+
+bool Window::PacedByDisplay(int maxFps) const {
+    float rate = RefreshRate();
+    return m_Impl->vsync && rate > 0 && (maxFps <= 0 || float(maxFps) >= rate);
+}
+
+bool Window::WaitUntil(std::chrono::steady_clock::time_point deadline, bool wakeOnInput) {
+    using namespace std::chrono;
+    if (!wakeOnInput) {
+        std::this_thread::sleep_until(deadline);
+        return false;
+    }
+    for (;;) {
+        auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) return false;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, int(left)) == 1) {
+            m_Impl->early = e;
+            return true;
+        }
+    }
 }
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 #pragma once
 // The game's window: SDL events become Input and Screen state, scenes become pixels.
 // Accelerated rendering with vsync where there is a GPU, SDL's software renderer elsewhere.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,13 @@ public:
     bool PumpEvents();
     void Present(Scene* scene);  // draws the scene (or a plain sky colour) and shows it
     bool SaveLastFrame(const std::string& pngPath);  // what was last presented
+    // Whether the last frame showed anything new: a change on show, input or a window event.
+    bool FrameChanged() const;
+    // The display paces presents itself (vsync): a cap at or above its rate needs no sleep.
+    bool PacedByDisplay(int maxFps) const;
+    float RefreshRate() const;  // of the window's display; 0 when unknown
+    // Sleeps until `deadline`; with `wakeOnInput` an event ends the wait early (true).
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline, bool wakeOnInput);
 
 private:
     struct Impl;
