@@ -32,12 +32,12 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 // F12 keeps what the window shows, for bug reports and for the window checks.
-void SaveWindowShot(Window& window) {
+void PresentWithShot(Window& window, Scene* scene) {
     static int count = 0;
     std::string folder = DataDirectory() + "/screenshots";
     std::filesystem::create_directories(folder);
     std::string path = folder + "/tarvona-" + std::to_string(++count) + ".png";
-    if (window.SaveLastFrame(path)) Log::Infof("Screenshot saved: {}", path);
+    if (window.PresentAndSave(scene, path)) Log::Infof("Screenshot saved: {}", path);
 }
 
 FramePacer::Rates PacingRates() {
@@ -85,8 +85,8 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Engine::Step(dt);
-        window->Present(SceneManager::Active());
-        if (Input::GetKeyDown("f12")) SaveWindowShot(*window);
+        if (Input::GetKeyDown("f12")) PresentWithShot(*window, SceneManager::Active());
+        else window->Present(SceneManager::Active());
         if (DeviceServices::QuitRequested()) break;
         pacer.SetMaxFps(FullRate(*window, rates.maxFps));
         auto next = pacer.FrameDone(Clock::now(), window->FrameChanged());

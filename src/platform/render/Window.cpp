@@ -18,7 +18,6 @@ namespace tv {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;  // every frame is drawn here first, so it can be saved
     std::unique_ptr<DrawBackend> backend;
     bool ownsVideo = false;
     bool closed = false;
@@ -30,7 +29,6 @@ struct Window::Impl {
 
     ~Impl() {
         backend.reset();
-        if (frame) SDL_DestroyTexture(frame);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -41,14 +39,28 @@ struct Window::Impl {
         SDL_GetWindowSize(window, &winW, &winH);
         Screen::width = std::max(outW, 1);
         Screen::height = std::max(outH, 1);
-        int tw = 0, th = 0;
-        if (frame) SDL_QueryTexture(frame, nullptr, nullptr, &tw, &th);
-        if (frame && (tw != outW || th != outH)) {
-            SDL_DestroyTexture(frame);
-            frame = nullptr;
-        }
-        if (!frame && SDL_RenderTargetSupported(renderer) && outW > 0 && outH > 0)
-            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
+    }
+
+    void Draw(Scene* scene) {
+        if (scene) RenderScene(*scene, *backend);
+        else backend->Clear(Color::FromHex("#7EC8F2"));
+    }
+
+    void Show() {
+        SDL_RenderPresent(renderer);
+        backend->EndFrame();
+    }
+
+    // The back buffer as drawn so far (before it is shown: afterwards drivers may drop it).
+    bool SaveBackBuffer(const std::string& pngPath) {
+        if (outW <= 0 || outH <= 0) return false;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return false;
+        int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+        bool ok = rc == 0 && IMG_SavePNG(s, pngPath.c_str()) == 0;
+        if (!ok) Log::Errorf("window: cannot save {}: {}", pngPath, SDL_GetError());
+        SDL_FreeSurface(s);
+        return ok;
     }
 
     // Window coordinates to bottom-left-origin pixels.
@@ -137,8 +149,6 @@ bool Window::PumpEvents() {
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 w.backend->ReleaseTextures();
-                if (w.frame) SDL_DestroyTexture(w.frame);
-                w.frame = nullptr;
                 w.RefreshSize();
                 break;
             case SDL_KEYDOWN:
@@ -180,30 +190,14 @@ bool Window::PumpEvents() {
 }
 
 void Window::Present(Scene* scene) {
-    Impl& w = *m_Impl;
-    if (w.frame) SDL_SetRenderTarget(w.renderer, w.frame);
-    if (scene) RenderScene(*scene, *w.backend);
-    else w.backend->Clear(Color::FromHex("#7EC8F2"));
-    if (w.frame) {
-        SDL_SetRenderTarget(w.renderer, nullptr);
-        SDL_RenderCopy(w.renderer, w.frame, nullptr, nullptr);
-    }
-    SDL_RenderPresent(w.renderer);
-    w.backend->EndFrame();
+    m_Impl->Draw(scene);
+    m_Impl->Show();
 }
 
-bool Window::SaveLastFrame(const std::string& pngPath) {
-    Impl& w = *m_Impl;
-    if (w.outW <= 0 || w.outH <= 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w.outW, w.outH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    // Without a frame texture this reads the back buffer, which most drivers still hold.
-    if (w.frame) SDL_SetRenderTarget(w.renderer, w.frame);
-    int rc = SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-    if (w.frame) SDL_SetRenderTarget(w.renderer, nullptr);
-    bool ok = rc == 0 && IMG_SavePNG(s, pngPath.c_str()) == 0;
-    if (!ok) Log::Errorf("window: cannot save {}: {}", pngPath, SDL_GetError());
-    SDL_FreeSurface(s);
+bool Window::PresentAndSave(Scene* scene, const std::string& pngPath) {
+    m_Impl->Draw(scene);
+    bool ok = m_Impl->SaveBackBuffer(pngPath);
+    m_Impl->Show();
     return ok;
 }
 

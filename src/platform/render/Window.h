@@ -18,7 +18,8 @@ public:
     // once the user closed the window.
     bool PumpEvents();
     void Present(Scene* scene);  // draws the scene (or a plain sky colour) and shows it
-    bool SaveLastFrame(const std::string& pngPath);  // what was last presented
+    // Present, with the drawn picture read back and saved as a PNG before it is shown.
+    bool PresentAndSave(Scene* scene, const std::string& pngPath);
     // Whether the last frame showed anything new: a change on show, input or a window event.
     bool FrameChanged() const;
     // The display paces presents itself (vsync): a cap at or above its rate needs no sleep.
