@@ -395,6 +395,13 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
             if (x1 <= x0 || y1 <= y0) return;
         }
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (!textured && upright) {
+            // A plain colour (a pop-up's dim, a bar): a filled rectangle, far cheaper in
+            // software than a small white picture stretched over it.
+            SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(m_Renderer, &dst);
+            return;
+        }
         int sx0 = int(std::lround(s0 * tw)), sx1 = int(std::lround(s1 * tw));
         int sy0 = int(std::lround((1 - t1) * th)), sy1 = int(std::lround((1 - t0) * th));
         SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
