@@ -85,7 +85,7 @@ int SegmentsFor(float radiusPx) { return std::clamp(int(radiusPx * 0.8f), 12, 12
 
 // ---------------------------------------------------------------- backend
 
-DrawBackend::DrawBackend(SDL_Renderer* renderer) : m_Renderer(renderer), m_Sprites(renderer) {
+DrawBackend::DrawBackend(SDL_Renderer* renderer) : m_Renderer(renderer), m_Sprites(renderer), m_Panels(renderer) {
     if (Settings::Has("texture_budget_mb")) {
         SpriteCache::Limits limits = m_Sprites.GetLimits();
         limits.budgetBytes = size_t(std::max(16, Settings::GetInt("texture_budget_mb", 160))) << 20;
@@ -107,6 +107,7 @@ DrawBackend::~DrawBackend() {
 
 void DrawBackend::ReleaseTextures() {
     m_Sprites.Clear();
+    m_Panels.Release();
     for (auto& [key, t] : m_Text)
         if (t.texture) SDL_DestroyTexture(t.texture);
     m_Text.clear();
@@ -472,6 +473,15 @@ void DrawBackend::DrawRoundedRect(const DrawItem& it) {
     float w = std::fabs(it.size.x), h = std::fabs(it.size.y);
     if (w <= 0 || h <= 0) return;
     float r = std::min(it.cornerRadius, std::min(w, h) * 0.5f);
+    SDL_Color color = ToSdl(it.grey ? GreyOf(it.color) : it.color);
+    if (color.a == 0) return;
+    if (std::fabs(std::remainder(it.rotation, 360.f)) < 1e-3f) {
+        Vec2 a = BoxPoint(*this, it, {0, 1}), b = BoxPoint(*this, it, {1, 0});
+        const unsigned char rgba[4] = {color.r, color.g, color.b, color.a};
+        if (m_Panels.Draw(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
+                          r * m_PixelsPerUnit, rgba))
+            return;
+    }
     int steps = std::clamp(int(r * m_PixelsPerUnit * 0.5f), 2, 24);
     std::vector<Vec2> pts;
     const Vec2 corners[4] = {{w - r, h - r}, {r, h - r}, {r, r}, {w - r, r}};
@@ -481,7 +491,7 @@ void DrawBackend::DrawRoundedRect(const DrawItem& it) {
             Vec2 p = corners[k] + Vec2{std::cos(a), std::sin(a)} * r;
             pts.push_back(BoxPoint(*this, it, {p.x / w, p.y / h}));
         }
-    FillConvexSoft(m_Renderer, pts, ToSdl(it.grey ? GreyOf(it.color) : it.color));
+    FillConvexSoft(m_Renderer, pts, color);
 }
 
 void DrawBackend::DrawCircle(const DrawItem& it) {

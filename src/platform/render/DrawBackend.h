@@ -10,6 +10,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawSignature.h"
+#include "platform/render/RoundedPanels.h"
 #include "platform/render/SpriteCache.h"
 
 struct SDL_Renderer;
@@ -83,6 +84,7 @@ private:
 
     SDL_Renderer* m_Renderer;
     SpriteCache m_Sprites;
+    RoundedPanels m_Panels;
     SDL_Texture* m_White = nullptr;
     Vec2 m_Center;
     float m_PixelsPerUnit = 1;
