@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the game costs in a window: under Xvfb with SDL's software renderer, pinned to a few
-# cores, the idle hub and a computer-fallback battle, each measured over a stretch of real
+# cores, the idle hub, a computer-fallback battle and a screen where nothing moves (the
+# presence monitor, where the window drops to its idle rate), each measured over a stretch of real
 # frames: CPU in cores (from /proc/PID/stat), frames shown per second (SDL_RenderPresent,
 # counted by a small LD_PRELOAD library built here) and the process's thread count.
 #
@@ -9,7 +10,7 @@
 #   CORES         taskset list for the game (default 3-6)
 #   SECONDS       length of each measured stretch (default 20)
 #   RUNS          how many times each is measured (default 2)
-#   SCENARIOS     "hub battle" (default) or either one
+#   SCENARIOS     "hub battle still" (default) or any of them
 # Extra game settings come from the environment as usual (TARVONA_MAX_FPS=0 uncaps).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +20,7 @@ server=${TARVONA_SERVER_BIN:-$build/server/tarvona-server}
 cores=${CORES:-3-6}
 seconds=${SECONDS_MEASURED:-${SECONDS_PER_RUN:-20}}
 runs=${RUNS:-2}
-scenarios=${SCENARIOS:-hub battle}
+scenarios=${SCENARIOS:-hub battle still}
 work=$(mktemp -d)
 xvfb="" srv="" game=""
 cleanup() {
@@ -66,7 +67,7 @@ print(f"{label:8s} cpu {(c1 - c0) / ticks / secs:5.2f} cores   {fps:5.1f} fps   
 PY
 }
 
-# start_game: the game in the window on the hub, as a returning player.
+# start_game [SCENE]: the game in the window (on the hub), as a returning player.
 start_game() {
     rm -rf "$work/data" "$work/presents"
     printf 'set-progress m_NotFirstTimeInGame 1\nset-progress m_GotDailyReward 1\n' >"$work/prepare.script"
@@ -74,7 +75,7 @@ start_game() {
       --script "$work/prepare.script" --data-dir "$work/data" >/dev/null 2>&1
     PRESENT_COUNT_FILE="$work/presents" LD_PRELOAD="$work/present_counter.so" \
       SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-      TARVONA_ADS_SIMULATE=false taskset -c "$cores" "$bin" --data-dir "$work/data" --seed 5 --scene MainMenu \
+      TARVONA_ADS_SIMULATE=false taskset -c "$cores" "$bin" --data-dir "$work/data" --seed 5 --scene "${1:-MainMenu}" \
       >"$work/game.log" 2>&1 &
     game=$!
     wait_log "Pictures ready" 30
@@ -101,18 +102,21 @@ stop_game() { kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true
 echo "game: $bin on cores $cores, ${seconds} s a stretch, $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for run in $(seq "$runs"); do
     for scenario in $scenarios; do
-        start_game
-        sleep 3  # the hub's entrances end
+        if [ "$scenario" = still ]; then start_game PresenceMonitor; else start_game; fi
+        sleep 3  # the entrances end
         case $scenario in
             hub) measure "hub" ;;
+            still) measure "still" ;;
             battle)
-                click 1110 310          # online play: a guest account, then the match screen
-                wait_log "FindMatchUI" 15 || true
-                sleep 5
-                click "${SEARCH_X:-640}" "${SEARCH_Y:-560}"   # start searching
+                # Window pixels of the buttons at 1280x720: the hub's online play (a guest
+                # account, then the match screen once its notice has closed), start searching,
+                # and no to the power video; nobody else searches, so the computer stands in.
+                click 1110 310
+                sleep 7
+                click 640 650
                 sleep 3
-                click "${NO_X:-520}" "${NO_Y:-500}"           # no power video
-                wait_log "Starting AI Match" 30
+                click 525 485
+                wait_log "Starting AI Match" 40
                 sleep 4
                 measure "battle" ;;
         esac
