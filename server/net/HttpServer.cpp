@@ -30,7 +30,7 @@
 #include "ops/Metrics.h"
 #include "net/Failures.h"
 #include "net/UpgradeHandler.h"
-#include "net/UsableCpus.h"
+#include "core/UsableCpus.h"
 
 namespace tv::server {
 

@@ -14,14 +14,17 @@
 #include "app/Tools.h"
 #include "battle/BattleSim.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "platform/DeviceServices.h"
 #include "platform/Engine.h"
+#include "platform/FramePacer.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
+#include "ui/Splash.h"
 
 namespace tv::app {
 namespace {
@@ -29,18 +32,35 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 // F12 keeps what the window shows, for bug reports and for the window checks.
-void SaveWindowShot(Window& window) {
+void PresentWithShot(Window& window, Scene* scene) {
     static int count = 0;
     std::string folder = DataDirectory() + "/screenshots";
     std::filesystem::create_directories(folder);
     std::string path = folder + "/tarvona-" + std::to_string(++count) + ".png";
-    if (window.SaveLastFrame(path)) Log::Infof("Screenshot saved: {}", path);
+    if (window.PresentAndSave(scene, path)) Log::Infof("Screenshot saved: {}", path);
+}
+
+FramePacer::Rates PacingRates() {
+    FramePacer::Rates rates;
+    rates.maxFps = std::max(0, Settings::GetInt("max_fps", 60));
+    rates.idleFps = std::max(0, Settings::GetInt("idle_fps", 0));
+    rates.idleAfterSeconds = std::max(0, Settings::GetInt("idle_after_ms", 500)) / 1000.0;
+    return rates;
+}
+
+// The cap of the settings, lowered to the rate the game asks for (its screen's refresh
+// rate); none where the display's vsync paces the frames anyway.
+int FullRate(const Window& window, int maxFps) {
+    int fps = maxFps;
+    if (int wanted = FixFrameRate::s_TargetFrameRate; wanted > 0) fps = fps > 0 ? std::min(fps, wanted) : wanted;
+    return window.PacedByDisplay(fps) ? 0 : fps;
 }
 
 int PlayInWindow(const Options& options, const AppConfig& config) {
     auto window = Window::Open(config.m_WindowTitle, options.width, options.height);
     if (!window) return 1;
     Audio::Init();
+    FixFrameRate::s_RefreshRate = window->RefreshRate();
     SceneManager::LoadNow(StartScene(options, config));
     if (!options.script.empty()) {
         // A script in a window: what it plays is shown (every fourth frame keeps long
@@ -55,6 +75,8 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
         return result;
     }
     using Clock = std::chrono::steady_clock;
+    const FramePacer::Rates rates = PacingRates();
+    FramePacer pacer(rates);
     auto last = Clock::now();
     for (;;) {
         Input::BeginFrame();
@@ -63,9 +85,12 @@ int PlayInWindow(const Options& options, const AppConfig& config) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Engine::Step(dt);
-        window->Present(SceneManager::Active());
-        if (Input::GetKeyDown("f12")) SaveWindowShot(*window);
+        if (Input::GetKeyDown("f12")) PresentWithShot(*window, SceneManager::Active());
+        else window->Present(SceneManager::Active());
         if (DeviceServices::QuitRequested()) break;
+        pacer.SetMaxFps(FullRate(*window, rates.maxFps));
+        auto next = pacer.FrameDone(Clock::now(), window->FrameChanged());
+        if (window->WaitUntil(next, pacer.Idle())) pacer.Wake(Clock::now());
     }
     return 0;
 }

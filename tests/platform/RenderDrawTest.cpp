@@ -256,6 +256,56 @@ TEST(RenderDraw, ShapesAndLinesCoverTheirArea) {
         EXPECT_EQ(Near(image.Pixel(p.x, p.y), kRed, 0.15f), p.red) << p.x << "," << p.y << " " << Describe(image.Pixel(p.x, p.y));
 }
 
+// A rounded panel covers its box with its corners cut along circles of its radius, with a
+// one-pixel soft edge: compared pixel by pixel with that shape, at whole and fractional
+// places, small and large radii, a pill, a disc and a see-through colour. Upright boxes
+// land on whole pixels, so a straight edge may be one pixel row that is about half off;
+// a box a pixel out of place, or a wrong radius or colour, is far more.
+TEST(RenderDraw, RoundedPanelCoversExactlyItsRoundedBox) {
+    struct Case { Vec2 lowerLeft, size; float radius; Color color; };
+    const Case cases[] = {
+        {{100, 100}, {300, 200}, 20, kRed},
+        {{100.4f, 99.7f}, {250.3f, 120.6f}, 7.5f, kRed},
+        {{120, 140}, {400, 80}, 40, kGreen},                // a pill: the radius is half the height
+        {{100, 100}, {200, 200}, 100, kRed},                // a disc
+        {{90, 110}, {320, 180}, 24, Color{0, 0, 0, 0.5f}},  // a dim-like see-through panel
+    };
+    constexpr int kPw = 600, kPh = 400;
+    const float ppu = float(kPh) / 900;  // a canvas 900 units high: units are scaled
+    for (const Case& c : cases) {
+        OffscreenImage image(kPw, kPh);
+        auto& b = image.Backend();
+        b.SetCanvasView();
+        b.Clear(kSky);
+        DrawItem panel = RectItem(c.lowerLeft, c.size, c.color);
+        panel.cornerRadius = c.radius;
+        b.Draw(panel);
+        const float x0 = c.lowerLeft.x * ppu, y0 = c.lowerLeft.y * ppu, r = c.radius * ppu;
+        const float x1 = x0 + c.size.x * ppu, y1 = y0 + c.size.y * ppu;
+        int wrong = 0, soft = 0;
+        for (int y = 0; y < kPh; ++y)
+            for (int x = 0; x < kPw; ++x) {
+                // Distance of the pixel's centre outside the rounded box (negative inside).
+                float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                float qx = std::max(std::fabs(px - (x0 + x1) / 2) - ((x1 - x0) / 2 - r), 0.f);
+                float qy = std::max(std::fabs(py - (y0 + y1) / 2) - ((y1 - y0) / 2 - r), 0.f);
+                float inside = std::min(std::max(std::fabs(px - (x0 + x1) / 2) - (x1 - x0) / 2,
+                                                 std::fabs(py - (y0 + y1) / 2) - (y1 - y0) / 2), 0.f);
+                float outside = std::hypot(qx, qy) - r + (qx > 0 || qy > 0 ? 0 : inside);
+                float cover = std::clamp(0.5f - outside, 0.f, 1.f) * c.color.a;
+                Color want{kSky.r + (c.color.r - kSky.r) * cover, kSky.g + (c.color.g - kSky.g) * cover,
+                           kSky.b + (c.color.b - kSky.b) * cover, 1};
+                Color got = image.Pixel(x, y);
+                float d = std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b)});
+                if (d > 0.6f) ++wrong;
+                else if (d > 0.1f) ++soft;
+            }
+        const int perimeter = int(2 * (x1 - x0 + y1 - y0));
+        EXPECT_EQ(wrong, 0) << c.size.x << "x" << c.size.y << " r " << c.radius;
+        EXPECT_LT(soft, perimeter * 3 / 2) << c.size.x << "x" << c.size.y << " r " << c.radius;
+    }
+}
+
 TEST(RenderDraw, ClipRectangleHidesWhatIsOutside) {
     OffscreenImage image(kW, kH);
     auto& b = image.Backend();

@@ -10,7 +10,7 @@ namespace tv {
 namespace {
 
 // The dummy video driver of the test run opens a window with a software frame buffer.
-TEST(RenderWindow, OpensSetsTheScreenAndSavesWhatWasPresented) {
+TEST(RenderWindow, OpensSetsTheScreenAndSavesWhatItPresents) {
     const int oldW = Screen::width, oldH = Screen::height;
     {
         auto window = Window::Open("test", 320, 200);
@@ -22,16 +22,14 @@ TEST(RenderWindow, OpensSetsTheScreenAndSavesWhatWasPresented) {
 
         Scene scene("window");
         scene.CreateObject("cam")->AddComponent<Camera>()->m_Background = Color{0, 0, 1, 1};
-        window->Present(&scene);
         std::string path = ::testing::TempDir() + "render-window.png";
-        ASSERT_TRUE(window->SaveLastFrame(path));
+        ASSERT_TRUE(window->PresentAndSave(&scene, path));
         PngPicture png;
         ASSERT_TRUE(LoadPng(path, png));
         EXPECT_EQ(png.width, 320);
         EXPECT_EQ(png.Pixel(5, 5), (Color{0, 0, 1, 1}));
 
-        window->Present(nullptr);  // no scene: the plain sky
-        ASSERT_TRUE(window->SaveLastFrame(path));
+        ASSERT_TRUE(window->PresentAndSave(nullptr, path));  // no scene: the plain sky
         ASSERT_TRUE(LoadPng(path, png));
         EXPECT_NEAR(png.Pixel(5, 5).b, 0xF2 / 255.f, 0.01f);
     }

@@ -172,7 +172,7 @@ SDL_Surface* MakeDigitStrip(bool persian, int px, bool bold, Color color, Color 
 // ---------------------------------------------------------------- backend
 
 DrawBackend::DrawBackend(SDL_Renderer* renderer)
-    : m_Renderer(renderer), m_Sprites(renderer), m_TextInbox(RasterInbox::Create()) {
+    : m_Renderer(renderer), m_Sprites(renderer), m_Panels(renderer), m_TextInbox(RasterInbox::Create()) {
     if (Settings::Has("texture_budget_mb")) {
         SpriteCache::Limits limits = m_Sprites.GetLimits();
         limits.budgetBytes = size_t(std::max(16, Settings::GetInt("texture_budget_mb", 160))) << 20;
@@ -196,6 +196,7 @@ DrawBackend::~DrawBackend() {
 void DrawBackend::ReleaseTextures() {
     m_Sprites.Clear();
     m_TextInbox->CancelQueued();
+    m_Panels.Release();
     for (auto& [key, t] : m_Text)
         if (t.texture) SDL_DestroyTexture(t.texture);
     m_Text.clear();
@@ -249,12 +250,14 @@ void DrawBackend::SetWorldView(Vec2 center, float halfHeight) {
     Vec2 out = OutputSize();
     m_Center = center;
     m_PixelsPerUnit = halfHeight > 0 ? out.y / (2 * halfHeight) : 1;
+    m_Signature.Add(m_Center), m_Signature.Add(m_PixelsPerUnit);
 }
 
 void DrawBackend::SetCanvasView() {
     Vec2 out = OutputSize();
     m_PixelsPerUnit = out.y > 0 ? out.y / kCanvasHeight : 1;
     m_Center = CanvasSize() * 0.5f;
+    m_Signature.Add(m_Center), m_Signature.Add(m_PixelsPerUnit);
 }
 
 Vec2 DrawBackend::CanvasSize() const {
@@ -271,6 +274,7 @@ void DrawBackend::Clear(Color color) {
     if (m_Preparing) return;
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     m_Clip = Rect{};
+    m_Signature.Add(color);
     SDL_SetRenderDrawColor(m_Renderer, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(m_Renderer);
 }
@@ -301,6 +305,7 @@ void DrawBackend::Draw(const DrawItem& item) {
             DrawText(item);
         return;
     }
+    m_Signature.Add(item);
     ApplyClip(item.clip);
     switch (item.kind) {
         case DrawItem::Kind::Sprite: DrawSprite(item); break;
@@ -503,6 +508,14 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
             if (x1 <= x0 || y1 <= y0) return;
         }
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (!textured && upright) {
+            // A plain colour (a pop-up's dim, a bar): a filled rectangle, far cheaper in
+            // software than a small white picture stretched over it.
+            SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(m_Renderer, &dst);
+            Submitted(nullptr);
+            return;
+        }
         int sx0 = int(std::lround(s0 * tw)), sx1 = int(std::lround(s1 * tw));
         int sy0 = int(std::lround((1 - t1) * th)), sy1 = int(std::lround((1 - t0) * th));
         SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
@@ -575,6 +588,16 @@ void DrawBackend::DrawRoundedRect(const DrawItem& it) {
     float w = std::fabs(it.size.x), h = std::fabs(it.size.y);
     if (w <= 0 || h <= 0) return;
     float r = std::min(it.cornerRadius, std::min(w, h) * 0.5f);
+    SDL_Color color = ToSdl(it.grey ? GreyOf(it.color) : it.color);
+    if (color.a == 0) return;
+    if (std::fabs(std::remainder(it.rotation, 360.f)) < 1e-3f) {
+        Vec2 a = BoxPoint(*this, it, {0, 1}), b = BoxPoint(*this, it, {1, 0});
+        const unsigned char rgba[4] = {color.r, color.g, color.b, color.a};
+        const auto drawn = m_Panels.Draw(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                         std::max(a.y, b.y), r * m_PixelsPerUnit, rgba);
+        for (int i = 0; i < drawn.calls; ++i) Submitted(drawn.texture);
+        if (drawn.calls > 0) return;
+    }
     int steps = std::clamp(int(r * m_PixelsPerUnit * 0.5f), 2, 24);
     auto& pts = Shapes().outline;
     pts.clear();
@@ -585,7 +608,7 @@ void DrawBackend::DrawRoundedRect(const DrawItem& it) {
             Vec2 p = corners[k] + Vec2{std::cos(a), std::sin(a)} * r;
             pts.push_back(BoxPoint(*this, it, {p.x / w, p.y / h}));
         }
-    FillConvexSoft(m_Renderer, pts, ToSdl(it.grey ? GreyOf(it.color) : it.color));
+    FillConvexSoft(m_Renderer, pts, color);
     Submitted(nullptr);
 }
 
@@ -676,6 +699,7 @@ void DrawBackend::AdoptText(TextTexture& t, SDL_Surface* surface) {
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     }
     ++m_Counters.textLines;
+    m_MadeText = true;
 }
 
 void DrawBackend::UploadText() {
@@ -894,6 +918,13 @@ void DrawBackend::EndFrame() {
     m_DrawnFrom.clear();
     m_LastCounters = m_Counters;
     m_Counters = {};
+    // A picture on its way lands in a later frame, and one that landed shows in this one.
+    const bool pending = m_Sprites.PendingCount() > 0 || !m_TextJobs.empty();
+    m_FrameChanged = m_Signature.Value() != m_LastSignature || m_MadeText || pending || m_WasPending;
+    m_LastSignature = m_Signature.Value();
+    m_Signature.Reset();
+    m_MadeText = false;
+    m_WasPending = pending;
     m_Sprites.EndFrame();
     ++m_Frame;
     if (m_Frame % 120 != 0) return;

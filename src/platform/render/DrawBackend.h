@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/DrawSignature.h"
+#include "platform/render/RoundedPanels.h"
 #include "platform/render/SpriteCache.h"
 
 struct SDL_Renderer;
@@ -58,6 +60,9 @@ public:
     void FinishPending(double timeoutMs, bool all = false);
     // Once a frame: text pictures that were not used for a while are let go.
     void EndFrame();
+    // Whether the frame last ended showed anything the one before did not: an item that
+    // moved or changed, a view that moved, a picture that arrived or is still on its way.
+    bool FrameChanged() const { return m_FrameChanged; }
     // Preparing: draws only ask for the pictures they need (rasterised in the background),
     // nothing reaches the output.
     void SetPreparing(bool on) { m_Preparing = on; }
@@ -127,6 +132,7 @@ private:
 
     SDL_Renderer* m_Renderer;
     SpriteCache m_Sprites;
+    RoundedPanels m_Panels;
     SDL_Texture* m_White = nullptr;
     Vec2 m_Center;
     float m_PixelsPerUnit = 1;
@@ -146,6 +152,9 @@ private:
     bool m_Preparing = false;
     FrameCounters m_Counters, m_LastCounters;
     std::vector<SDL_Texture*> m_DrawnFrom;  // this frame's, repeats included
+    DrawSignature m_Signature;
+    uint64_t m_LastSignature = 0;
+    bool m_FrameChanged = true, m_MadeText = false, m_WasPending = false;
 };
 
 }  // namespace tv

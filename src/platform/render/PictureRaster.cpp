@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "core/UsableCpus.h"
 #include "platform/render/SpriteFiles.h"
 
 namespace tv {
@@ -249,7 +250,7 @@ private:
     RasterThreads() {
         // A scene's preparation waits for them with the drawing thread idle, so even two
         // cores get two threads.
-        unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+        unsigned count = unsigned(std::clamp(UsableCpus(), 2, 4));
         for (unsigned i = 0; i < count; ++i) std::thread([this] { Loop(); }).detach();
     }
     void Loop() {

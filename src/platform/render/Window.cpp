@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "core/Log.h"
 #include "platform/Input.h"
@@ -16,16 +18,17 @@ namespace tv {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;  // every frame is drawn here first, so it can be saved
     std::unique_ptr<DrawBackend> backend;
     bool ownsVideo = false;
     bool closed = false;
+    bool vsync = false;
+    bool hadInput = false;  // in this frame's events
+    std::optional<SDL_Event> early;  // the event that ended a wait, read with the next frame's
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> our small touch id
     int outW = 0, outH = 0, winW = 0, winH = 0;
 
     ~Impl() {
         backend.reset();
-        if (frame) SDL_DestroyTexture(frame);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -36,14 +39,28 @@ struct Window::Impl {
         SDL_GetWindowSize(window, &winW, &winH);
         Screen::width = std::max(outW, 1);
         Screen::height = std::max(outH, 1);
-        int tw = 0, th = 0;
-        if (frame) SDL_QueryTexture(frame, nullptr, nullptr, &tw, &th);
-        if (frame && (tw != outW || th != outH)) {
-            SDL_DestroyTexture(frame);
-            frame = nullptr;
-        }
-        if (!frame && SDL_RenderTargetSupported(renderer) && outW > 0 && outH > 0)
-            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
+    }
+
+    void Draw(Scene* scene) {
+        if (scene) RenderScene(*scene, *backend);
+        else backend->Clear(Color::FromHex("#7EC8F2"));
+    }
+
+    void Show() {
+        SDL_RenderPresent(renderer);
+        backend->EndFrame();
+    }
+
+    // The back buffer as drawn so far (before it is shown: afterwards drivers may drop it).
+    bool SaveBackBuffer(const std::string& pngPath) {
+        if (outW <= 0 || outH <= 0) return false;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return false;
+        int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+        bool ok = rc == 0 && IMG_SavePNG(s, pngPath.c_str()) == 0;
+        if (!ok) Log::Errorf("window: cannot save {}: {}", pngPath, SDL_GetError());
+        SDL_FreeSurface(s);
+        return ok;
     }
 
     // Window coordinates to bottom-left-origin pixels.
@@ -80,6 +97,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         impl->ownsVideo = true;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Drawn in software, the window's pixels go to the display as they are (X11 shared
+    // memory): SDL would otherwise upload them to an OpenGL texture every frame, which
+    // without a GPU is Mesa's software GL with a thread per core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width > 0 ? width : 1280, height > 0 ? height : 720, SDL_WINDOW_RESIZABLE);
     if (!impl->window) {
@@ -97,6 +118,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
+    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Infof("window: {}x{} with the {} renderer", width, height, info.name ? info.name : "?");
     impl->backend = std::make_unique<DrawBackend>(impl->renderer);
     impl->backend->Sprites().SetStreaming(true);
@@ -108,8 +130,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 
 bool Window::PumpEvents() {
     Impl& w = *m_Impl;
+    w.hadInput = false;
+    auto next = [&w](SDL_Event& e) {
+        if (!w.early) return SDL_PollEvent(&e) == 1;
+        e = *w.early;
+        w.early.reset();
+        return true;
+    };
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (next(e)) {
+        if ((e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) || e.type == SDL_WINDOWEVENT) w.hadInput = true;
         switch (e.type) {
             case SDL_QUIT: w.closed = true; break;
             case SDL_WINDOWEVENT:
@@ -119,8 +149,6 @@ bool Window::PumpEvents() {
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 w.backend->ReleaseTextures();
-                if (w.frame) SDL_DestroyTexture(w.frame);
-                w.frame = nullptr;
                 w.RefreshSize();
                 break;
             case SDL_KEYDOWN:
@@ -162,31 +190,46 @@ bool Window::PumpEvents() {
 }
 
 void Window::Present(Scene* scene) {
-    Impl& w = *m_Impl;
-    if (w.frame) SDL_SetRenderTarget(w.renderer, w.frame);
-    if (scene) RenderScene(*scene, *w.backend);
-    else w.backend->Clear(Color::FromHex("#7EC8F2"));
-    if (w.frame) {
-        SDL_SetRenderTarget(w.renderer, nullptr);
-        SDL_RenderCopy(w.renderer, w.frame, nullptr, nullptr);
-    }
-    SDL_RenderPresent(w.renderer);
-    w.backend->EndFrame();
+    m_Impl->Draw(scene);
+    m_Impl->Show();
 }
 
-bool Window::SaveLastFrame(const std::string& pngPath) {
-    Impl& w = *m_Impl;
-    if (w.outW <= 0 || w.outH <= 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w.outW, w.outH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    // Without a frame texture this reads the back buffer, which most drivers still hold.
-    if (w.frame) SDL_SetRenderTarget(w.renderer, w.frame);
-    int rc = SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-    if (w.frame) SDL_SetRenderTarget(w.renderer, nullptr);
-    bool ok = rc == 0 && IMG_SavePNG(s, pngPath.c_str()) == 0;
-    if (!ok) Log::Errorf("window: cannot save {}: {}", pngPath, SDL_GetError());
-    SDL_FreeSurface(s);
+bool Window::PresentAndSave(Scene* scene, const std::string& pngPath) {
+    m_Impl->Draw(scene);
+    bool ok = m_Impl->SaveBackBuffer(pngPath);
+    m_Impl->Show();
     return ok;
+}
+
+bool Window::FrameChanged() const { return m_Impl->hadInput || m_Impl->backend->FrameChanged(); }
+
+float Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(m_Impl->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return float(mode.refresh_rate);
+}
+
+bool Window::PacedByDisplay(int maxFps) const {
+    float rate = RefreshRate();
+    return m_Impl->vsync && rate > 0 && (maxFps <= 0 || float(maxFps) >= rate);
+}
+
+bool Window::WaitUntil(std::chrono::steady_clock::time_point deadline, bool wakeOnInput) {
+    using namespace std::chrono;
+    if (!wakeOnInput) {
+        std::this_thread::sleep_until(deadline);
+        return false;
+    }
+    for (;;) {
+        auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) return false;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, int(left)) == 1) {
+            m_Impl->early = e;
+            return true;
+        }
+    }
 }
 
 }  // namespace tv

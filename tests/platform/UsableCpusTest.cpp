@@ -1,5 +1,5 @@
-// The network and worker thread counts follow the CPUs the process may use: its affinity,
-// cut to its cgroup's CPU quota, and a positive setting overrides both.
+// Thread pools follow the CPUs the process may use: its affinity, cut to its cgroup's CPU
+// quota, and a positive setting overrides both.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "net/UsableCpus.h"
+#include "core/UsableCpus.h"
 
-namespace tv::server {
+namespace tv {
 namespace {
 
 struct Case {
@@ -22,7 +22,7 @@ struct Case {
     int threads;
 };
 
-TEST(UsableCpus, AffinityQuotaAndOverride) {
+TEST(UsableCpusTest, AffinityQuotaAndOverride) {
     const std::string v1 = "/sys/fs/cgroup/cpu,cpuacct";
     const Case cases[] = {
         {"affinity alone", 2, {}, 0, 2},
@@ -56,14 +56,25 @@ TEST(UsableCpus, AffinityQuotaAndOverride) {
     }
 }
 
-TEST(UsableCpus, RunningProcessCountsItsAffinity) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-    int usable = UsableCpus();
-    EXPECT_GE(usable, 1);
-    EXPECT_LE(usable, CPU_COUNT(&set));
+// A process pinned to fewer cores than the machine has counts only those.
+TEST(UsableCpusTest, FollowsTheAffinityOfTheProcess) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const int before = UsableCpus();
+    EXPECT_GE(before, 1);
+    EXPECT_LE(before, CPU_COUNT(&all));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(UsableCpus(), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(UsableCpus(), before);
 }
 
 }  // namespace
-}  // namespace tv::server
+}  // namespace tv

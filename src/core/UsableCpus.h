@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tv::server {
+namespace tv {
 
 // Where the figures come from; the defaults read the running process.
 struct CpuSources {
@@ -23,4 +23,4 @@ int UsableCpus(const CpuSources& sources = CpuSources::System());
 // `wanted` threads when positive (a setting that overrides), else one per usable CPU.
 int ThreadsFor(int wanted, const CpuSources& sources = CpuSources::System());
 
-}  // namespace tv::server
+}  // namespace tv

@@ -1,4 +1,4 @@
-#include "net/UsableCpus.h"
+#include "core/UsableCpus.h"
 
 #include <sched.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace tv::server {
+namespace tv {
 
 namespace {
 
@@ -124,4 +124,4 @@ int UsableCpus(const CpuSources& sources) {
 
 int ThreadsFor(int wanted, const CpuSources& sources) { return wanted > 0 ? wanted : UsableCpus(sources); }
 
-}  // namespace tv::server
+}  // namespace tv
