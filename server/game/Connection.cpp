@@ -129,8 +129,8 @@ void TextConnection::OnReadable(Self self, error_code ec) {
         if (ec) break;
         if (!Take(Scratch(), got)) return;
         if (m_MoveTarget) return FinishMove(std::move(self));
-        // A full buffer may have left bytes behind, and their readiness was reported already.
-        // Otherwise the thread's next poll comes after this wait is queued: nothing is missed.
+        // A full buffer may have left bytes behind: read on. Otherwise wait; queuing a wait
+        // re-arms the socket's poll entry, so bytes that came meanwhile are reported at once.
         if (got < kScratchBytes) return WaitReadable(std::move(self));
     }
     Fail(ec, "a read");
