@@ -1,16 +1,23 @@
 #pragma once
 // One client's WebSocket connection: the framing layer under the game rules.
 //
-// A connection lives on one io_context thread, where a chain of reads collects whole text
-// messages and hands each to HandleText. It enforces the limits: a message over
-// MaxFrameBytes, a binary message, or more frames than the rate allows gets the drop notice
-// and a close; a client that lets MaxQueuedFrames outgoing frames pile up is cut off at
-// once. A sweep over all connections (ConnectionTracker) pings a client silent for half the
-// idle timeout, drops one silent for all of it, and gives a client that has not introduced
-// itself in time the drop notice; so a waiting connection holds no timer of its own.
+// Beast answers the opening handshake; after it the connection frames its own messages on
+// the plain socket (WsFrames.h), so that an idle connection holds no stream state and no
+// read buffer: it waits for readability, reads once into its thread's scratch buffer,
+// handles every whole frame there and keeps only an unfinished frame's bytes.
+//
+// A connection lives on one io_context thread, where the reads collect whole text
+// messages and hand each to HandleText. It enforces the limits: a message over
+// MaxFrameBytes (close 1009), a binary message, or more frames than the rate allows gets the
+// drop notice and a close; a broken frame gets a close 1002; a client that lets
+// MaxQueuedFrames outgoing frames pile up is cut off at once. A sweep over all connections
+// (ConnectionTracker) pings a client silent for half the idle timeout, drops one silent for
+// all of it, and gives a client that has not introduced itself in time the drop notice; so a
+// waiting connection holds no timer of its own.
 //
 // Outgoing frames come from any thread through Send: they join a queue under a small lock,
-// and the connection's own thread writes them one at a time (one write in flight).
+// and the connection's own thread writes them: at once as far as the socket takes them, the
+// rest once it is writable again (one write in flight).
 //
 // A connection may move once to another thread (MoveTo), so that the two sides of a match
 // share one: work posted to it follows it to the thread that serves it now.
@@ -22,7 +29,6 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <boost/beast/websocket/stream.hpp>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -30,6 +36,7 @@
 #include <vector>
 
 #include "Limits.h"
+#include "WsFrames.h"
 
 namespace tv::game {
 
@@ -88,14 +95,34 @@ protected:
     virtual const char* Kind() const = 0;
 
 private:
-    // Plain completion handlers rather than a coroutine: a waiting read then holds only its
-    // operation (a shared_ptr to the connection), no coroutine frames.
+    using Self = std::shared_ptr<TextConnection>;
+    // Plain completion handlers rather than a coroutine. The read chain hands its one
+    // shared_ptr on from wait to wait, so a relayed frame copies none.
     void Accept(std::unique_ptr<HttpRequest> request);
-    void ReadSome();
-    void OnRead(boost::system::error_code ec);
+    void WaitReadable(Self self);
+    void OnReadable(Self self, boost::system::error_code ec);
+    // Handles every whole frame of what was read (after an unfinished frame's bytes); false
+    // once the connection has ended.
+    bool Take(const char* bytes, size_t size);
+    void TakeFrames(const char* bytes, size_t size);
+    void TakeFrame(const ws::FrameHeader& header, const char* payload);
+    void TakeMessage(std::string&& message, bool text);
+    void RefuseTooLarge();
+    void FailFraming(ws::CloseCode code, const char* why);
     void End();
+    void Queue(ws::Opcode opcode, std::string payload);
+    // Queues the notice (if any) and the close frame, the last frames; any thread. `shut`:
+    // sending ends once the close frame is out (a broken frame, the reply to the client's
+    // close); otherwise the client's close reply is awaited first. False when closing
+    // already.
+    // `onPurpose`: the server drops the client (not a broken frame, not the client's close).
+    bool QueueClose(std::string closePayload, bool shut, bool onPurpose, const std::string* notice);
+    void ShutSending();
+    void StartCloseTimer();
     void WriteNext();
-    void BeginClose();
+    // Writes what the socket takes now; false when it must wait for room (or `ec` failed).
+    bool WriteReady(boost::system::error_code& ec);
+    void AfterBatch();
     // After a failed operation: logs it once unless it is a normal close, then aborts.
     void Fail(boost::system::error_code ec, const char* what);
     void Abort(const char* why);
@@ -103,26 +130,29 @@ private:
     // Runs `work` on the thread that serves the connection, wherever it has moved to.
     template <class F>
     void OnOwnThread(F work);
-    void FinishMove();
+    void FinishMove(Self self);
+    void MakeNonBlocking();
 
     std::atomic<boost::asio::io_context*> m_Context;
     boost::asio::io_context* m_MoveTarget = nullptr;  // own thread: a move waits for HandleText's return
-    // Without permessage-deflate support: it is never negotiated, so none of its state.
-    boost::beast::websocket::stream<Socket, false> m_Ws;
+    Socket m_Socket;
     const ConnectionLimits& m_Limits;
     ConnectionTracker& m_Tracker;
     std::shared_ptr<void> m_Slot;
     std::unique_ptr<Timer> m_CloseTimer;  // made when a close begins: a waiting connection has none
-    std::string m_Message;  // the text message being read
+    std::string m_Partial;  // the bytes of an unfinished frame
+    std::string m_Message;  // the fragments of an unfinished message
+    bool m_InMessage = false;
+    bool m_MessageIsText = false;
     FrameRateLimit m_Rate;
 
     std::mutex m_QueueLock;
-    std::vector<std::string> m_Pending;  // guarded by m_QueueLock
+    std::vector<ws::OutFrame> m_Pending;  // guarded by m_QueueLock
     bool m_Writing = false;              // guarded: a write is in flight or about to start
     bool m_Closing = false;              // guarded: no more frames are queued
-    bool m_CloseAfterWrites = false;     // guarded
-    std::vector<std::string> m_Batch;    // the writer's frames, on the connection's thread
-    size_t m_BatchNext = 0;
+    std::vector<ws::OutFrame> m_Batch;    // the writer's frames, on the connection's thread
+    std::vector<boost::asio::const_buffer> m_Out;  // what of m_Batch is still to be written
+    size_t m_OutNext = 0;
     std::atomic<size_t> m_Queued{0};
     const int64_t m_OpenedMs;
     std::atomic<int64_t> m_LastHeardMs;
@@ -133,7 +163,11 @@ private:
     bool m_Open = false;   // the opening handshake is done (connection's thread)
     bool m_Ended = false;
     bool m_InHandler = false;     // own thread: HandleText runs
-    bool m_PingInFlight = false;  // own thread
+    bool m_ReadDone = false;      // own thread: nothing more is read (a broken frame, the client's close)
+    bool m_CloseSent = false;     // own thread: the close frame went out
+    bool m_ClientClosed = false;  // own thread: the client's close frame arrived
+    bool m_WriteAfterOpen = false;  // own thread: frames were queued during the handshake
+    std::atomic<bool> m_ShutAfterClose{false};  // no close reply is awaited
 };
 
 // Counts live connections so that a shutdown can wait for them to finish, and sweeps them

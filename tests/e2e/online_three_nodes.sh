@@ -139,7 +139,7 @@ sed -i "/server 127.0.0.1:$(head -1 "$work/$gone.port");/d" "$work/nginx/tarvona
 new_workers() { pgrep -P "$nginx_pid" | grep -cvxF "$old_workers"; }
 for _ in $(seq 100); do [ "$(new_workers)" = 2 ] && break; sleep 0.05; done
 [ "$(new_workers)" = 2 ] || fail "nginx did not start new workers on reload"
-health_before=$(grep -c ' GET /health ' "$work/$gone.log")
+health_before=$(grep -c ' GET /health ' "$work/$gone.log" || true)  # none yet: grep says 0 and fails
 for _ in 1 2 3 4 5 6; do curl -sf "http://127.0.0.1:$nginx_port/health" > /dev/null || fail "nginx lost its other nodes"; done
 [ "$(grep -c ' GET /health ' "$work/$gone.log")" = "$health_before" ] || fail "$gone still gets requests after the reload"
 gone_pid="pid_$gone"
