@@ -334,5 +334,62 @@ TEST(RenderDraw, SceneToPngWritesAReadablePicture) {
     EXPECT_FALSE(RenderSceneToPng(scene, 0, 0, path));
 }
 
+// The held backdrop must never show anything but what drawing every item shows: frame by
+// frame, a backend that holds it and one that draws everything give the same pixels while the
+// leading items stay, pan in whole pixels, change, shrink, or the view leaves the held margin.
+TEST(RenderDraw, HeldBackdropShowsWhatDrawingEveryItemShows) {
+    constexpr int w = 160, h = 90;
+    OffscreenImage held(w, h), direct(w, h);
+    ASSERT_TRUE(held.Ok() && direct.Ok());
+    direct.Backend().SetHoldBackdrop(false);
+    DrawItem picture;
+    picture.sprite = RenderFixture("green-box.svg");
+    picture.center = {-20, 5};
+    picture.size = {30, 24};
+    DrawList lead;
+    lead.Add(RectItem({-80, -45}, {160, 40}, kGreen));
+    lead.Add(picture);
+    lead.Add(RectItem({10, 0}, {25, 25}, kRed));
+    struct Step {
+        const char* what;
+        Vec2 view;
+        int change;  // 0 none, 1 recolour the first item, 2 drop the last lead item
+        bool heldAfter;
+    };
+    const Step steps[] = {
+        {"first frame", {0, 0}, 0, false},  {"second", {0, 0}, 0, false},   {"third", {0, 0}, 0, false},
+        {"",  {0, 0}, 0, false},            {"steady: held", {0, 0}, 0, true}, {"pan 7 px", {7, -3}, 0, true},
+        {"pan back", {0, 0}, 0, true},      {"recoloured", {0, 0}, 1, false}, {"", {0, 0}, 0, false},
+        {"", {0, 0}, 0, false},             {"", {0, 0}, 0, false},          {"held again", {0, 0}, 0, true},
+        {"shorter lead", {0, 0}, 2, false}, {"", {0, 0}, 0, false},          {"", {0, 0}, 0, false},
+        {"held again", {0, 0}, 0, true},    {"", {0, 0}, 0, true},           {"past the margin: made again", {400, 0}, 0, true},
+    };
+    int frame = 0;
+    for (const Step& step : steps) {
+        if (step.change == 1) lead.items[0].color = kRed;
+        if (step.change == 2) lead.items.pop_back();
+        DrawList list = lead;
+        DrawItem mover = RectItem({float(-70 + 3 * frame), 20}, {8, 8}, Color{0, 0, 1, 0.7f});
+        list.Add(mover);  // changes every frame: never held
+        for (OffscreenImage* image : {&held, &direct}) {
+            DrawBackend& b = image->Backend();
+            b.BeginFrame();
+            b.Clear(kSky);
+            b.SetWorldView(step.view, h / 2.f);
+            b.Draw(list);
+            b.EndFrame();
+        }
+        ++frame;
+        EXPECT_EQ(held.Backend().HoldsBackdrop(), step.heldAfter) << "frame " << frame << " " << step.what;
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color a = held.Pixel(x, y), c = direct.Pixel(x, y);
+                if (a.r != c.r || a.g != c.g || a.b != c.b) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "frame " << frame << " " << step.what;
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -25,6 +25,10 @@ constexpr float kCanvasHeight = 900;
 // camera moving onto them finds them ready.
 constexpr float kAheadMargin = 0.25f;
 constexpr uint64_t kTextSettleFrames = 10;
+// Frames the leading items must stay the same before they are held as a backdrop.
+constexpr int kBackdropSteadyFrames = 3;
+// Pixels held around the output, so a slowly panning view is followed for a while.
+constexpr int kBackdropMargin = 128;
 
 Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -184,6 +188,8 @@ DrawBackend::DrawBackend(SDL_Renderer* renderer)
     m_White = SDL_CreateTextureFromSurface(m_Renderer, white);
     SDL_FreeSurface(white);
     SDL_SetTextureBlendMode(m_White, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m_Backdrop.enabled = SDL_GetRendererInfo(m_Renderer, &info) == 0 && info.name && std::string_view(info.name) == "software";
     SetCanvasView();
 }
 
@@ -194,6 +200,7 @@ DrawBackend::~DrawBackend() {
 }
 
 void DrawBackend::ReleaseTextures() {
+    SetHoldBackdrop(m_Backdrop.enabled);  // lets its texture go
     m_Sprites.Clear();
     m_TextInbox->CancelQueued();
     m_Panels.Release();
@@ -275,6 +282,8 @@ void DrawBackend::Clear(Color color) {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     m_Clip = Rect{};
     m_Signature.Add(color);
+    m_ClearColor = color;
+    m_FirstList = true;
     SDL_SetRenderDrawColor(m_Renderer, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(m_Renderer);
 }
@@ -293,8 +302,112 @@ void DrawBackend::ApplyClip(const Rect& clip) {
 }
 
 void DrawBackend::Draw(const DrawList& list) {
-    for (auto& item : list.items) Draw(item);
+    const size_t held = m_FirstList && m_Backdrop.enabled && !m_Preparing ? DrawBackdrop(list) : 0;
+    m_FirstList = false;
+    for (size_t i = held; i < list.items.size(); ++i) Draw(list.items[i]);
     ApplyClip(Rect{});
+}
+
+void DrawBackend::SetHoldBackdrop(bool on) {
+    Backdrop& b = m_Backdrop;
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    b = Backdrop{};
+    b.enabled = on;
+}
+
+namespace {
+// Sprites and plain rectangles outside any clip: what a backdrop holds. Text and shapes
+// end it (their pictures and buffers are kept apart).
+bool Holdable(const DrawItem& it) {
+    return it.clip.w <= 0 &&
+           (it.kind == DrawItem::Kind::Sprite || (it.kind == DrawItem::Kind::Rect && it.cornerRadius <= 0));
+}
+}  // namespace
+
+size_t DrawBackend::DrawBackdrop(const DrawList& list) {
+    Backdrop& b = m_Backdrop;
+    b.now.clear();
+    size_t same = 0;
+    for (const DrawItem& it : list.items) {
+        if (!Holdable(it)) break;
+        DrawSignature s;
+        s.Add(it);
+        b.now.push_back(s.Value());
+        if (same + 1 == b.now.size() && same < b.last.size() && b.last[same] == b.now.back()) ++same;
+    }
+    std::swap(b.last, b.now);
+    if (same == b.steadyLength) ++b.steadyFrames;
+    else b.steadyLength = same, b.steadyFrames = 0;
+
+    // What the held items look like apart from where the view is: their hashes, the scale
+    // and what lies under them.
+    auto hashOf = [&](size_t count) {
+        DrawSignature s;
+        s.Add(m_PixelsPerUnit), s.Add(m_ClearColor);
+        for (size_t i = 0; i < count; ++i) s.Add(Vec2{float(b.last[i] & 0xFFFFFFFFu), float(b.last[i] >> 32)});
+        return s.Value();
+    };
+    const Vec2 out = OutputSize();
+    // Where the output lies in the held picture: it was drawn with a margin around the view
+    // of then, and a view moved since (a slow pan) is followed in whole pixels.
+    auto corner = [&](int& x, int& y) {
+        x = kBackdropMargin - int(std::lround((b.center.x - m_Center.x) * m_PixelsPerUnit));
+        y = kBackdropMargin - int(std::lround((m_Center.y - b.center.y) * m_PixelsPerUnit));
+        return x >= 0 && y >= 0 && x <= 2 * kBackdropMargin && y <= 2 * kBackdropMargin;
+    };
+    int x = 0, y = 0;
+    const bool current = b.texture && b.outW == int(out.x) && b.outH == int(out.y) && b.items > 0 &&
+                         b.items <= b.last.size() && b.spriteChanges == m_Sprites.Changes() &&
+                         hashOf(b.items) == b.hash && corner(x, y);
+    if (current) {
+        // Drawn silently: their pictures stay fresh in the cache and the frame's signature
+        // sees them.
+        m_Silent = true;
+        for (size_t i = 0; i < b.items; ++i) Draw(list.items[i]);
+        m_Silent = false;
+    } else {
+        b.items = 0;
+        const bool steady = same > 0 && b.steadyFrames >= kBackdropSteadyFrames && m_Sprites.PendingCount() == 0;
+        if (!steady || !MakeBackdrop(list, same)) return 0;
+        b.hash = hashOf(same);
+        x = y = kBackdropMargin;
+    }
+    SDL_Rect from{x, y, int(out.x), int(out.y)};
+    SDL_RenderCopy(m_Renderer, b.texture, &from, nullptr);
+    Submitted(b.texture);
+    return b.items;
+}
+
+bool DrawBackend::MakeBackdrop(const DrawList& list, size_t count) {
+    Backdrop& b = m_Backdrop;
+    const Vec2 out = OutputSize();
+    if (!b.texture || b.outW != int(out.x) || b.outH != int(out.y)) {
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        // The output's own format, so blending into it gives the same pixels as on the output.
+        SDL_Window* window = SDL_RenderGetWindow(m_Renderer);
+        const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        b.texture = SDL_CreateTexture(m_Renderer, format, SDL_TEXTUREACCESS_TARGET, int(out.x) + 2 * kBackdropMargin,
+                                      int(out.y) + 2 * kBackdropMargin);
+        if (!b.texture) {
+            Log::Infof("window: no backdrop texture ({}), drawing every picture", SDL_GetError());
+            b.enabled = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        b.outW = int(out.x), b.outH = int(out.y);
+    }
+    // The target is larger than the output by the margin on every side; the view's centre
+    // stays its centre, so the items land where they do on the output, shifted by the margin.
+    if (SDL_SetRenderTarget(m_Renderer, b.texture) != 0) return false;
+    SDL_SetRenderDrawColor(m_Renderer, Byte(m_ClearColor.r), Byte(m_ClearColor.g), Byte(m_ClearColor.b), 255);
+    SDL_RenderClear(m_Renderer);
+    for (size_t i = 0; i < count; ++i) Draw(list.items[i]);
+    ApplyClip(Rect{});
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    b.items = count;
+    b.center = m_Center;
+    b.spriteChanges = m_Sprites.Changes();
+    return true;
 }
 
 void DrawBackend::Draw(const DrawItem& item) {
@@ -442,6 +555,7 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
 
     // A textured fan: the picture's parts at the box fractions given, flipped as the item is.
     auto fan = [&](const std::vector<Vec2>& fractions) {
+        if (m_Silent) return;
         auto& v = Shapes().vertices;
         auto& idx = Shapes().indices;
         v.clear();
@@ -497,7 +611,7 @@ void DrawBackend::DrawSprite(const DrawItem& it) {
     // One axis-aligned piece of the box (fractions, y up) showing a piece of the texture
     // (fractions, y up), turned about the item's pivot.
     auto piece = [&](float u0, float u1, float v0, float v1, float s0, float s1, float t0, float t1) {
-        if (u1 <= u0 || v1 <= v0) return;
+        if (m_Silent || u1 <= u0 || v1 <= v0) return;
         if (flipX) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
         if (flipY) std::tie(v0, v1) = std::pair(1 - v1, 1 - v0);
         float x0 = pivotPx.x + (u0 - it.pivot.x) * boxW, x1 = pivotPx.x + (u1 - it.pivot.x) * boxW;

@@ -74,6 +74,12 @@ public:
 
     SpriteCache& Sprites() { return m_Sprites; }
 
+    // Software renderers hold the leading pictures of a frame's first list that stay the same
+    // (a stadium behind moving figures) in one texture, drawn once and copied while they
+    // stay. On by default there, off elsewhere (a GPU draws them cheaper than it copies).
+    void SetHoldBackdrop(bool on);
+    bool HoldsBackdrop() const { return m_Backdrop.items > 0; }
+
     // What a frame asked of this thread and of the renderer, for benchmarks.
     struct FrameCounters {
         int drawCalls = 0;
@@ -91,6 +97,8 @@ public:
 
 private:
     void DrawSprite(const DrawItem& item);
+    size_t DrawBackdrop(const DrawList& list);  // how many leading items it stood in for
+    bool MakeBackdrop(const DrawList& list, size_t count);
     void DrawRoundedRect(const DrawItem& item);
     void DrawCircle(const DrawItem& item);
     void DrawLine(const DrawItem& item);
@@ -153,6 +161,22 @@ private:
     FrameCounters m_Counters, m_LastCounters;
     std::vector<SDL_Texture*> m_DrawnFrom;  // this frame's, repeats included
     DrawSignature m_Signature;
+    struct Backdrop {
+        bool enabled = false;
+        SDL_Texture* texture = nullptr;
+        int outW = 0, outH = 0;      // the output it was made for
+        Vec2 center;                 // the view it was drawn with
+        size_t items = 0;            // leading items it shows
+        uint64_t hash = 0;           // of those items, the view and the clear colour
+        uint64_t spriteChanges = 0;  // the sprite textures it was drawn from
+        std::vector<uint64_t> last, now;  // each leading item's hash, last frame and this one
+        size_t steadyLength = 0;     // leading items the same as the frame before
+        int steadyFrames = 0;        // frames that length has held
+    };
+    Backdrop m_Backdrop;
+    Color m_ClearColor;
+    bool m_FirstList = false;  // the next list is the first since the output was cleared
+    bool m_Silent = false;     // items ask for their pictures (kept fresh) but draw nothing
     uint64_t m_LastSignature = 0;
     bool m_FrameChanged = true, m_MadeText = false, m_WasPending = false;
 };

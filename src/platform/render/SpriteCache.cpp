@@ -142,6 +142,7 @@ void SpriteCache::Adopt(const Key& key, Entry& e, SDL_Surface* surface) {
     SDL_QueryTexture(e.texture, nullptr, nullptr, &e.width, &e.height);
     m_Bytes += size_t(e.width) * size_t(e.height) * 4;
     ++m_Count;
+    ++m_Changes;
     Touch(e);
     DropOtherSizes(key, e);
     EnforceBudget();
@@ -359,6 +360,7 @@ void SpriteCache::Drop(std::map<Key, Entry>::iterator it) {
         m_Bytes -= size_t(e.width) * size_t(e.height) * 4;
         m_FreedSinceTrim += size_t(e.width) * size_t(e.height) * 4;
         --m_Count;
+        ++m_Changes;
     }
     m_Entries.erase(it);
 }

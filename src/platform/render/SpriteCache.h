@@ -110,6 +110,9 @@ public:
     size_t Count() const { return m_Count; }  // textures held
     size_t Bytes() const { return m_Bytes; }  // their pixels, 4 bytes each
     size_t PendingCount() const { return m_Jobs.size(); }
+    // Grows whenever a texture is made or let go: a picture drawn from the textures held may
+    // look different afterwards (a better size arrived).
+    uint64_t Changes() const { return m_Changes; }
     // Milliseconds the drawing thread spent on pictures (rasterising, making textures) in
     // the last finished frame.
     double LastFrameWorkMs() const { return m_LastFrameWorkMs; }
@@ -162,7 +165,7 @@ private:
     std::unordered_set<uint64_t> m_Urgent;  // jobs FinishPending waits for
     std::shared_ptr<RasterInbox> m_Inbox;
     std::deque<std::pair<uint64_t, SDL_Surface*>> m_Arrived;
-    uint64_t m_Frame = 1, m_Tick = 0, m_NextJob = 0;
+    uint64_t m_Frame = 1, m_Tick = 0, m_NextJob = 0, m_Changes = 0;
     double m_SyncMs = 0, m_FrameWorkMs = 0, m_LastFrameWorkMs = 0;
     size_t m_Bytes = 0, m_Count = 0, m_FreedSinceTrim = 0;
     bool m_WarnedOverBudget = false;
