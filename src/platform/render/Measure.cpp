@@ -5,6 +5,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/SpriteFiles.h"
+#include "platform/text/Shaper.h"
 
 namespace tv::Measure {
 namespace {
@@ -57,6 +58,14 @@ float LineHeight(float fontSize) {
     if (fontSize <= 0) return 0;
     int px = PixelSize(fontSize);
     return float(Fonts::LineSkip(px, false)) * fontSize / float(px);
+}
+
+void PrepareSizes(const std::vector<float>& fontSizes) {
+    if (!Fonts::Ready()) return;
+    // Persian and Latin letters and digits, so each font of the chain a line may use is opened.
+    static const std::string sample = Text::Shape("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 Ab1 \xDB\xB2");
+    for (float size : fontSizes)
+        if (size > 0) Fonts::LineWidth(sample, PixelSize(size), false);
 }
 
 }  // namespace tv::Measure
