@@ -1,5 +1,6 @@
 #include "platform/Templates.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -489,6 +490,26 @@ bool Has(std::string_view name) { return library().contains(name); }
 std::vector<std::string> Names() {
     std::vector<std::string> out;
     for (auto& [name, e] : library()) out.push_back(name);
+    return out;
+}
+
+namespace {
+void CollectNumbers(const json& node, std::string_view field, std::vector<float>& out) {
+    if (node.is_object()) {
+        for (auto& [key, value] : node.items()) {
+            if (key == field && value.is_number() && std::find(out.begin(), out.end(), value.get<float>()) == out.end())
+                out.push_back(value.get<float>());
+            CollectNumbers(value, field, out);
+        }
+    } else if (node.is_array()) {
+        for (const auto& value : node) CollectNumbers(value, field, out);
+    }
+}
+}  // namespace
+
+std::vector<float> NumbersOf(std::string_view field) {
+    std::vector<float> out;
+    for (const auto& [name, entry] : library()) CollectNumbers(entry.object, field, out);
     return out;
 }
 

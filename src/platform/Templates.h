@@ -35,6 +35,8 @@ std::vector<std::string> LoadText(std::string_view json, const std::string& orig
 void Clear();
 bool Has(std::string_view name);
 std::vector<std::string> Names();
+// Every number that members called `field` hold anywhere in the loaded templates, each once.
+std::vector<float> NumbersOf(std::string_view field);
 // The file a template came from (for error messages), or "".
 std::string SourceOf(std::string_view name);
 

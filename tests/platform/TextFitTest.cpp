@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Templates.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Fonts.h"
+#include "platform/text/Shaper.h"
+#include "platform/text/Texts.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/TextFit.h"
 
@@ -110,6 +113,50 @@ TEST_F(TextFitTest, AScreenTextPartlyOffTheScreenIsReported) {
             EXPECT_NE(problems[0].find("TitleScreen: TitleScreen/title: its box runs 40 px off the screen"), std::string::npos)
                 << problems[0];
     }
+}
+
+// Wrapping guesses breaks from word widths; every shipped text must still break where
+// measuring each longer line whole would.
+TEST_F(TextFitTest, WrappedTextsBreakWhereTheNextWordNoLongerFits) {
+    const float size = 30;
+    auto width = [&](std::string_view logical) { return Measure::TextWidth(Text::Shape(logical), size); };
+    // Greedy on whole lines; empty when a word alone is wider than the line (cut, not compared).
+    auto wholeLines = [&](std::string_view para, float maxWidth) {
+        std::vector<std::string> lines;
+        std::vector<std::pair<size_t, size_t>> words;
+        for (size_t i = 0; i < para.size();) {
+            while (i < para.size() && para[i] == ' ') ++i;
+            size_t b = i;
+            while (i < para.size() && para[i] != ' ') ++i;
+            if (i > b) words.emplace_back(b, i);
+        }
+        for (size_t first = 0; first < words.size();) {
+            size_t last = first;
+            while (last + 1 < words.size() &&
+                   width(para.substr(words[first].first, words[last + 1].second - words[first].first)) <= maxWidth)
+                ++last;
+            std::string_view line = para.substr(words[first].first, words[last].second - words[first].first);
+            if (width(line) > maxWidth) return std::vector<std::string>{};
+            lines.push_back(Text::Shape(line));
+            first = last + 1;
+        }
+        if (words.empty()) lines.emplace_back();
+        return lines;
+    };
+    auto measure = [&](const std::string& shaped) { return Measure::TextWidth(shaped, size); };
+    int compared = 0;
+    for (const auto& language : Texts::Languages())
+        for (const auto& key : Texts::Keys(language)) {
+            std::string_view text = *Texts::Find(language, key);
+            if (text.find('\n') != std::string_view::npos || Text::IsShaped(text)) continue;
+            for (float maxWidth : {140.f, 300.f, 620.f}) {
+                auto expected = wholeLines(text, maxWidth);
+                if (expected.empty()) continue;
+                ++compared;
+                EXPECT_EQ(Text::ShapeWrapped(text, maxWidth, measure), expected) << language << " " << key << " at " << maxWidth;
+            }
+        }
+    EXPECT_GT(compared, 1000);
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ namespace Measure {
 Vec2 SpriteSize(const SpriteRef& sprite);    // (0, 0) for a missing picture
 float TextWidth(const std::string& displayText, float fontSize);
 float LineHeight(float fontSize);
+// Opens the measuring fonts at these sizes ahead (the first line at a new size costs about
+// half a millisecond), so that texts appearing later measure at once.
+void PrepareSizes(const std::vector<float>& fontSizes);
 }  // namespace Measure
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/Templates.h"
 #include "platform/render/DrawBackend.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -87,6 +88,9 @@ void RenderScene(Scene& scene, DrawBackend& backend) {
     backend.m_SceneName = scene.Name();
     const uint64_t firstFrame = backend.Sprites().Frame();
     auto start = std::chrono::steady_clock::now();
+    // Texts of screens opened later are measured at these sizes on the frame they appear.
+    static const bool fontsReady = (Measure::PrepareSizes(Templates::NumbersOf("m_FontSize")), true);
+    (void)fontsReady;
     backend.SetPreparing(true);
     DrawAll(scene, backend);
     backend.SetPreparing(false);

@@ -134,31 +134,63 @@ std::vector<std::string> ShapeWrapped(std::string_view logicalUtf8, float maxWid
                                       const std::function<float(const std::string& shapedLine)>& measure) {
     std::vector<std::string> lines;
     std::string_view rest = logicalUtf8;
+    // Each word is measured once; a line's width is first guessed as the sum of its words
+    // and spaces, and only the guessed break and its neighbours are measured whole. A line
+    // never gets narrower when a word is added, so this breaks where trying every longer
+    // line in turn would, at two or three whole-line measurements a line instead of one a word.
+    const float spaceWidth = maxWidth > 0 ? measure(" ") : 0;
     // Hard line breaks first; each paragraph wraps on its own.
     while (true) {
         size_t nl = rest.find('\n');
         std::string_view para = rest.substr(0, nl);
 
         // Words as [begin, end) offsets into the paragraph, split on spaces.
-        std::vector<std::pair<size_t, size_t>> words;
+        struct Word {
+            size_t begin, end;
+            float width;   // measured shaped, on its own
+            float before;  // sum of the words and spaces before it in the paragraph
+        };
+        std::vector<Word> words;
+        float run = 0;
+        size_t previousEnd = 0;
         for (size_t i = 0; i < para.size();) {
             while (i < para.size() && para[i] == ' ') ++i;
             size_t b = i;
             while (i < para.size() && para[i] != ' ') ++i;
-            if (i > b) words.emplace_back(b, i);
+            if (i == b) continue;
+            run += float(b - previousEnd) * spaceWidth;
+            float width = maxWidth > 0 ? measure(Shape(para.substr(b, i - b))) : 0;
+            words.push_back({b, i, width, run});
+            run += width;
+            previousEnd = i;
         }
-        auto fits = [&](std::string_view logical) { return maxWidth <= 0 || measure(Shape(logical)) <= maxWidth; };
+        auto span = [&](size_t first, size_t last) {
+            return para.substr(words[first].begin, words[last].end - words[first].begin);
+        };
+        std::string shaped;  // the shaped form of the line last found to fit, kept to be shown
+        auto fits = [&](std::string_view logical) {
+            std::string candidate = Shape(logical);
+            if (maxWidth > 0 && measure(candidate) > maxWidth) return false;
+            shaped = std::move(candidate);
+            return true;
+        };
 
         size_t first = 0;  // first word of the line being built
         while (first < words.size()) {
+            // The guess: the last word whose summed end stays within the width.
             size_t last = first;
-            while (last + 1 < words.size() &&
-                   fits(para.substr(words[first].first, words[last + 1].second - words[first].first)))
+            if (maxWidth <= 0) last = words.size() - 1;
+            while (last + 1 < words.size() && words[last + 1].before + words[last + 1].width - words[first].before <= maxWidth)
                 ++last;
-            std::string_view line = para.substr(words[first].first, words[last].second - words[first].first);
-            if (last == first && !fits(line)) {
+            // Then measured: back off while the guessed line is too wide, else go on while the next word still fits.
+            const size_t guess = last;
+            while (last > first && !fits(span(first, last))) --last;
+            bool fit = last > first || fits(span(first, last));
+            if (fit && last == guess)
+                while (last + 1 < words.size() && fits(span(first, last + 1))) ++last;
+            if (!fit) {
                 // One word wider than the line: cut it between code points as a last resort.
-                Codepoints cps = Decode(line);
+                Codepoints cps = Decode(span(first, last));
                 size_t b = 0;
                 while (b < cps.size()) {
                     size_t e = b + 1;
@@ -172,7 +204,7 @@ std::vector<std::string> ShapeWrapped(std::string_view logicalUtf8, float maxWid
                     b = e;
                 }
             } else {
-                lines.push_back(Shape(line));
+                lines.push_back(std::move(shaped));
             }
             first = last + 1;
         }
