@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "battle/FightCamera.h"
@@ -147,20 +148,9 @@ int RunOne(const std::string& runName, int width, int height, int sweepFrames, c
     allocs::t_MainThread = true;
     const bool rewards = runName.ends_with(kRewardSuffix);
     const std::string sceneName = rewards ? runName.substr(0, runName.size() - std::strlen(kRewardSuffix)) : runName;
-    app::Options options;
-    options.command = "screenshot";  // the game's records and sounds, no window
-    options.dataDir = dataDir;
-    options.seed = 7;
-    app::AppConfig config;
-    if (!app::Startup(options, config)) return 1;
-    // A returning player: the hub stays the hub instead of sending a first run to the tutorial.
-    if (GameRecords* records = GameRecords::Current()) records->m_DataStorage.m_NotFirstTimeInGame = true;
-    Screen::width = width;
-    Screen::height = height;
-    OffscreenImage image(width, height);
-    if (!image.Ok()) return 1;
-    DrawBackend& backend = image.Backend();
-    backend.Sprites().SetStreaming(true);  // as in a window
+    auto image = bench::StartBenchGame(dataDir, width, height);
+    if (!image) return 1;
+    DrawBackend& backend = image->Backend();
 
     double updateMs = 0;
     auto frame = [&] {
@@ -204,7 +194,7 @@ int RunOne(const std::string& runName, int width, int height, int sweepFrames, c
             std::printf("slow %s frame %d: update %.2f build %.2f text %.2f ms, %ld allocations\n", runName.c_str(), i,
                          updateMs, counters.buildMs, counters.textMs, allocs::g_Count);
         if (!shots.empty() && i % 30 == 0)
-            image.SavePng(shots + "/" + sceneName + "-" + std::to_string(i) + ".png");
+            image->SavePng(shots + "/" + sceneName + "-" + std::to_string(i) + ".png");
         peakTexture = std::max(peakTexture, backend.TextureBytes());
     }
     const std::string shown = SceneManager::ActiveName();

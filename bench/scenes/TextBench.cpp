@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "data/GameRecords.h"
@@ -57,19 +58,9 @@ int main(int argc, char** argv) {
         else if (a == "--frames") matchFrames = std::atoi(argv[++i]);
     }
     const auto dataDir = std::filesystem::temp_directory_path() / ("tarvona-text-bench-" + std::to_string(getpid()));
-    app::Options options;
-    options.command = "screenshot";  // the game's records and sounds, no window
-    options.dataDir = dataDir.string();
-    options.seed = 7;
-    app::AppConfig config;
-    if (!app::Startup(options, config)) return 1;
-    if (GameRecords* records = GameRecords::Current()) records->m_DataStorage.m_NotFirstTimeInGame = true;
-    Screen::width = width;
-    Screen::height = height;
-    OffscreenImage image(width, height);
-    if (!image.Ok()) return 1;
-    DrawBackend& backend = image.Backend();
-    backend.Sprites().SetStreaming(true);  // as in a window
+    auto image = bench::StartBenchGame(dataDir.string(), width, height);
+    if (!image) return 1;
+    DrawBackend& backend = image->Backend();
 
     auto frame = [&](Frames* into) {
         Input::BeginFrame();
