@@ -32,12 +32,9 @@ trap cleanup EXIT
 
 gcc -O2 -shared -fPIC -o "$work/present_counter.so" "$here/present_counter.c" -ldl
 
-"$server" --db "sqlite:$work/players.db" --http-port 0 --port-file "$work/port" >"$work/server.log" 2>&1 &
-srv=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-[ -s "$work/port" ] || { echo "tarvona-server did not start"; cat "$work/server.log"; exit 1; }
-port=$(head -1 "$work/port")
-for _ in $(seq 100); do curl -fs "http://127.0.0.1:$port/health" >/dev/null && break; sleep 0.1; done
+. "$here/../../tests/e2e/lib/server.sh"  # start_player_server
+start_player_server || true
+[ -n "${port:-}" ] || { echo "tarvona-server did not start"; cat "$work/server.log"; exit 1; }
 export TARVONA_DB_CONNECTION=server TARVONA_WEB_BASE_URL="http://127.0.0.1:$port/" \
   TARVONA_GAME_SERVER_URL="ws://127.0.0.1:$port" TARVONA_PRESENCE_SERVER_URL="ws://127.0.0.1:$port/presence"
 
